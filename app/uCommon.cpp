@@ -1,0 +1,51 @@
+#include "app/uCommon.hpp"
+
+#include <cstdio>
+#include <utility>
+
+std::string PlayerName;
+std::string SavedName;
+std::string OAConfigFile;
+const std::string LocalDir;
+std::string ConfigDir;
+std::string IniPath;
+bool LocalConfig = false;
+TIniFile* IniFile = nullptr;
+TStringList ModList;
+TStringList SelectedMods;
+std::array<TImage, 128> CharImages;
+THook LoadFavoritesHook = nullptr;
+THook SaveFavoritesHook = nullptr;
+
+namespace {
+
+const char* KindName(TMsgKind kind) {
+    switch (kind) {
+    case TMsgKind::Warning:
+        return "warning";
+    case TMsgKind::Error:
+        return "error";
+    case TMsgKind::Information:
+        break;
+    }
+    return "information";
+}
+
+TMessagePresenter& Presenter() {
+    static TMessagePresenter presenter;
+    return presenter;
+}
+
+} // namespace
+
+void ShowMessageBox(const std::string& caption, const std::string& text, TMsgKind kind) {
+    if (Presenter()) {
+        Presenter()(caption, text, kind);
+        return;
+    }
+    std::fprintf(stderr, "marlix: %s (%s): %s\n", caption.c_str(), KindName(kind), text.c_str());
+}
+
+TMessagePresenter SetMessagePresenter(TMessagePresenter presenter) {
+    return std::exchange(Presenter(), std::move(presenter));
+}

@@ -1,0 +1,88 @@
+#include "platform/TextFile.hpp"
+
+#include "platform/FileOps.hpp"
+
+#include <cerrno>
+#include <algorithm>
+#include <cstring>
+#include <unistd.h>
+
+TLineReader::TLineReader(int fd, std::size_t bufferSize) : fd_(fd), buffer_(bufferSize ? bufferSize : 1) {}
+
+bool TLineReader::Fill() {
+    if (eof_ || error_)
+        return false;
+    for (;;) {
+        const ssize_t n = ::read(fd_, buffer_.data(), buffer_.size());
+        if (n > 0) {
+            pos_ = 0;
+            len_ = static_cast<std::size_t>(n);
+            return true;
+        }
+        if (n == 0) {
+            eof_ = true;
+            return false;
+        }
+        if (errno != EINTR) {
+            error_ = errno;
+            return false;
+        }
+    }
+}
+
+bool TLineReader::ReadLine(std::string& line) {
+    line.clear();
+    for (;;) {
+        if (pos_ == len_ && !Fill())
+            return error_ == 0;
+        const char* begin = buffer_.data() + pos_;
+        const char* end = buffer_.data() + len_;
+        const char* p = begin;
+        while (p != end && *p != '\n' && *p != '\r')
+            ++p;
+        line.append(begin, p);
+        if (p == end) {
+            pos_ = len_;
+            continue;
+        }
+        pos_ = static_cast<std::size_t>(p - buffer_.data()) + 1;
+        if (*p == '\r') {
+            if (pos_ == len_ && !Fill())
+                return error_ == 0;
+            if (buffer_[pos_] == '\n')
+                ++pos_;
+        }
+        return true;
+    }
+}
+
+bool TLineReader::AtEnd() { return pos_ == len_ && !Fill(); }
+
+TLineWriter::TLineWriter(int fd, std::size_t bufferSize) : fd_(fd), buffer_(bufferSize ? bufferSize : 1) {}
+
+bool TLineWriter::Put(const char* data, std::size_t size) {
+    while (size > 0) {
+        if (used_ == buffer_.size() && !Flush())
+            return false;
+        const std::size_t n = std::min(size, buffer_.size() - used_);
+        std::memcpy(buffer_.data() + used_, data, n);
+        used_ += n;
+        data += n;
+        size -= n;
+    }
+    return true;
+}
+
+bool TLineWriter::WriteLine(const std::string& line) {
+    if (error_)
+        return false;
+    return Put(line.data(), line.size()) && Put("\n", 1);
+}
+
+bool TLineWriter::Flush() {
+    if (error_)
+        return false;
+    error_ = WriteAll(fd_, buffer_.data(), used_);
+    used_ = 0;
+    return error_ == 0;
+}
