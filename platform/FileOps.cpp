@@ -1,13 +1,63 @@
 #include "platform/FileOps.hpp"
 
-#include "app/PathRules.hpp"
-
 #include <cerrno>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
+
+namespace {
+
+// The folder part of a file-system path. Only "/" separates here: on Linux "\" is an ordinary
+// byte of a file name, and these helpers pass paths to the system rather than to the user.
+std::string SystemFolderOf(const std::string& path) {
+    const auto i = path.find_last_of('/');
+    return i == std::string::npos ? std::string() : path.substr(0, i + 1);
+}
+
+// A private temporary file beside target, for writing.
+int OpenTempBeside(const std::string& target, std::string& temp, int& fd) {
+    temp = target + ".XXXXXX";
+    fd = ::mkstemp(temp.data());
+    return fd < 0 ? errno : 0;
+}
+
+// fsyncs and closes fd, then renames temp over target; on any failure temp is removed.
+int CommitTemp(int fd, const std::string& temp, const std::string& target, int err) {
+    if (!err && ::fsync(fd) != 0)
+        err = errno;
+    const int closeErr = CloseFd(fd);
+    if (!err)
+        err = closeErr;
+    if (!err && ::rename(temp.c_str(), target.c_str()) != 0)
+        err = errno;
+    if (err) {
+        ::unlink(temp.c_str());
+        return err;
+    }
+    FsyncParentDir(target);
+    return 0;
+}
+
+int CopyFdContents(int from, int to) {
+    std::vector<char> buf(64 * 1024);
+    for (;;) {
+        const ssize_t n = ::read(from, buf.data(), buf.size());
+        if (n == 0)
+            return 0;
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return errno;
+        }
+        if (int err = WriteAll(to, buf.data(), static_cast<std::size_t>(n)))
+            return err;
+    }
+}
+
+} // namespace
 
 int WriteAll(int fd, const char* data, std::size_t size) {
     while (size > 0) {
@@ -30,7 +80,7 @@ int CloseFd(int fd) {
 }
 
 int FsyncParentDir(const std::string& path) {
-    std::string dir = DirectoryPart(path);
+    std::string dir = SystemFolderOf(path);
     if (dir.empty())
         dir = ".";
     const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -55,18 +105,66 @@ int ResolveSymlinks(const std::string& path, std::string& target) {
         struct stat st;
         if (::lstat(target.c_str(), &st) != 0 || !S_ISLNK(st.st_mode))
             return 0;
-        std::vector<char> buf(static_cast<std::size_t>(st.st_size > 0 ? st.st_size : 255) + 1);
+        // st_size of a link is the length of its text, though some file systems report 0.
+        std::vector<char> buf(static_cast<std::size_t>(st.st_size > 0 ? st.st_size : 4095) + 1);
         const ssize_t n = ::readlink(target.c_str(), buf.data(), buf.size());
         if (n < 0)
             return errno;
+        if (static_cast<std::size_t>(n) == buf.size())
+            return ENAMETOOLONG; // the link changed while being read
         std::string link(buf.data(), static_cast<std::size_t>(n));
-        target = link[0] == '/' ? link : DirectoryPart(target) + link;
+        target = link[0] == '/' ? link : SystemFolderOf(target) + link;
     }
     return ELOOP;
 }
 
+int LinkOrCopy(const std::string& from, const std::string& to) {
+    if (::link(from.c_str(), to.c_str()) == 0)
+        return 0;
+    if (errno != EPERM && errno != EXDEV && errno != EMLINK && errno != ENOTSUP &&
+        errno != EOPNOTSUPP)
+        return errno;
+
+    const int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
+    if (in < 0)
+        return errno;
+    struct stat st;
+    std::string temp;
+    int out = -1;
+    int err = ::fstat(in, &st) == 0 ? 0 : errno;
+    if (!err)
+        err = OpenTempBeside(to, temp, out);
+    if (err) {
+        CloseFd(in);
+        return err;
+    }
+    CopyOwnerAndMode(out, st.st_uid, st.st_gid, st.st_mode);
+    err = CopyFdContents(in, out);
+    CloseFd(in);
+    return CommitTemp(out, temp, to, err);
+}
+
+int ListFolder(const std::string& dir, std::vector<std::string>& names) {
+    names.clear();
+    DIR* d = ::opendir(dir.c_str());
+    if (!d)
+        return errno;
+    for (;;) {
+        errno = 0;
+        const dirent* e = ::readdir(d);
+        if (!e)
+            break;
+        if (std::strcmp(e->d_name, ".") != 0 && std::strcmp(e->d_name, "..") != 0)
+            names.emplace_back(e->d_name);
+    }
+    const int err = errno;
+    ::closedir(d);
+    return err;
+}
+
 void CopyOwnerAndMode(int fd, uid_t uid, gid_t gid, mode_t mode) {
-    // Ownership first: a chown by a non-root user may clear set-id bits, which fchmod then restores.
+    // Ownership first: a chown by a non-root user may clear set-id bits, which fchmod then
+    // restores.
     if (::fchown(fd, uid, gid) != 0)
         (void)!::fchown(fd, static_cast<uid_t>(-1), gid);
     (void)!::fchmod(fd, mode & 07777);
@@ -77,10 +175,10 @@ int ReplaceFileContents(const std::string& path, const std::string& content) {
     if (int err = ResolveSymlinks(path, target))
         return err;
 
-    std::string temp = target + ".XXXXXX";
-    const int fd = ::mkstemp(temp.data());
-    if (fd < 0)
-        return errno;
+    std::string temp;
+    int fd = -1;
+    if (int err = OpenTempBeside(target, temp, fd))
+        return err;
 
     struct stat old;
     if (::stat(target.c_str(), &old) == 0) {
@@ -90,21 +188,9 @@ int ReplaceFileContents(const std::string& path, const std::string& content) {
         ::umask(mask);
         (void)!::fchmod(fd, 0666 & ~mask);
     }
-
-    int err = WriteAll(fd, content.data(), content.size());
-    if (!err && ::fsync(fd) != 0)
-        err = errno;
-    const int closeErr = CloseFd(fd);
-    if (!err)
-        err = closeErr;
-    if (!err && ::rename(temp.c_str(), target.c_str()) != 0)
-        err = errno;
-    if (err) {
-        ::unlink(temp.c_str());
-        return err;
-    }
-    FsyncParentDir(target);
-    return 0;
+    return CommitTemp(fd, temp, target, WriteAll(fd, content.data(), content.size()));
 }
 
-std::string ErrorText(int err) { return std::strerror(err); }
+std::string ErrorText(int err) {
+    return std::strerror(err);
+}

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <string>
 #include <sys/types.h>
+#include <vector>
 
 // Writes all of data, retrying short writes and EINTR.
 int WriteAll(int fd, const char* data, std::size_t size);
@@ -11,7 +12,7 @@ int WriteAll(int fd, const char* data, std::size_t size);
 // close() that reports its status; EINTR counts as closed.
 int CloseFd(int fd);
 
-// fsync of the folder a path lies in (DirectoryPart of path, or "." when it has none), so a
+// fsync of the folder a path lies in (the text before its last "/", "." when it has none), so a
 // rename or link made there survives a crash.
 int FsyncParentDir(const std::string& path);
 
@@ -23,13 +24,20 @@ int CreateFresh(const std::string& path, mode_t mode, int& fd);
 // path itself when it is no link. Fails with ELOOP on a cycle.
 int ResolveSymlinks(const std::string& path, std::string& target);
 
+// Makes to name the content of from without touching from: a hard link, or where the file system
+// refuses one, a copy written beside to, fsynced and renamed into place. to must not exist.
+int LinkOrCopy(const std::string& from, const std::string& to);
+
+// The entry names of a folder in the order the system lists them, "." and ".." left out.
+int ListFolder(const std::string& dir, std::vector<std::string>& names);
+
 // Gives fd the permission bits of st_mode and, where the process may, the owner and group.
 void CopyOwnerAndMode(int fd, uid_t uid, gid_t gid, mode_t mode);
 
 // Replaces the file at path with content in one step: writes a temporary file beside it, with the
-// old file's permission bits (0666 less the umask when there is none yet), fsyncs it and renames it over path.
-// A link at path is followed, so the file it names is replaced and the link stays. On failure the
-// old file is untouched and no temporary file is left.
+// old file's permission bits (0666 less the umask when there is none yet), fsyncs it and renames it
+// over path. A link at path is followed, so the file it names is replaced and the link stays. On
+// failure the old file is untouched and no temporary file is left.
 int ReplaceFileContents(const std::string& path, const std::string& content);
 
 // strerror text for an errno value.

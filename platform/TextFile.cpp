@@ -2,12 +2,13 @@
 
 #include "platform/FileOps.hpp"
 
-#include <cerrno>
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <unistd.h>
 
-TLineReader::TLineReader(int fd, std::size_t bufferSize) : fd_(fd), buffer_(bufferSize ? bufferSize : 1) {}
+TLineReader::TLineReader(int fd, std::size_t bufferSize)
+    : fd_(fd), buffer_(bufferSize ? bufferSize : 1) {}
 
 bool TLineReader::Fill() {
     if (eof_ || error_)
@@ -56,9 +57,12 @@ bool TLineReader::ReadLine(std::string& line) {
     }
 }
 
-bool TLineReader::AtEnd() { return pos_ == len_ && !Fill(); }
+bool TLineReader::AtEnd() {
+    return pos_ == len_ && !Fill();
+}
 
-TLineWriter::TLineWriter(int fd, std::size_t bufferSize) : fd_(fd), buffer_(bufferSize ? bufferSize : 1) {}
+TLineWriter::TLineWriter(int fd, std::size_t bufferSize)
+    : fd_(fd), buffer_(bufferSize ? bufferSize : 1) {}
 
 bool TLineWriter::Put(const char* data, std::size_t size) {
     while (size > 0) {

@@ -7,7 +7,7 @@
 #include <vector>
 
 class TLineReader {
-public:
+  public:
     explicit TLineReader(int fd, std::size_t bufferSize = 64 * 1024);
 
     // Reads the next line, without its terminator, into line. At the end of the file it gives the
@@ -18,7 +18,7 @@ public:
     bool AtEnd();
     int Error() const { return error_; }
 
-private:
+  private:
     bool Fill();
 
     int fd_;
@@ -30,7 +30,7 @@ private:
 };
 
 class TLineWriter {
-public:
+  public:
     explicit TLineWriter(int fd, std::size_t bufferSize = 64 * 1024);
 
     // Writes line and one LF. Returns false once any write has failed (see Error()).
@@ -39,7 +39,7 @@ public:
     bool Flush();
     int Error() const { return error_; }
 
-private:
+  private:
     bool Put(const char* data, std::size_t size);
 
     int fd_;

@@ -1,0 +1,26 @@
+#include "gamecfg/BatchSave.hpp"
+
+#include "app/PathRules.hpp"
+#include "app/uCommon.hpp"
+#include "gamecfg/ConfigRewrite.hpp"
+#include "gamecfg/GamePaths.hpp"
+
+void SaveNameToSelectedMods() {
+    if (SelectedMods.empty()) {
+        if (SaveNameToConfig(OAConfigFile))
+            ShowMessageBox("Success", "OpenArena configuration file saved successfully.",
+                           TMsgKind::Information);
+        return;
+    }
+    const std::string root = ExcludeTrailingSeparator(ModsBaseDir());
+    std::string failures;
+    for (const std::string& mod : SelectedMods) {
+        const std::string path = root + "/" + mod + "/q3config.cfg";
+        if (!SaveNameToConfig(path))
+            failures += path + "\n";
+    }
+    if (failures.empty())
+        ShowMessageBox("Success", "All config files saved successfully.", TMsgKind::Information);
+    else
+        ShowMessageBox("Error", "Error saving config files: \n" + failures, TMsgKind::Error);
+}

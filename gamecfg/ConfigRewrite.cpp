@@ -1,0 +1,158 @@
+#include "gamecfg/ConfigRewrite.hpp"
+
+#include "app/PathRules.hpp"
+#include "app/uCommon.hpp"
+#include "gamecfg/NameLine.hpp"
+#include "platform/FileOps.hpp"
+#include "platform/TextFile.hpp"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+void ShowError(const std::string& text) {
+    ShowMessageBox("OA Config File Error", text, TMsgKind::Error);
+}
+
+const char* DescribeForbidden(char c) {
+    switch (c) {
+    case '"':
+        return "a double quote (\"), which would end the name early in the game's config file; "
+               "the game would then run the rest of the name as console commands";
+    case '\r':
+        return "a carriage return, which would split the name line of the game's config file";
+    case '\n':
+        return "a line feed, which would split the name line of the game's config file";
+    default:
+        return "a NUL byte, which would cut the name line of the game's config file short";
+    }
+}
+
+// Opens the file to copy from. Only regular files and folders get through: a folder fails at the
+// first read like any unreadable file, while a FIFO or device could block or never end.
+int OpenOldFile(const std::string& path, int& fd, struct stat& st) {
+    fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return errno;
+    int err = ::fstat(fd, &st) == 0 ? 0 : errno;
+    if (!err && !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode))
+        err = EINVAL;
+    if (err) {
+        CloseFd(fd);
+        fd = -1;
+    }
+    return err;
+}
+
+// Copies in to the writer with every name line replaced, showing the box of the first failure.
+bool CopyReplacingNameLines(TLineReader& reader, TLineWriter& writer, const std::string& path) {
+    const std::string nameLine = MakeNameLine(PlayerName);
+    const std::string readFailed = " The config file could not be read.No changes were made.";
+    std::string line;
+    do {
+        if (!reader.ReadLine(line)) {
+            ShowError(readFailed);
+            return false;
+        }
+        if (!writer.WriteLine(IsNameLine(line) ? nameLine : line)) {
+            ShowError("A new file could not be written for: " + path + ". " +
+                      "No changes were made.");
+            return false;
+        }
+    } while (!reader.AtEnd());
+    // AtEnd takes a read error for the end; a copy cut short there must not replace the file.
+    if (reader.Error()) {
+        ShowError(readFailed);
+        return false;
+    }
+    return true;
+}
+
+// Flushes, fsyncs and closes the new file; the first failing status, 0 when all went well.
+int FinishNewFile(TLineWriter& writer, int fd) {
+    int err = writer.Flush() ? 0 : writer.Error();
+    if (!err && ::fsync(fd) != 0)
+        err = errno;
+    const int closeErr = CloseFd(fd);
+    return err ? err : closeErr;
+}
+
+} // namespace
+
+bool NameFitsConfigLine(const std::string& name, std::string* why) {
+    static const std::string forbidden("\"\r\n\0", 4);
+    const std::size_t at = name.find_first_of(forbidden);
+    if (at == std::string::npos)
+        return true;
+    if (why)
+        *why = "The name cannot be saved: character " + std::to_string(at + 1) + " is " +
+               DescribeForbidden(name[at]) + ". No changes were made.";
+    return false;
+}
+
+bool SaveNameToConfig(const std::string& path) {
+    std::string why;
+    if (!NameFitsConfigLine(PlayerName, &why)) {
+        ShowError(why);
+        return false;
+    }
+
+    // A link is rewritten through: the file it names is replaced, and the link stays a link.
+    std::string target;
+    if (ResolveSymlinks(path, target) != 0)
+        target = path; // opening it then fails with the link error
+    const std::string folder = IncludeTrailingSeparator(DirectoryPart(target));
+    const std::string newPath = folder + "temp.new";
+
+    // The old file is opened first, so a file that cannot be read leaves no temp.new behind.
+    int in = -1;
+    int out = -1;
+    struct stat old;
+    if (OpenOldFile(target, in, old) != 0 || CreateFresh(newPath, 0600, out) != 0) {
+        if (in >= 0)
+            CloseFd(in);
+        ShowError(" Th file: " + path + " cannot be opened." +
+                  "Please set a valid config file in MARLIX configuration options.");
+        return false;
+    }
+    // Created 0600 and widened only to the old file's bits: the file may hold an rcon password.
+    if (S_ISREG(old.st_mode))
+        CopyOwnerAndMode(out, old.st_uid, old.st_gid, old.st_mode);
+
+    TLineReader reader(in);
+    TLineWriter writer(out);
+    bool ok = CopyReplacingNameLines(reader, writer, path);
+    if (CloseFd(in) != 0) {
+        ShowError("The config file: " + path + " could not be closed." + "No changes were made.");
+        ok = false;
+    }
+    if (!ok) {
+        CloseFd(out);
+        ::unlink(newPath.c_str());
+        return false;
+    }
+    if (FinishNewFile(writer, out) != 0) {
+        ::unlink(newPath.c_str());
+        ShowError("The new OA config file could not be closed for: " + path + ". " +
+                  "No changes were made.");
+        return false;
+    }
+
+    // The backup is a second name for the old file, made before the new one takes the path, so a
+    // crash at any point leaves the path naming a complete file. Its outcome is not reported.
+    const std::string backupPath = folder + "/" + FileNamePart(target) + ".bak";
+    ::unlink(backupPath.c_str());
+    LinkOrCopy(target, backupPath);
+
+    if (::rename(newPath.c_str(), target.c_str()) != 0) {
+        ::unlink(newPath.c_str());
+        ShowError("Could not set the new file for: " + path +
+                  " as OA config file. The old file was preserved as: " + backupPath);
+        return false;
+    }
+    FsyncParentDir(target);
+    return true;
+}

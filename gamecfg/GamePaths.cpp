@@ -1,0 +1,70 @@
+#include "gamecfg/GamePaths.hpp"
+
+#include "app/PathRules.hpp"
+#include "app/uCommon.hpp"
+#include "platform/FileOps.hpp"
+
+#include <cstdlib>
+#include <sys/stat.h>
+
+namespace {
+
+const std::string ConfigFileName = "q3config.cfg";
+
+// A single leading "." hides a name; "..", and names that begin with it, stay visible.
+bool IsHiddenName(const std::string& name) {
+    return name.size() >= 2 && name[0] == '.' && name[1] != '.';
+}
+
+bool IsFolder(const std::string& path) {
+    struct stat st;
+    return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+} // namespace
+
+std::string DefaultConfigPath() {
+    const char* home = std::getenv("HOME");
+    return IncludeTrailingSeparator(home ? home : "") + ".openarena/baseoa/" + ConfigFileName;
+}
+
+bool ConfigFileExists(const std::string& path) {
+    struct stat st;
+    return !path.empty() && ::stat(path.c_str(), &st) == 0;
+}
+
+void CheckConfigFile() {
+    if (!ConfigFileExists(OAConfigFile)) {
+        OAConfigFile = DefaultConfigPath();
+        if (ConfigFileExists(OAConfigFile))
+            ShowMessageBox("Warning",
+                           "The previously selected OpenArena config file was not found, so "
+                           "default one was selected.",
+                           TMsgKind::Warning);
+        else
+            ShowMessageBox("Warning", "No OA config file found.", TMsgKind::Warning);
+    }
+    ScanMods();
+}
+
+std::string ModsBaseDir() {
+    return DirectoryPart(ExcludeTrailingSeparator(DirectoryPart(OAConfigFile)));
+}
+
+void ScanMods() {
+    ModList.clear();
+    const std::string base = ModsBaseDir();
+    TStringList names;
+    if (ListFolder(base.empty() ? "." : base, names) != 0 && names.empty())
+        return;
+    for (const std::string& name : names) {
+        // The existence test keeps the doubled "/" the join gives: it is the path as built.
+        if (!IsHiddenName(name) && IsFolder(base + name) &&
+            ConfigFileExists(base + "/" + name + "/" + ConfigFileName))
+            ModList.push_back(name);
+    }
+}
+
+bool HasMods() {
+    return !ModList.empty();
+}

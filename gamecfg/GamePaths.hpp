@@ -1,0 +1,25 @@
+// Where the game keeps its config files, and which module folders beside the configured one hold
+// one. Every path is built from OAConfigFile as it stands when the function runs.
+#pragma once
+
+#include <string>
+
+// $HOME/.openarena/baseoa/q3config.cfg; /.openarena/baseoa/q3config.cfg when HOME is unset or
+// empty.
+std::string DefaultConfigPath();
+
+// True for any existing entry, folders included, with links followed; false for an empty path.
+bool ConfigFileExists(const std::string& path);
+
+// Falls back to DefaultConfigPath with a warning when OAConfigFile names nothing, then ScanMods.
+void CheckConfigFile();
+
+// The parent of the configured file's folder, with its trailing separator; empty when the path
+// does not reach that far up.
+std::string ModsBaseDir();
+
+// Rebuilds ModList: the visible folders under ModsBaseDir that hold a q3config.cfg, in the order
+// the system lists them. A folder that cannot be listed gives an empty list, silently.
+void ScanMods();
+
+bool HasMods();
