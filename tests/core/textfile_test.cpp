@@ -1,0 +1,155 @@
+// Streaming lines in and out of file descriptors. Needs a temporary folder.
+#include "platform/FileOps.hpp"
+#include "platform/TextFile.hpp"
+#include "tests/support/TempDir.hpp"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+// Every line of content as the copy loop reads it: at least once, until the end.
+std::vector<std::string> ReadAllLines(const std::string& content, std::size_t bufferSize) {
+    TTempDir dir;
+    const std::string path = dir.Write("f", content);
+    const int fd = ::open(path.c_str(), O_RDONLY);
+    EXPECT_GE(fd, 0);
+    TLineReader reader(fd, bufferSize);
+    std::vector<std::string> lines;
+    std::string line;
+    do {
+        EXPECT_TRUE(reader.ReadLine(line));
+        lines.push_back(line);
+    } while (!reader.AtEnd());
+    ::close(fd);
+    return lines;
+}
+
+TEST(TextFile, SplitsAtLfCrAndCrLfWhateverTheBufferSize) {
+    struct TCase {
+        std::string content;
+        std::vector<std::string> lines;
+    };
+    const TCase cases[] = {
+        {"", {""}},
+        {"\n", {""}},
+        {"a", {"a"}},
+        {"a\n", {"a"}},
+        {"a\nb", {"a", "b"}},
+        {"a\r\nb\r\n", {"a", "b"}},
+        {"a\rb\r", {"a", "b"}},
+        {"a\r\rb", {"a", "", "b"}},
+        {"a\n\r\nb", {"a", "", "b"}},
+        {"a\n\rb", {"a", "", "b"}}, // LF then CR: two line ends
+        {"\r\n\r\n", {"", ""}},
+        {"a\n\n", {"a", ""}},
+        {std::string("x\0y\n", 4), {std::string("x\0y", 3)}},
+    };
+    // Size 1 and 2 put every CR LF pair across a buffer boundary at some point.
+    for (std::size_t size : {1u, 2u, 3u, 1024u}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE("buffer " + std::to_string(size) + ", content \"" + c.content + "\"");
+            EXPECT_EQ(ReadAllLines(c.content, size), c.lines);
+        }
+    }
+}
+
+TEST(TextFile, LongLineIsReadWhole) {
+    const std::string big(3 * 1024 * 1024 + 7, 'x');
+    EXPECT_EQ(ReadAllLines(big + "\r\nend", 1024), (std::vector<std::string>{big, "end"}));
+}
+
+TEST(TextFile, ReadErrorIsReported) {
+    TTempDir dir;
+    const int fd = ::open(dir.Path().c_str(), O_RDONLY | O_DIRECTORY);
+    ASSERT_GE(fd, 0);
+    TLineReader reader(fd);
+    std::string line;
+    EXPECT_FALSE(reader.ReadLine(line));
+    EXPECT_EQ(reader.Error(), EISDIR);
+    ::close(fd);
+}
+
+TEST(TextFile, WriterEndsEveryLineWithLfAndFlushesAcrossItsBuffer) {
+    TTempDir dir;
+    const std::string path = dir / "out";
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT, 0600);
+    ASSERT_GE(fd, 0);
+    TLineWriter writer(fd, 4);
+    EXPECT_TRUE(writer.WriteLine("abcdefghij"));
+    EXPECT_TRUE(writer.WriteLine(""));
+    EXPECT_TRUE(writer.WriteLine("z"));
+    EXPECT_TRUE(writer.Flush());
+    ::close(fd);
+    EXPECT_EQ(TTempDir::Read(path), "abcdefghij\n\nz\n");
+}
+
+TEST(TextFile, WriteErrorSticks) {
+    const int fd = ::open("/dev/full", O_WRONLY);
+    if (fd < 0)
+        GTEST_SKIP() << "no /dev/full";
+    TLineWriter writer(fd, 8);
+    EXPECT_TRUE(writer.WriteLine("ab")); // still in the buffer
+    EXPECT_FALSE(writer.WriteLine("more than eight bytes"));
+    EXPECT_EQ(writer.Error(), ENOSPC);
+    EXPECT_FALSE(writer.Flush());
+    ::close(fd);
+}
+
+TEST(FileOps, ResolveSymlinksFollowsRelativeAndAbsoluteChains) {
+    TTempDir dir;
+    dir.Write("real/q3config.cfg", "x");
+    ASSERT_EQ(::mkdir((dir / "mod").c_str(), 0755), 0);
+    ASSERT_EQ(::symlink("../real/q3config.cfg", (dir / "mod/rel").c_str()), 0);
+    ASSERT_EQ(::symlink((dir / "mod/rel").c_str(), (dir / "abs").c_str()), 0);
+    ASSERT_EQ(::symlink("loop", (dir / "loop").c_str()), 0);
+    std::string target;
+    EXPECT_EQ(ResolveSymlinks(dir / "abs", target), 0);
+    EXPECT_EQ(target, dir / "mod/../real/q3config.cfg");
+    EXPECT_EQ(ResolveSymlinks(dir / "real/q3config.cfg", target), 0);
+    EXPECT_EQ(target, dir / "real/q3config.cfg");
+    EXPECT_EQ(ResolveSymlinks(dir / "loop", target), ELOOP);
+}
+
+TEST(FileOps, CreateFreshReplacesALinkInsteadOfFollowingIt) {
+    TTempDir dir;
+    const std::string victim = dir.Write("victim", "keep");
+    ASSERT_EQ(::symlink(victim.c_str(), (dir / "temp.new").c_str()), 0);
+    int fd = -1;
+    ASSERT_EQ(CreateFresh(dir / "temp.new", 0600, fd), 0);
+    ASSERT_EQ(WriteAll(fd, "new", 3), 0);
+    ::close(fd);
+    EXPECT_EQ(TTempDir::Read(victim), "keep");
+    struct stat st;
+    ASSERT_EQ(::lstat((dir / "temp.new").c_str(), &st), 0);
+    EXPECT_TRUE(S_ISREG(st.st_mode));
+}
+
+TEST(FileOps, LinkOrCopyLeavesTheSourceAndFailsOnAnExistingTarget) {
+    TTempDir dir;
+    const std::string from = dir.Write("a", "content");
+    EXPECT_EQ(LinkOrCopy(from, dir / "b"), 0);
+    EXPECT_EQ(TTempDir::Read(dir / "b"), "content");
+    EXPECT_EQ(TTempDir::Read(from), "content");
+    EXPECT_EQ(LinkOrCopy(from, dir / "b"), EEXIST);
+}
+
+TEST(FileOps, ReplaceFileContentsKeepsModeAndLink) {
+    TTempDir dir;
+    const std::string real = dir.Write("real.ini", "old");
+    ASSERT_EQ(::chmod(real.c_str(), 0600), 0);
+    ASSERT_EQ(::symlink("real.ini", (dir / "link.ini").c_str()), 0);
+    EXPECT_EQ(ReplaceFileContents(dir / "link.ini", "new"), 0);
+    EXPECT_EQ(TTempDir::Read(real), "new");
+    struct stat st;
+    ASSERT_EQ(::lstat((dir / "link.ini").c_str(), &st), 0);
+    EXPECT_TRUE(S_ISLNK(st.st_mode));
+    ASSERT_EQ(::stat(real.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+}
+
+} // namespace
