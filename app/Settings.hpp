@@ -1,0 +1,15 @@
+// Where the settings file lives, and reading it at start-up and writing it at exit. All three work
+// on the shared state of uCommon and report trouble through ShowMessageBox.
+#pragma once
+
+// Local settings (marlix.ini in the working folder) when an entry writeconfighere exists there,
+// else $HOME/.marlix/marlix.ini; creates that folder, one level only, ignoring every failure.
+void InitPaths();
+
+// SavedName, OAConfigFile and, through LoadFavoritesHook, the favourites. A file that exists but
+// cannot be read gives a warning and the defaults, and keeps SaveSettings from overwriting it.
+void LoadSettings();
+
+// Writes PlayerName, OAConfigFile and, through SaveFavoritesHook, the favourites, replacing the
+// file in one atomic step. Every failure leaves the old file whole and shows an error box.
+void SaveSettings();

@@ -1,0 +1,240 @@
+#include "platform/IniFile.hpp"
+
+#include "platform/FileOps.hpp"
+
+#include <cerrno>
+#include <charconv>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr std::size_t npos = std::string::npos;
+
+bool IsBlank(char c) {
+    return static_cast<unsigned char>(c) <= 32;
+}
+
+std::string Trim(const std::string& s, std::size_t begin, std::size_t end) {
+    while (begin < end && IsBlank(s[begin]))
+        ++begin;
+    while (end > begin && IsBlank(s[end - 1]))
+        --end;
+    return s.substr(begin, end - begin);
+}
+
+char FoldAZ(char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+// Only A to Z fold: bytes above 127 are not letters of any known character set here.
+bool SameName(const std::string& a, const std::string& b) {
+    if (a.size() != b.size())
+        return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (FoldAZ(a[i]) != FoldAZ(b[i]))
+            return false;
+    }
+    return true;
+}
+
+bool IsQuote(char c) {
+    return c == '"' || c == '\'';
+}
+
+// Reading trims the value and strips one pair of matching quotes, so a value that would lose
+// bytes to either is stored inside double quotes; the reader then strips exactly those.
+std::string EncodeValue(const std::string& v) {
+    if (IsBlank(v.front()) || IsBlank(v.back()) || IsQuote(v.front()) || IsQuote(v.back()))
+        return '"' + v + '"';
+    return v;
+}
+
+// errno of reading the whole file at path into text; ENOENT when nothing of that name exists.
+int ReadWholeFile(const std::string& path, std::string& text) {
+    // O_NONBLOCK keeps a FIFO of that name from blocking the open.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0)
+        return errno == ENOTDIR ? ENOENT : errno;
+    struct stat st;
+    int err = 0;
+    if (::fstat(fd, &st) != 0)
+        err = errno;
+    else if (S_ISDIR(st.st_mode))
+        err = EISDIR;
+    else if (!S_ISREG(st.st_mode))
+        err = EINVAL;
+    char buf[64 * 1024];
+    while (!err) {
+        const ssize_t n = ::read(fd, buf, sizeof buf);
+        if (n > 0)
+            text.append(buf, static_cast<std::size_t>(n));
+        else if (n == 0)
+            break;
+        else if (errno != EINTR)
+            err = errno;
+    }
+    CloseFd(fd);
+    return err;
+}
+
+} // namespace
+
+TIniFile::TIniFile(const std::string& path) : path_(path) {
+    std::string text;
+    const int err = ReadWholeFile(path, text);
+    if (err == ENOENT)
+        return;
+    loadError_ = err;
+    if (!err)
+        SetText(text);
+}
+
+void TIniFile::SetText(const std::string& text) {
+    sections_.clear();
+    std::size_t pos = text.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
+    while (pos < text.size()) {
+        std::size_t end = text.find_first_of("\r\n", pos);
+        if (end == npos)
+            end = text.size();
+        const std::string line = Trim(text, pos, end);
+        pos = end + (text.compare(end, 2, "\r\n") == 0 ? 2 : 1);
+        if (line.empty())
+            continue;
+
+        if (line[0] == ';') {
+            if (sections_.empty())
+                sections_.push_back({"", true, {}});
+            sections_.back().lines.push_back({TLineKind::Comment, line, ""});
+        } else if (line[0] == '[' && line.back() == ']') {
+            sections_.push_back({line.substr(1, line.size() - 2), false, {}});
+        } else if (sections_.empty()) {
+            // Lines before the first header and without a leading comment are dropped.
+        } else if (sections_.back().headerless) {
+            sections_.back().lines.push_back({TLineKind::Other, line, ""});
+        } else if (const std::size_t eq = line.find('='); eq != npos) {
+            sections_.back().lines.push_back(
+                {TLineKind::Entry, Trim(line, 0, eq), Trim(line, eq + 1, line.size())});
+        } else {
+            sections_.back().lines.push_back({TLineKind::Other, line, ""});
+        }
+    }
+}
+
+std::string TIniFile::Text() const {
+    std::string out;
+    for (std::size_t i = 0; i < sections_.size(); ++i) {
+        const TSection& s = sections_[i];
+        if (!s.headerless)
+            out += '[' + s.name + "]\n";
+        for (const TLine& l : s.lines) {
+            out += l.text;
+            if (l.kind == TLineKind::Entry)
+                out += '=' + l.value;
+            out += '\n';
+        }
+        if (!s.headerless && i + 1 < sections_.size())
+            out += '\n';
+    }
+    return out;
+}
+
+int TIniFile::UpdateFile() const {
+    return ReplaceFileContents(path_, Text());
+}
+
+std::size_t TIniFile::FindSection(const std::string& name) const {
+    for (std::size_t i = 0; i < sections_.size(); ++i) {
+        if (!sections_[i].headerless && SameName(sections_[i].name, name))
+            return i;
+    }
+    return npos;
+}
+
+std::size_t TIniFile::FindKey(const TSection& section, const std::string& key) {
+    for (std::size_t i = 0; i < section.lines.size(); ++i) {
+        const TLine& l = section.lines[i];
+        if (l.kind == TLineKind::Entry && SameName(l.text, key))
+            return i;
+    }
+    return npos;
+}
+
+std::string TIniFile::ReadString(const std::string& section, const std::string& key,
+                                 const std::string& def) const {
+    const std::size_t si = FindSection(section);
+    if (si == npos)
+        return def;
+    const std::size_t ki = FindKey(sections_[si], key);
+    if (ki == npos)
+        return def;
+    const std::string& v = sections_[si].lines[ki].value;
+    if (v.size() >= 2 && IsQuote(v.front()) && v.back() == v.front())
+        return v.substr(1, v.size() - 2);
+    return v;
+}
+
+int TIniFile::ReadInteger(const std::string& section, const std::string& key, int def) const {
+    const std::string s = ReadString(section, key, "");
+    // from_chars takes a "-" but no "+"; a "+" followed by another sign stays invalid.
+    const char* first = s.data();
+    const char* last = s.data() + s.size();
+    if (first != last && *first == '+' && last - first > 1 && first[1] != '-')
+        ++first;
+    int value = 0;
+    const auto [end, ec] = std::from_chars(first, last, value);
+    if (first == last || ec != std::errc() || end != last)
+        return def;
+    return value;
+}
+
+void TIniFile::WriteString(const std::string& section, const std::string& key,
+                           const std::string& value) {
+    const std::string v = value.substr(0, value.find_first_of("\r\n"));
+    std::size_t si = FindSection(section);
+    if (v.empty()) {
+        if (si != npos) {
+            std::vector<TLine>& lines = sections_[si].lines;
+            const std::size_t ki = FindKey(sections_[si], key);
+            if (ki != npos)
+                lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(ki));
+        }
+        return;
+    }
+    if (si == npos) {
+        sections_.push_back({section, false, {}});
+        si = sections_.size() - 1;
+    }
+    TSection& s = sections_[si];
+    const std::size_t ki = FindKey(s, key);
+    if (ki != npos)
+        s.lines[ki].value = EncodeValue(v);
+    else
+        s.lines.push_back({TLineKind::Entry, key, EncodeValue(v)});
+}
+
+void TIniFile::WriteInteger(const std::string& section, const std::string& key, int value) {
+    WriteString(section, key, std::to_string(value));
+}
+
+std::vector<std::string> TIniFile::ReadSections() const {
+    std::vector<std::string> names;
+    for (const TSection& s : sections_) {
+        if (!s.headerless)
+            names.push_back(s.name);
+    }
+    return names;
+}
+
+std::vector<std::string> TIniFile::ReadSection(const std::string& section) const {
+    std::vector<std::string> keys;
+    const std::size_t si = FindSection(section);
+    if (si == npos)
+        return keys;
+    for (const TLine& l : sections_[si].lines) {
+        if (l.kind == TLineKind::Entry)
+            keys.push_back(l.text);
+    }
+    return keys;
+}

@@ -1,0 +1,77 @@
+// The settings file: an INI-style text file of sections and key=value entries, held in memory as
+// the lines read, so that a rewrite keeps unknown sections, keys, comments and stray lines in
+// their places. Values are bytes as they stand; no character set is converted.
+//
+// Reading: LF, CR and CR LF end a line; every line is trimmed of bytes 0 to 32 at both ends and
+// empty lines are dropped. ";" starts a comment, "[name]" a section (the name not trimmed again),
+// any other line holding "=" inside a section is an entry. Lookups ignore the case of A to Z only,
+// and the first of duplicated sections or keys counts. A leading UTF-8 byte-order mark is dropped.
+// A line ending in "\" is an ordinary line.
+//
+// Writing changes the model only; UpdateFile() replaces the file on disk in one atomic step.
+// Section and key names given to the write calls must hold no line break, a key no "=", and
+// neither may begin or end with a byte of code 32 or less: such names cannot be read back.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+class TIniFile {
+  public:
+    // Reads the file at path at once when it exists; a missing file gives an empty model.
+    explicit TIniFile(const std::string& path);
+
+    // The stored value, without one pair of matching quotes around it; def when the section or
+    // key is missing. An empty stored value is returned as it is, not def.
+    std::string ReadString(const std::string& section, const std::string& key,
+                           const std::string& def) const;
+    // The value as a signed 32-bit decimal integer; def when it is missing or not such a number.
+    int ReadInteger(const std::string& section, const std::string& key, int def) const;
+
+    // Replaces the value of an existing key in place, or appends the key at the end of its
+    // section (appending the section at the end of the file when it is missing). An empty value
+    // removes the key instead. A value is cut at its first CR or LF, which the file cannot hold,
+    // and quoted when needed so that ReadString gives it back unchanged.
+    void WriteString(const std::string& section, const std::string& key, const std::string& value);
+    void WriteInteger(const std::string& section, const std::string& key, int value);
+
+    // The section names in file order, duplicates included; the header-less block is not one.
+    std::vector<std::string> ReadSections() const;
+    // The keys of the first section of that name, in order, duplicates included.
+    std::vector<std::string> ReadSection(const std::string& section) const;
+
+    // errno of the attempt to read the file in the constructor: 0 when it was read or does not
+    // exist, EISDIR for a folder, EINVAL for any other entry that is not a regular file.
+    int LoadError() const { return loadError_; }
+    const std::string& FileName() const { return path_; }
+
+    // Writes the whole model to the file atomically (temporary file, fsync, rename); the old file
+    // stays whole on any failure. Returns 0 or an errno value.
+    int UpdateFile() const;
+
+    // Replaces the model with the parse of text, or renders the model as the file's bytes.
+    void SetText(const std::string& text);
+    std::string Text() const;
+
+  private:
+    enum class TLineKind { Entry, Comment, Other };
+    struct TLine {
+        TLineKind kind;
+        std::string text;  // the trimmed line; for an entry, the key
+        std::string value; // an entry's stored value, quotes included
+    };
+    struct TSection {
+        std::string name;
+        bool headerless; // the block of lines after a leading comment, before the first header
+        std::vector<TLine> lines;
+    };
+
+    // Index of the first section or entry of that name; npos when there is none.
+    std::size_t FindSection(const std::string& name) const;
+    static std::size_t FindKey(const TSection& section, const std::string& key);
+
+    std::string path_;
+    int loadError_ = 0;
+    std::vector<TSection> sections_;
+};
