@@ -1,0 +1,27 @@
+#include "platform/widgets/Buttons.hpp"
+
+TButton::TButton(const std::string& caption) : Gtk::Button(caption) {}
+
+TBitBtn::TBitBtn(const std::string& caption)
+    : centre_(0.5, 0.5, 0, 0), box_(false, 4), caption_(caption) {
+    // The glyph and caption stay together in the middle of the button, as one group.
+    box_.pack_start(glyph_, Gtk::PACK_SHRINK);
+    box_.pack_start(caption_, Gtk::PACK_SHRINK);
+    centre_.add(box_);
+    add(centre_);
+    caption_.show();
+    box_.show();
+    centre_.show();
+}
+
+void TBitBtn::SetGlyph(const Glib::RefPtr<Gdk::Pixbuf>& glyph) {
+    if (glyph) {
+        glyph_.set(glyph);
+        glyph_.show();
+    } else {
+        glyph_.clear();
+        glyph_.hide();
+    }
+}
+
+TCheckBox::TCheckBox(const std::string& caption) : Gtk::CheckButton(caption) {}

@@ -1,0 +1,36 @@
+// Push button, bitmap button (a 16 x 16 glyph left of the caption) and check box.
+#pragma once
+
+#include <gdkmm/pixbuf.h>
+#include <gtkmm/alignment.h>
+#include <gtkmm/box.h>
+#include <gtkmm/button.h>
+#include <gtkmm/checkbutton.h>
+#include <gtkmm/image.h>
+#include <gtkmm/label.h>
+#include <string>
+
+class TButton : public Gtk::Button {
+  public:
+    explicit TButton(const std::string& caption);
+};
+
+class TBitBtn : public Gtk::Button {
+  public:
+    explicit TBitBtn(const std::string& caption);
+    // No glyph (an empty pointer) shows the caption alone.
+    void SetGlyph(const Glib::RefPtr<Gdk::Pixbuf>& glyph);
+
+  private:
+    Gtk::Alignment centre_;
+    Gtk::HBox box_;
+    Gtk::Image glyph_;
+    Gtk::Label caption_;
+};
+
+class TCheckBox : public Gtk::CheckButton {
+  public:
+    explicit TCheckBox(const std::string& caption);
+    bool Checked() const { return get_active(); }
+    void SetChecked(bool checked) { set_active(checked); }
+};

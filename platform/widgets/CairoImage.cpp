@@ -1,0 +1,62 @@
+#include "platform/widgets/CairoImage.hpp"
+
+#include <cstdint>
+
+namespace {
+
+std::uint8_t Premultiply(std::uint8_t channel, std::uint8_t alpha) {
+    return static_cast<std::uint8_t>((channel * alpha + 127) / 255);
+}
+
+} // namespace
+
+Cairo::RefPtr<Cairo::ImageSurface> ImageToSurface(const TImage& image) {
+    auto surface = Cairo::ImageSurface::create(Cairo::FORMAT_ARGB32, image.width, image.height);
+    surface->flush();
+    unsigned char* data = surface->get_data();
+    const int stride = surface->get_stride();
+    for (int y = 0; y < image.height; ++y) {
+        auto* row = reinterpret_cast<std::uint32_t*>(data + y * stride);
+        for (int x = 0; x < image.width; ++x) {
+            const TBGRAPixel& p = image.At(x, y);
+            row[x] =
+                std::uint32_t(p.alpha) << 24 | std::uint32_t(Premultiply(p.red, p.alpha)) << 16 |
+                std::uint32_t(Premultiply(p.green, p.alpha)) << 8 | Premultiply(p.blue, p.alpha);
+        }
+    }
+    surface->mark_dirty();
+    return surface;
+}
+
+Glib::RefPtr<Gdk::Pixbuf> ImageToPixbuf(const TImage& image) {
+    auto pixbuf = Gdk::Pixbuf::create(Gdk::COLORSPACE_RGB, true, 8, image.width, image.height);
+    guint8* data = pixbuf->get_pixels();
+    const int stride = pixbuf->get_rowstride();
+    for (int y = 0; y < image.height; ++y) {
+        guint8* row = data + y * stride;
+        for (int x = 0; x < image.width; ++x) {
+            const TBGRAPixel& p = image.At(x, y);
+            row[4 * x] = p.red;
+            row[4 * x + 1] = p.green;
+            row[4 * x + 2] = p.blue;
+            row[4 * x + 3] = p.alpha;
+        }
+    }
+    return pixbuf;
+}
+
+TImage PixbufToImage(const Glib::RefPtr<Gdk::Pixbuf>& pixbuf) {
+    TImage image(pixbuf->get_width(), pixbuf->get_height());
+    const guint8* data = pixbuf->get_pixels();
+    const int stride = pixbuf->get_rowstride();
+    const int channels = pixbuf->get_n_channels();
+    const bool alpha = pixbuf->get_has_alpha();
+    for (int y = 0; y < image.height; ++y) {
+        const guint8* row = data + y * stride;
+        for (int x = 0; x < image.width; ++x) {
+            const guint8* s = row + channels * x;
+            image.At(x, y) = TBGRAPixel{s[2], s[1], s[0], alpha ? s[3] : std::uint8_t(255)};
+        }
+    }
+    return image;
+}

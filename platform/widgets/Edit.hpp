@@ -1,0 +1,30 @@
+// A single-line edit box holding a byte string. Its change event fires once for every change of
+// the text, also one made by the program, and never when the text is set to its current value.
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <gtkmm/entry.h>
+#include <string>
+
+class TEdit : public Gtk::Entry {
+  public:
+    TEdit();
+
+    // The text as bytes: whatever SetText stored comes back unchanged until the user edits it.
+    std::string Text() const;
+    void SetText(const std::string& bytes);
+
+    // The caret, or the lower end of the selection, as a byte offset into Text().
+    std::size_t SelStart() const;
+    // Moves the caret to a byte offset into Text(), dropping any selection.
+    void SetCaret(std::size_t byteOffset);
+
+    std::function<void()> OnChange;
+
+  protected:
+    void on_changed() override;
+
+  private:
+    bool settingText_ = false;
+};

@@ -1,0 +1,120 @@
+#include "platform/widgets/Form.hpp"
+
+#include <gdk/gdkkeysyms.h>
+#include <glibmm/main.h>
+#include <gtkmm/container.h>
+
+TForm::TForm(const std::string& name, const std::string& caption, int clientWidth, int clientHeight,
+             TBorder border) {
+    set_name(name);
+    set_title(caption);
+    set_position(Gtk::WIN_POS_CENTER);
+    if (border == TBorder::Fixed) {
+        set_resizable(false);
+        client_.set_size_request(clientWidth, clientHeight);
+    } else {
+        set_default_size(clientWidth, clientHeight);
+    }
+    add(client_);
+    client_.show();
+}
+
+void TForm::Place(Gtk::Widget& control, int left, int top, int width, int height) {
+    control.set_size_request(width, height);
+    client_.put(control, left, top);
+    control.show();
+}
+
+void TForm::SetTabOrder(const std::vector<Gtk::Widget*>& controls) {
+    client_.set_focus_chain(controls);
+}
+
+void TForm::SetCancelButton(Gtk::Button& button) {
+    cancel_ = &button;
+}
+
+void TForm::SetWindowIcon(const std::vector<Glib::RefPtr<Gdk::Pixbuf>>& sizes) {
+    std::vector<Glib::RefPtr<Gdk::Pixbuf>> present;
+    for (const auto& icon : sizes) {
+        if (icon) {
+            present.push_back(icon);
+        }
+    }
+    if (!present.empty()) {
+        set_icon_list(present);
+    }
+}
+
+void TForm::ShowModal() {
+    Glib::RefPtr<Glib::MainLoop> loop = Glib::MainLoop::create();
+    sigc::connection ended = signal_hide().connect([&loop] { loop->quit(); });
+    set_modal(true);
+    show();
+    // FormShow may already have closed the window; a loop started then would never end.
+    if (get_visible()) {
+        loop->run();
+    }
+    ended.disconnect();
+    set_modal(false);
+}
+
+void TForm::Close() {
+    hide();
+}
+
+void TForm::on_show() {
+    FormShow();
+    Gtk::Window::on_show();
+}
+
+bool TForm::on_key_press_event(GdkEventKey* event) {
+    const guint modifiers = GDK_SHIFT_MASK | GDK_CONTROL_MASK | GDK_MOD1_MASK | GDK_SUPER_MASK;
+    if (cancel_ && event->keyval == GDK_Escape && (event->state & modifiers) == 0) {
+        cancel_->clicked();
+        return true;
+    }
+    return Gtk::Window::on_key_press_event(event);
+}
+
+bool TForm::on_delete_event(GdkEventAny*) {
+    Close();
+    return true;
+}
+
+namespace {
+
+void ApplyFont(Gtk::Widget& control, const Pango::FontDescription& font) {
+    control.modify_font(font);
+    if (auto* container = dynamic_cast<Gtk::Container*>(&control)) {
+        for (Gtk::Widget* child : container->get_children()) {
+            ApplyFont(*child, font);
+        }
+    }
+}
+
+} // namespace
+
+void SetFontHeight(Gtk::Widget& control, int height) {
+    Pango::FontDescription font = control.get_style()->get_font();
+    if (height < 0) {
+        font.set_absolute_size(-height * PANGO_SCALE);
+    } else if (height > 0) {
+        // Cell height scales with the em size, so measure it once at a large size and scale down.
+        const int reference = 1000;
+        font.set_absolute_size(reference * PANGO_SCALE);
+        Pango::FontMetrics metrics = control.get_pango_context()->get_metrics(font);
+        const double cell = double(metrics.get_ascent() + metrics.get_descent()) / PANGO_SCALE;
+        if (cell > 0) {
+            font.set_absolute_size(height * reference / cell * PANGO_SCALE);
+        }
+    }
+    ApplyFont(control, font);
+}
+
+void SetNames(Gtk::Widget& control, const std::string& widgetName,
+              const std::string& accessibleName) {
+    control.set_name(widgetName);
+    if (Glib::RefPtr<Atk::Object> accessible = control.get_accessible()) {
+        accessible->set_name(accessibleName);
+    }
+}

@@ -1,0 +1,61 @@
+// The form base every window derives from: a fixed client area on which controls sit at pixel
+// positions, a modal show that runs a nested loop, and Escape as the cancel button.
+#pragma once
+
+#include <gtkmm/button.h>
+#include <gtkmm/fixed.h>
+#include <gtkmm/window.h>
+#include <string>
+#include <vector>
+
+enum class TBorder { Fixed, Resizable };
+
+class TForm : public Gtk::Window {
+  public:
+    // The window is centred on the desktop whenever it is shown. A fixed border keeps the client
+    // area at exactly width x height; a resizable one starts there and keeps controls in place.
+    TForm(const std::string& name, const std::string& caption, int clientWidth, int clientHeight,
+          TBorder border);
+    TForm(const TForm&) = delete;
+    TForm& operator=(const TForm&) = delete;
+
+    // Puts a control on the client area with exactly this allocation.
+    void Place(Gtk::Widget& control, int left, int top, int width, int height);
+    // Keyboard focus moves through these controls in this order; others take no focus by Tab.
+    void SetTabOrder(const std::vector<Gtk::Widget*>& controls);
+    // Escape without modifier keys, with the focus anywhere in the window, clicks this button.
+    void SetCancelButton(Gtk::Button& button);
+    // The window's icon in every size given, largest first or in any order.
+    void SetWindowIcon(const std::vector<Glib::RefPtr<Gdk::Pixbuf>>& sizes);
+
+    // Shows the window modally and returns once it has been hidden (by Close, the window
+    // manager's close button or anything else that hides it).
+    void ShowModal();
+    // Hides the window; a modal show then returns. The window object stays, with its state.
+    void Close();
+
+    Gtk::Fixed& ClientArea() { return client_; }
+
+  protected:
+    // Derived constructors call FormCreate once their controls exist; FormShow runs each time
+    // the window is about to appear.
+    virtual void FormCreate() {}
+    virtual void FormShow() {}
+
+    void on_show() override;
+    bool on_key_press_event(GdkEventKey* event) override;
+    bool on_delete_event(GdkEventAny* event) override;
+
+  private:
+    Gtk::Fixed client_;
+    Gtk::Button* cancel_ = nullptr;
+};
+
+// Sets a control's font to the default family at a pixel height: a positive height is the cell
+// height (ascent plus descent), a negative one the character (em) height. Labels inside the
+// control, such as a button's caption, take the same font.
+void SetFontHeight(Gtk::Widget& control, int height);
+
+// The widget name tests look controls up by, and the name the accessibility bus shows.
+void SetNames(Gtk::Widget& control, const std::string& widgetName,
+              const std::string& accessibleName);

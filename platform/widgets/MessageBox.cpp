@@ -1,0 +1,44 @@
+#include "platform/widgets/MessageBox.hpp"
+
+#include "app/uCommon.hpp"
+#include "platform/widgets/ByteText.hpp"
+
+#include <gtkmm/messagedialog.h>
+
+namespace {
+
+Gtk::MessageType TypeOf(TMsgKind kind) {
+    switch (kind) {
+    case TMsgKind::Warning:
+        return Gtk::MESSAGE_WARNING;
+    case TMsgKind::Error:
+        return Gtk::MESSAGE_ERROR;
+    case TMsgKind::Information:
+        break;
+    }
+    return Gtk::MESSAGE_INFO;
+}
+
+// Line breaks in a text are layout; everything between them goes through the byte mapping.
+std::string DisplayLines(const std::string& text) {
+    std::string out;
+    std::size_t start = 0;
+    for (std::size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1) {
+        out += BytesToDisplay(text.substr(start, end - start)) + '\n';
+    }
+    return out + BytesToDisplay(text.substr(start));
+}
+
+void Present(const std::string& caption, const std::string& text, TMsgKind kind) {
+    // Texts may quote a name or a path, which are bytes; never markup.
+    Gtk::MessageDialog box(DisplayLines(text), false, TypeOf(kind), Gtk::BUTTONS_OK, true);
+    box.set_title(BytesToDisplay(caption));
+    box.set_position(Gtk::WIN_POS_CENTER);
+    box.run();
+}
+
+} // namespace
+
+void InstallMessageBoxPresenter() {
+    SetMessagePresenter(Present);
+}

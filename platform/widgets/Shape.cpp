@@ -1,0 +1,68 @@
+#include "platform/widgets/Shape.hpp"
+
+#include "platform/widgets/CairoImage.hpp"
+
+#include <gdkmm/cursor.h>
+#include <gdkmm/window.h>
+
+TShape::TShape() {
+    add_events(Gdk::BUTTON_PRESS_MASK | Gdk::BUTTON_RELEASE_MASK);
+}
+
+void TShape::SetBrushColor(std::uint8_t red, std::uint8_t green, std::uint8_t blue) {
+    brush_ = TBGRAPixel{blue, green, red, 255};
+    Invalidate();
+}
+
+void TShape::SetHandCursor() {
+    handCursor_ = true;
+    if (Glib::RefPtr<Gdk::Window> window = get_window()) {
+        window->set_cursor(Gdk::Cursor(Gdk::HAND2));
+    }
+}
+
+void TShape::Invalidate() {
+    queue_draw();
+}
+
+void TShape::Repaint() {
+    if (Glib::RefPtr<Gdk::Window> window = get_window()) {
+        window->invalidate(false);
+        window->process_updates(false);
+    }
+}
+
+void TShape::on_realize() {
+    Gtk::DrawingArea::on_realize();
+    if (handCursor_) {
+        get_window()->set_cursor(Gdk::Cursor(Gdk::HAND2));
+    }
+}
+
+bool TShape::on_expose_event(GdkEventExpose* event) {
+    const Gtk::Allocation size = get_allocation();
+    TImage canvas(size.get_width(), size.get_height());
+    for (int y = 0; y < canvas.height; ++y) {
+        for (int x = 0; x < canvas.width; ++x) {
+            const bool edge = x == 0 || y == 0 || x == canvas.width - 1 || y == canvas.height - 1;
+            canvas.At(x, y) = edge ? TBGRAPixel{0, 0, 0, 255} : brush_;
+        }
+    }
+    if (OnPaint) {
+        OnPaint(canvas);
+    }
+    Cairo::RefPtr<Cairo::Context> cr = get_window()->create_cairo_context();
+    cr->rectangle(event->area.x, event->area.y, event->area.width, event->area.height);
+    cr->clip();
+    cr->set_source(ImageToSurface(canvas), 0, 0);
+    cr->paint();
+    return true;
+}
+
+bool TShape::on_button_release_event(GdkEventButton* event) {
+    if (OnMouseUp) {
+        OnMouseUp(static_cast<int>(event->button), static_cast<int>(event->x),
+                  static_cast<int>(event->y));
+    }
+    return true;
+}

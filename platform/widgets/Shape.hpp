@@ -1,0 +1,36 @@
+// A rectangle filled with a brush colour and outlined in black, on which a paint handler draws
+// into the panel's own pixels. Reports mouse releases with the button and position.
+#pragma once
+
+#include "platform/Image.hpp"
+
+#include <cstdint>
+#include <functional>
+#include <gtkmm/drawingarea.h>
+
+class TShape : public Gtk::DrawingArea {
+  public:
+    TShape();
+
+    void SetBrushColor(std::uint8_t red, std::uint8_t green, std::uint8_t blue);
+    void SetHandCursor();
+    // Queues a full repaint (fill, outline, then OnPaint).
+    void Invalidate();
+    // Repaints now, when the panel is on screen.
+    void Repaint();
+
+    // Runs after the fill and outline, with the panel's pixels to draw on.
+    std::function<void(TImage& canvas)> OnPaint;
+    // The release of a mouse button pressed on the shape, also when released outside it:
+    // position relative to the shape, truncated toward zero.
+    std::function<void(int button, int x, int y)> OnMouseUp;
+
+  protected:
+    bool on_expose_event(GdkEventExpose* event) override;
+    bool on_button_release_event(GdkEventButton* event) override;
+    void on_realize() override;
+
+  private:
+    TBGRAPixel brush_{255, 255, 255, 255};
+    bool handCursor_ = false;
+};
