@@ -1,0 +1,202 @@
+// Default path, existence test, start-up fallback and the mod folder scan. Needs a temporary
+// folder; changes HOME and the working folder while a test runs.
+#include "app/uCommon.hpp"
+#include "gamecfg/GamePaths.hpp"
+#include "platform/FileOps.hpp"
+#include "tests/support/MessageRecorder.hpp"
+#include "tests/support/TempDir.hpp"
+
+#include <algorithm>
+#include <cstdlib>
+#include <gtest/gtest.h>
+#include <set>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+// Sets HOME for one scope; a null value unsets it.
+class THomeGuard {
+  public:
+    explicit THomeGuard(const char* value) {
+        if (const char* old = std::getenv("HOME"))
+            old_ = old, had_ = true;
+        if (value)
+            ::setenv("HOME", value, 1);
+        else
+            ::unsetenv("HOME");
+    }
+    ~THomeGuard() {
+        if (had_)
+            ::setenv("HOME", old_.c_str(), 1);
+        else
+            ::unsetenv("HOME");
+    }
+
+  private:
+    std::string old_;
+    bool had_ = false;
+};
+
+TEST(GamePaths, DefaultConfigPathFollowsHome) {
+    const struct {
+        const char* home;
+        const char* path;
+    } cases[] = {
+        {"/home/u", "/home/u/.openarena/baseoa/q3config.cfg"},
+        {"/home/u/", "/home/u/.openarena/baseoa/q3config.cfg"},
+        {"", "/.openarena/baseoa/q3config.cfg"},
+        {nullptr, "/.openarena/baseoa/q3config.cfg"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.home ? c.home : "(unset)");
+        THomeGuard home(c.home);
+        EXPECT_EQ(DefaultConfigPath(), c.path);
+    }
+}
+
+TEST(GamePaths, ConfigFileExistsFollowsLinksAndCountsFolders) {
+    TTempDir dir;
+    const std::string file = dir.Write("file", "");
+    ASSERT_EQ(::symlink("file", (dir / "good").c_str()), 0);
+    ASSERT_EQ(::symlink("nothing", (dir / "dangling").c_str()), 0);
+    EXPECT_TRUE(ConfigFileExists(file));
+    EXPECT_TRUE(ConfigFileExists(dir.Path()));
+    EXPECT_TRUE(ConfigFileExists(dir / "good"));
+    EXPECT_FALSE(ConfigFileExists(dir / "dangling"));
+    EXPECT_FALSE(ConfigFileExists(dir / "missing"));
+    EXPECT_FALSE(ConfigFileExists(""));
+}
+
+TEST(GamePaths, ModsBaseDirIsTheParentOfTheConfigFolder) {
+    const struct {
+        const char* config;
+        const char* base;
+    } cases[] = {
+        {"/home/u/.openarena/baseoa/q3config.cfg", "/home/u/.openarena/"},
+        {"/baseoa/q3config.cfg", "/"},
+        {"/q3config.cfg", ""},
+        {"baseoa/q3config.cfg", ""},
+        {"q3config.cfg", ""},
+        {"", ""},
+        {"games\\oa\\baseoa\\q3config.cfg", "games\\oa\\"},
+        {"a//b/q3config.cfg", "a//"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.config);
+        OAConfigFile = c.config;
+        EXPECT_EQ(ModsBaseDir(), c.base);
+    }
+    OAConfigFile.clear();
+}
+
+class ScanModsTest : public ::testing::Test {
+  protected:
+    void TearDown() override {
+        OAConfigFile.clear();
+        ModList.clear();
+    }
+    // names in the order the system lists dir, so expectations need no sorting.
+    TStringList InListingOrder(const std::string& folder, const std::set<std::string>& names) {
+        TStringList all;
+        EXPECT_EQ(ListFolder(folder, all), 0);
+        TStringList ordered;
+        std::copy_if(all.begin(), all.end(), std::back_inserter(ordered),
+                     [&](const std::string& n) { return names.count(n) != 0; });
+        return ordered;
+    }
+    TTempDir dir;
+    TMessageRecorder boxes;
+};
+
+TEST_F(ScanModsTest, ListsVisibleFoldersHoldingAConfig) {
+    const std::string base = dir / ".openarena";
+    dir.Write(".openarena/baseoa/q3config.cfg", "");
+    dir.Write(".openarena/mymod/q3config.cfg", "");
+    dir.Write(".openarena/noconfig/other.cfg", "");
+    dir.Write(".openarena/.hidden/q3config.cfg", "");
+    dir.Write(".openarena/..dots/q3config.cfg", ""); // a leading ".." does not hide
+    dir.Write(".openarena/plainfile", "");
+    dir.Write(".openarena/cfgfolder/q3config.cfg/inside", ""); // a folder as the config counts
+    dir.Write("elsewhere/q3config.cfg", "");
+    ASSERT_EQ(::symlink((dir / "elsewhere").c_str(), (base + "/linked").c_str()), 0);
+    ASSERT_EQ(::symlink("missing", (base + "/dangling").c_str()), 0);
+    ASSERT_EQ(::symlink("plainfile", (base + "/filelink").c_str()), 0);
+
+    OAConfigFile = base + "/baseoa/q3config.cfg";
+    ScanMods();
+    EXPECT_EQ(ModList, InListingOrder(base, {"baseoa", "mymod", "..dots", "cfgfolder", "linked"}));
+    EXPECT_TRUE(HasMods());
+    EXPECT_TRUE(boxes.boxes.empty());
+}
+
+TEST_F(ScanModsTest, UnlistableBaseGivesAnEmptyListSilently) {
+    ModList = {"stale"};
+    OAConfigFile = dir / "nowhere/baseoa/q3config.cfg";
+    ScanMods();
+    EXPECT_TRUE(ModList.empty());
+    EXPECT_FALSE(HasMods());
+    dir.Write("plain", ""); // a base that is a plain file
+    OAConfigFile = dir / "plain/baseoa/q3config.cfg";
+    ScanMods();
+    EXPECT_TRUE(ModList.empty());
+    EXPECT_TRUE(boxes.boxes.empty());
+}
+
+TEST_F(ScanModsTest, EmptyBaseListsTheWorkingFolderButTestsFromTheRoot) {
+    // With a base of "" the test path is "/" + N + "/q3config.cfg", so a mod in the working
+    // folder is found only when the root holds a folder of that name with a config.
+    dir.Write("mod/q3config.cfg", "");
+    char* old = ::getcwd(nullptr, 0);
+    ASSERT_EQ(::chdir(dir.Path().c_str()), 0);
+    OAConfigFile = "baseoa/q3config.cfg";
+    ScanMods();
+    EXPECT_EQ(::chdir(old), 0);
+    std::free(old);
+    EXPECT_TRUE(ModList.empty());
+}
+
+class CheckConfigFileTest : public ScanModsTest {
+  protected:
+    CheckConfigFileTest() : home_(dir.Path().c_str()) {}
+    THomeGuard home_;
+};
+
+TEST_F(CheckConfigFileTest, KeepsAnExistingFileQuietly) {
+    OAConfigFile = dir.Write("games/mod/q3config.cfg", "");
+    CheckConfigFile();
+    EXPECT_EQ(OAConfigFile, dir / "games/mod/q3config.cfg");
+    EXPECT_TRUE(boxes.boxes.empty());
+    EXPECT_EQ(ModList, TStringList{"mod"});
+}
+
+TEST_F(CheckConfigFileTest, FallsBackToTheDefaultWithTheRightWarning) {
+    const std::string def = dir / ".openarena/baseoa/q3config.cfg";
+    for (const std::string& configured : {std::string(), dir / "gone/q3config.cfg"}) {
+        SCOPED_TRACE(configured);
+        boxes.boxes.clear();
+        ::unlink(def.c_str());
+        OAConfigFile = configured;
+        CheckConfigFile();
+        EXPECT_EQ(OAConfigFile, def);
+        EXPECT_TRUE(ModList.empty());
+
+        dir.Write(".openarena/baseoa/q3config.cfg", "");
+        OAConfigFile = configured;
+        CheckConfigFile();
+        EXPECT_EQ(OAConfigFile, def);
+        EXPECT_EQ(ModList, TStringList{"baseoa"});
+
+        const std::vector<TRecordedBox> expected = {
+            {"Warning", "No OA config file found.", TMsgKind::Warning},
+            {"Warning",
+             "The previously selected OpenArena config file was not found, so default one was "
+             "selected.",
+             TMsgKind::Warning},
+        };
+        EXPECT_EQ(boxes.boxes, expected);
+    }
+}
+
+} // namespace
