@@ -1,0 +1,227 @@
+// Rewriting one game config file: content, backup, boxes, and what a failure leaves on disk.
+// Needs a temporary folder; the permission case is skipped as root (root ignores modes).
+#include "app/uCommon.hpp"
+#include "gamecfg/ConfigRewrite.hpp"
+#include "tests/support/MessageRecorder.hpp"
+#include "tests/support/TempDir.hpp"
+
+#include <gtest/gtest.h>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+const char* const Caption = "OA Config File Error";
+
+bool Exists(const std::string& path) {
+    struct stat st;
+    return ::lstat(path.c_str(), &st) == 0;
+}
+
+mode_t ModeOf(const std::string& path) {
+    struct stat st;
+    return ::stat(path.c_str(), &st) == 0 ? st.st_mode & 07777 : 0;
+}
+
+class SaveNameToConfigTest : public ::testing::Test {
+  protected:
+    void SetUp() override { PlayerName = "^1New"; }
+    std::string Config() const { return dir / "baseoa/q3config.cfg"; }
+    std::string Backup() const { return dir / "baseoa//q3config.cfg.bak"; }
+    std::string TempNew() const { return dir / "baseoa/temp.new"; }
+    std::string Put(const std::string& content) {
+        return dir.Write("baseoa/q3config.cfg", content);
+    }
+    TRecordedBox Error(const std::string& text) const { return {Caption, text, TMsgKind::Error}; }
+
+    TTempDir dir;
+    TMessageRecorder boxes;
+};
+
+TEST_F(SaveNameToConfigTest, ReplacesEveryNameLineAndEndsLinesWithLf) {
+    const struct {
+        std::string before;
+        std::string after;
+    } cases[] = {
+        {"seta a \"1\"\nseta name \"Old\"\nseta b \"2\"\n",
+         "seta a \"1\"\nseta name \"^1New\"\nseta b \"2\"\n"},
+        {"seta name \"x\"\r\nseta name_extra 1\r\n// seta name here\r",
+         "seta name \"^1New\"\nseta name \"^1New\"\nseta name \"^1New\"\n"},
+        {"seta rate \"25000\"\rbind x y", "seta rate \"25000\"\nbind x y\n"},
+        {"", "\n"},
+        {"\n\n", "\n\n"},
+        {std::string("a\0b\nseta name \"z\"", 17), std::string("a\0b\nseta name \"^1New\"\n", 22)},
+        {"  seta name \"x\"\nSETA NAME \"y\"\n", "seta name \"^1New\"\nSETA NAME \"y\"\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.before);
+        Put(c.before);
+        ::unlink(Backup().c_str());
+        ASSERT_TRUE(SaveNameToConfig(Config()));
+        EXPECT_EQ(TTempDir::Read(Config()), c.after);
+        EXPECT_EQ(TTempDir::Read(Backup()), c.before);
+        EXPECT_FALSE(Exists(TempNew()));
+    }
+    EXPECT_TRUE(boxes.boxes.empty());
+}
+
+TEST_F(SaveNameToConfigTest, GenuineGameFileChangesOnlyInItsNameLine) {
+    const std::string original = TTempDir::Read(MARLIX_SOURCE_DIR "/tests/fixtures/q3config.cfg");
+    ASSERT_NE(original.find("seta name \"UnnamedPlayer\"\n"), std::string::npos);
+    Put(original);
+    PlayerName = "^3Gold^7en";
+    ASSERT_TRUE(SaveNameToConfig(Config()));
+    std::string expected = original;
+    expected.replace(expected.find("seta name \"UnnamedPlayer\""), 25, "seta name \"^3Gold^7en\"");
+    EXPECT_EQ(TTempDir::Read(Config()), expected);
+}
+
+TEST_F(SaveNameToConfigTest, EmptyNameAndSecondSaveRotateTheBackup) {
+    Put("seta name \"Old\"\n");
+    PlayerName = "";
+    ASSERT_TRUE(SaveNameToConfig(Config()));
+    EXPECT_EQ(TTempDir::Read(Config()), "seta name \"\"\n");
+    PlayerName = "Third";
+    ASSERT_TRUE(SaveNameToConfig(Config()));
+    EXPECT_EQ(TTempDir::Read(Config()), "seta name \"Third\"\n");
+    EXPECT_EQ(TTempDir::Read(Backup()), "seta name \"\"\n");
+}
+
+TEST_F(SaveNameToConfigTest, HugeSingleLineIsCopiedWhole) {
+    const std::string big(10 * 1024 * 1024, 'q');
+    Put(big + "\r\nseta name \"Old\"");
+    ASSERT_TRUE(SaveNameToConfig(Config()));
+    EXPECT_EQ(TTempDir::Read(Config()), big + "\nseta name \"^1New\"\n");
+}
+
+TEST_F(SaveNameToConfigTest, RefusesNamesTheFileCannotHold) {
+    const struct {
+        std::string name;
+        const char* named;
+    } cases[] = {
+        {"a\"b", "character 2 is a double quote (\")"},
+        {"ab\rc", "character 3 is a carriage return"},
+        {"\n", "character 1 is a line feed"},
+        {std::string("abc\0", 4), "character 4 is a NUL byte"},
+        {"x\n\"", "character 2 is a line feed"}, // the first offending character is named
+    };
+    const std::string before = "seta name \"Old\"\n";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.named);
+        boxes.boxes.clear();
+        Put(before);
+        PlayerName = c.name;
+        EXPECT_FALSE(SaveNameToConfig(Config()));
+        ASSERT_EQ(boxes.boxes.size(), 1u);
+        EXPECT_EQ(boxes.boxes[0].caption, Caption);
+        EXPECT_EQ(boxes.boxes[0].kind, TMsgKind::Error);
+        EXPECT_NE(boxes.boxes[0].text.find(c.named), std::string::npos) << boxes.boxes[0].text;
+        EXPECT_EQ(TTempDir::Read(Config()), before);
+        EXPECT_FALSE(Exists(TempNew()));
+        EXPECT_FALSE(Exists(Backup()));
+
+        std::string why;
+        EXPECT_FALSE(NameFitsConfigLine(c.name, &why));
+        EXPECT_EQ(why, boxes.boxes[0].text);
+    }
+    EXPECT_TRUE(NameFitsConfigLine("^1a'b;c\\d\xff", nullptr));
+}
+
+TEST_F(SaveNameToConfigTest, MissingFileFailsBeforeAnythingIsWritten) {
+    dir.Write("baseoa/other", "");
+    EXPECT_FALSE(SaveNameToConfig(Config()));
+    EXPECT_EQ(boxes.boxes,
+              std::vector<TRecordedBox>{Error(" Th file: " + Config() +
+                                              " cannot be opened.Please set a valid config file "
+                                              "in MARLIX configuration options.")});
+    EXPECT_FALSE(Exists(TempNew()));
+    EXPECT_FALSE(Exists(Config()));
+}
+
+TEST_F(SaveNameToConfigTest, FolderInPlaceOfTheFileFailsAtTheFirstRead) {
+    dir.Write("baseoa/q3config.cfg/inside", "keep");
+    EXPECT_FALSE(SaveNameToConfig(Config()));
+    EXPECT_EQ(boxes.boxes, std::vector<TRecordedBox>{
+                               Error(" The config file could not be read.No changes were made.")});
+    EXPECT_EQ(TTempDir::Read(dir / "baseoa/q3config.cfg/inside"), "keep");
+    EXPECT_FALSE(Exists(TempNew()));
+    EXPECT_FALSE(Exists(Backup()));
+}
+
+TEST_F(SaveNameToConfigTest, TempNewLinkIsReplacedNotFollowed) {
+    Put("seta name \"Old\"\n");
+    const std::string victim = dir.Write("victim", "precious");
+    ASSERT_EQ(::symlink(victim.c_str(), TempNew().c_str()), 0);
+    ASSERT_TRUE(SaveNameToConfig(Config()));
+    EXPECT_EQ(TTempDir::Read(victim), "precious");
+    EXPECT_EQ(TTempDir::Read(Config()), "seta name \"^1New\"\n");
+    EXPECT_FALSE(Exists(TempNew()));
+}
+
+TEST_F(SaveNameToConfigTest, NewFileKeepsThePermissionBits) {
+    for (mode_t mode : {0600, 0640, 0604}) {
+        SCOPED_TRACE(mode);
+        Put("seta rconpassword \"secret\"\n");
+        ASSERT_EQ(::chmod(Config().c_str(), mode), 0);
+        const mode_t oldMask = ::umask(0);
+        const bool saved = SaveNameToConfig(Config());
+        ::umask(oldMask);
+        ASSERT_TRUE(saved);
+        EXPECT_EQ(ModeOf(Config()), mode);
+        EXPECT_EQ(ModeOf(Backup()), mode);
+    }
+}
+
+TEST_F(SaveNameToConfigTest, LinkedConfigRewritesItsTargetAndStaysALink) {
+    const std::string real = dir.Write("shared/q3config.cfg", "seta name \"Old\"\n");
+    dir.Write("baseoa/keep", "");
+    ASSERT_EQ(::symlink("../shared/q3config.cfg", Config().c_str()), 0);
+    ASSERT_TRUE(SaveNameToConfig(Config()));
+    struct stat st;
+    ASSERT_EQ(::lstat(Config().c_str(), &st), 0);
+    EXPECT_TRUE(S_ISLNK(st.st_mode));
+    EXPECT_EQ(TTempDir::Read(real), "seta name \"^1New\"\n");
+    EXPECT_EQ(TTempDir::Read(dir / "shared/q3config.cfg.bak"), "seta name \"Old\"\n");
+    EXPECT_FALSE(Exists(Backup()));
+    EXPECT_FALSE(Exists(dir / "shared/temp.new"));
+    EXPECT_FALSE(Exists(TempNew()));
+}
+
+TEST_F(SaveNameToConfigTest, FolderAtTheBackupPathIsLeftAndTheSaveGoesOn) {
+    Put("seta name \"Old\"\n");
+    dir.Write("baseoa/q3config.cfg.bak/inside", "kept");
+    ASSERT_TRUE(SaveNameToConfig(Config()));
+    EXPECT_EQ(TTempDir::Read(Config()), "seta name \"^1New\"\n");
+    EXPECT_EQ(TTempDir::Read(dir / "baseoa/q3config.cfg.bak/inside"), "kept");
+    EXPECT_TRUE(boxes.boxes.empty());
+}
+
+TEST_F(SaveNameToConfigTest, PathsLongerThan255BytesWork) {
+    std::string rel;
+    for (int i = 0; i < 6; ++i)
+        rel += std::string(100, static_cast<char>('a' + i)) + "/";
+    const std::string path = dir.Write(rel + "q3config.cfg", "seta name \"Old\"\n");
+    ASSERT_GT(path.size(), 600u);
+    ASSERT_TRUE(SaveNameToConfig(path));
+    EXPECT_EQ(TTempDir::Read(path), "seta name \"^1New\"\n");
+    EXPECT_EQ(TTempDir::Read(dir / rel + "/q3config.cfg.bak"), "seta name \"Old\"\n");
+}
+
+TEST_F(SaveNameToConfigTest, UnwritableFolderFailsAtOpeningAndLeavesItAlone) {
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "root ignores folder permissions; tests/scripts/config_faults.sh covers it";
+    Put("seta name \"Old\"\n");
+    ASSERT_EQ(::chmod((dir / "baseoa").c_str(), 0555), 0);
+    EXPECT_FALSE(SaveNameToConfig(Config()));
+    ::chmod((dir / "baseoa").c_str(), 0755);
+    EXPECT_EQ(boxes.boxes,
+              std::vector<TRecordedBox>{Error(" Th file: " + Config() +
+                                              " cannot be opened.Please set a valid config file "
+                                              "in MARLIX configuration options.")});
+    EXPECT_EQ(TTempDir::Read(Config()), "seta name \"Old\"\n");
+    EXPECT_FALSE(Exists(TempNew()));
+}
+
+} // namespace
