@@ -1,0 +1,80 @@
+#include "platform/widgets/CheckListBox.hpp"
+
+#include "platform/widgets/ByteText.hpp"
+
+#include <gdk/gdkkeysyms.h>
+
+TCheckListBox::TCheckListBox() : store_(Gtk::ListStore::create(columns_)) {
+    set_policy(Gtk::POLICY_AUTOMATIC, Gtk::POLICY_AUTOMATIC);
+    set_shadow_type(Gtk::SHADOW_NONE);
+
+    tick_.set_activatable(true);
+    tick_.signal_toggled().connect(sigc::mem_fun(*this, &TCheckListBox::Toggle));
+    column_.pack_start(tick_, false);
+    column_.add_attribute(tick_.property_active(), columns_.checked);
+    column_.pack_start(label_, true);
+    column_.add_attribute(label_.property_text(), columns_.text);
+
+    view_.set_model(store_);
+    view_.append_column(column_);
+    view_.set_headers_visible(false);
+    view_.set_enable_search(false);
+    view_.signal_key_press_event().connect(sigc::mem_fun(*this, &TCheckListBox::KeyPressed), false);
+    add(view_);
+    view_.show();
+}
+
+Gtk::TreeModel::iterator TCheckListBox::Iter(int index) const {
+    if (index < 0 || index >= Count())
+        return Gtk::TreeModel::iterator();
+    return store_->children()[index];
+}
+
+void TCheckListBox::Clear() {
+    store_->clear();
+}
+
+int TCheckListBox::Add(const std::string& text) {
+    Gtk::TreeModel::Row row = *store_->append();
+    row[columns_.checked] = false;
+    row[columns_.text] = BytesToDisplay(text);
+    row[columns_.bytes] = text;
+    return Count() - 1;
+}
+
+std::string TCheckListBox::Item(int index) const {
+    Gtk::TreeModel::iterator it = Iter(index);
+    return it ? static_cast<std::string>((*it)[columns_.bytes]) : std::string();
+}
+
+bool TCheckListBox::Checked(int index) const {
+    Gtk::TreeModel::iterator it = Iter(index);
+    return it && (*it)[columns_.checked];
+}
+
+void TCheckListBox::SetChecked(int index, bool checked) {
+    if (Gtk::TreeModel::iterator it = Iter(index))
+        (*it)[columns_.checked] = checked;
+}
+
+void TCheckListBox::SetItemHeight(int pixels) {
+    tick_.set_fixed_size(-1, pixels);
+    label_.set_fixed_size(-1, pixels);
+}
+
+void TCheckListBox::Toggle(const Glib::ustring& path) {
+    if (Gtk::TreeModel::iterator it = store_->get_iter(path))
+        (*it)[columns_.checked] = !(*it)[columns_.checked];
+}
+
+bool TCheckListBox::KeyPressed(GdkEventKey* event) {
+    if (event->keyval != GDK_space && event->keyval != GDK_KP_Space)
+        return false;
+    Gtk::TreeModel::Path path;
+    Gtk::TreeViewColumn* column = nullptr;
+    view_.get_cursor(path, column);
+    if (path.empty())
+        return false;
+    Toggle(path.to_string());
+    return true;
+}

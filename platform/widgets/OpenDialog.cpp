@@ -1,0 +1,78 @@
+#include "platform/widgets/OpenDialog.hpp"
+
+#include <glibmm/fileutils.h>
+#include <gtkmm/stock.h>
+#include <utility>
+#include <vector>
+
+namespace {
+
+std::vector<std::string> Split(const std::string& text, char separator) {
+    std::vector<std::string> parts;
+    std::string::size_type start = 0;
+    for (;;) {
+        const std::string::size_type end = text.find(separator, start);
+        parts.push_back(text.substr(start, end - start));
+        if (end == std::string::npos)
+            return parts;
+        start = end + 1;
+    }
+}
+
+} // namespace
+
+TOpenDialog::TOpenDialog(std::string title, std::string filter)
+    : title_(std::move(title)), filter_(std::move(filter)) {}
+
+TOpenDialog::~TOpenDialog() = default;
+
+void TOpenDialog::Create() {
+    dialog_ = std::make_unique<Gtk::FileChooserDialog>(title_, Gtk::FILE_CHOOSER_ACTION_OPEN);
+    dialog_->add_button(Gtk::Stock::CANCEL, Gtk::RESPONSE_CANCEL);
+    dialog_->add_button(Gtk::Stock::OPEN, Gtk::RESPONSE_ACCEPT);
+    dialog_->set_default_response(Gtk::RESPONSE_ACCEPT);
+    dialog_->set_resizable(true);
+    dialog_->set_local_only(true);
+    dialog_->set_select_multiple(false);
+
+    const std::vector<std::string> parts = Split(filter_, '|');
+    for (std::size_t i = 0; i + 1 < parts.size(); i += 2) {
+        filters_.push_back(std::make_unique<Gtk::FileFilter>());
+        Gtk::FileFilter& choice = *filters_.back();
+        choice.set_name(parts[i]);
+        for (const std::string& pattern : Split(parts[i + 1], ';'))
+            // "*.*" means every file in this filter syntax; as a GTK glob it would hide names
+            // without a dot.
+            choice.add_pattern(pattern == "*.*" ? "*" : pattern);
+        dialog_->add_filter(choice);
+    }
+    if (!filters_.empty())
+        dialog_->set_filter(*filters_.front());
+}
+
+bool TOpenDialog::Execute(Gtk::Window* parent) {
+    if (!dialog_)
+        Create();
+    if (parent)
+        dialog_->set_transient_for(*parent);
+    dialog_->set_modal(true);
+    if (!fileName_.empty())
+        dialog_->set_filename(fileName_);
+
+    running_ = true;
+    bool chosen = false;
+    for (;;) {
+        if (dialog_->run() != Gtk::RESPONSE_ACCEPT)
+            break;
+        const std::string name = dialog_->get_filename();
+        // The chooser lets a typed name through; only an existing entry is an answer.
+        if (!name.empty() && Glib::file_test(name, Glib::FILE_TEST_EXISTS)) {
+            fileName_ = name;
+            chosen = true;
+            break;
+        }
+    }
+    running_ = false;
+    dialog_->hide();
+    return chosen;
+}
