@@ -1,0 +1,89 @@
+// Saving the name into several mods' config files with one summary box. Needs a temporary folder.
+#include "app/uCommon.hpp"
+#include "gamecfg/BatchSave.hpp"
+#include "tests/support/MessageRecorder.hpp"
+#include "tests/support/TempDir.hpp"
+
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+namespace {
+
+const std::string OldLine = "seta name \"Old\"\n";
+const std::string NewLine = "seta name \"Batch\"\n";
+
+class SaveNameToSelectedModsTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        PlayerName = "Batch";
+        for (const char* mod : {"baseoa", "first", "third"})
+            dir.Write(std::string(".openarena/") + mod + "/q3config.cfg", OldLine);
+        OAConfigFile = Cfg("baseoa");
+    }
+    void TearDown() override {
+        SelectedMods.clear();
+        OAConfigFile.clear();
+    }
+    std::string Cfg(const std::string& mod) const {
+        return dir / ".openarena/" + mod + "/q3config.cfg";
+    }
+    static std::string CannotOpen(const std::string& path) {
+        return " Th file: " + path +
+               " cannot be opened.Please set a valid config file in MARLIX configuration options.";
+    }
+
+    TTempDir dir;
+    TMessageRecorder boxes;
+};
+
+TEST_F(SaveNameToSelectedModsTest, FailingMiddleModIsReportedAndTheRestAreSaved) {
+    SelectedMods = {"first", "gone", "third"};
+    SaveNameToSelectedMods();
+    const std::vector<TRecordedBox> expected = {
+        {"OA Config File Error", CannotOpen(Cfg("gone")), TMsgKind::Error},
+        {"Error", "Error saving config files: \n" + Cfg("gone") + "\n", TMsgKind::Error},
+    };
+    EXPECT_EQ(boxes.boxes, expected);
+    EXPECT_EQ(TTempDir::Read(Cfg("first")), NewLine);
+    EXPECT_EQ(TTempDir::Read(Cfg("third")), NewLine);
+    EXPECT_EQ(TTempDir::Read(Cfg("baseoa")), OldLine);
+    EXPECT_EQ(SelectedMods, (TStringList{"first", "gone", "third"}));
+}
+
+TEST_F(SaveNameToSelectedModsTest, AllSavedGivesOneSuccessBox) {
+    SelectedMods = {"baseoa", "third"};
+    SaveNameToSelectedMods();
+    EXPECT_EQ(boxes.boxes,
+              (std::vector<TRecordedBox>{
+                  {"Success", "All config files saved successfully.", TMsgKind::Information}}));
+    EXPECT_EQ(TTempDir::Read(Cfg("baseoa")), NewLine);
+    EXPECT_EQ(TTempDir::Read(Cfg("third")), NewLine);
+    EXPECT_EQ(TTempDir::Read(Cfg("first")), OldLine);
+}
+
+TEST_F(SaveNameToSelectedModsTest, BaseFolderIsTakenAtTheTimeOfTheCall) {
+    dir.Write("other/mod/q3config.cfg", OldLine);
+    dir.Write("other/first/q3config.cfg", OldLine);
+    OAConfigFile = dir / "other/mod/q3config.cfg";
+    SelectedMods = {"first"};
+    SaveNameToSelectedMods();
+    EXPECT_EQ(TTempDir::Read(dir / "other/first/q3config.cfg"), NewLine);
+    EXPECT_EQ(TTempDir::Read(Cfg("first")), OldLine);
+}
+
+TEST_F(SaveNameToSelectedModsTest, NoModSelectedSavesTheConfiguredFile) {
+    SaveNameToSelectedMods();
+    EXPECT_EQ(boxes.boxes, (std::vector<TRecordedBox>{
+                               {"Success", "OpenArena configuration file saved successfully.",
+                                TMsgKind::Information}}));
+    EXPECT_EQ(TTempDir::Read(Cfg("baseoa")), NewLine);
+
+    boxes.boxes.clear();
+    OAConfigFile = Cfg("gone");
+    SaveNameToSelectedMods();
+    EXPECT_EQ(boxes.boxes, (std::vector<TRecordedBox>{{"OA Config File Error",
+                                                       CannotOpen(Cfg("gone")), TMsgKind::Error}}));
+}
+
+} // namespace
