@@ -1,0 +1,14 @@
+// Module initialisation, the start-up sequence, the event loop and shut-down.
+#pragma once
+
+// Module initialisation: empties the two mod lists and installs the favourites hooks.
+void InitModules();
+
+// Puts SavedName into the main window's edit box as a program change of its text: an empty
+// SavedName changes nothing and keeps the name read from the game file.
+void ShowSavedName();
+
+// Everything after the toolkit has been initialised: loads the glyphs, creates the windows, reads
+// the settings and the game file, runs the main window until it closes and writes the settings.
+// Returns the exit status: non-zero when the glyphs cannot be loaded, before any window exists.
+int RunApplication();

@@ -1,0 +1,216 @@
+#include "ui/frmuMain.hpp"
+
+#include "app/uCommon.hpp"
+#include "gamecfg/ConfigRewrite.hpp"
+#include "names/Glyphs.hpp"
+#include "platform/widgets/Art.hpp"
+#include "ui/frmuAbout.hpp"
+#include "ui/frmuCfg.hpp"
+#include "ui/frmuFav.hpp"
+#include "ui/frmuModSelect.hpp"
+
+#include <gtkmm/stock.h>
+
+TfrmMain* frmMain = nullptr;
+
+namespace {
+
+struct TSwatch {
+    int left;
+    std::uint8_t red, green, blue;
+};
+
+// The swatches show the toolkit's named colours; ^2 is dark green here though the preview draws
+// it bright green.
+const std::array<TSwatch, 9> kSwatches = {{
+    {8, 0, 0, 0},
+    {57, 255, 0, 0},
+    {105, 0, 128, 0},
+    {153, 255, 255, 0},
+    {201, 0, 0, 255},
+    {249, 0, 255, 255},
+    {297, 255, 0, 255},
+    {345, 255, 255, 255},
+    {392, 255, 160, 0},
+}};
+
+constexpr int kButtonFont = 16;
+
+} // namespace
+
+TfrmMain::TfrmMain()
+    : TForm("frmMain", "Marlix", 440, 342, TBorder::Fixed), lblEnterName("Enter your name below"),
+      btnClear("Clear"), btnSaveCfg("Save to Config"), btnSaveSel("Save Select"), btnAbout("About"),
+      btnName("Config"), btnQuit("Quit"), btnAddToFav("Add to Fav"), btnFav("Favorites") {
+    frmMain = this;
+    SetWindowIcon(MarlixIconSizes());
+
+    SetNames(lblEnterName, "lblEnterName", "Enter your name below");
+    SetFontHeight(lblEnterName, 16);
+    // The label sizes itself to its caption, as it would with autosize: at a 16-pixel cell height
+    // the caption needs more than the 137 pixels its place was drawn with, and nothing is beside
+    // it.
+    Place(lblEnterName, 7, 8,
+          std::max(137, lblEnterName.get_layout()->get_pixel_logical_extents().get_width()), 17);
+
+    SetNames(edName, "edName", "Name");
+    SetFontHeight(edName, 16);
+    Place(edName, 8, 32, 424, 24);
+    edName.OnChange = [this] { edNameChange(); };
+
+    for (int n = 0; n < 9; ++n) {
+        const TSwatch& s = kSwatches[n];
+        TShape& swatch = clr[n];
+        const std::string code = "^" + std::to_string(n);
+        SetNames(swatch, "clr" + std::to_string(n), "Colour " + code);
+        swatch.SetBrushColor(s.red, s.green, s.blue);
+        swatch.SetHandCursor();
+        swatch.OnMouseUp = [this, n](int, int, int) { clrMouseUp(n); };
+        Place(swatch, s.left, 64, 40, 30);
+    }
+
+    SetNames(shpPrv, "shpPrv", "Preview");
+    shpPrv.SetBrushColor(72, 72, 72);
+    shpPrv.OnPaint = [this](TImage& canvas) { shpPrvPaint(canvas); };
+    Place(shpPrv, 7, 96, 424, 40);
+
+    SetNames(shpChars, "shpChars", "Character map");
+    shpChars.SetBrushColor(0, 0, 0);
+    shpChars.SetHandCursor();
+    shpChars.OnPaint = [this](TImage& canvas) { shpCharsPaint(canvas); };
+    shpChars.OnMouseUp = [this](int button, int x, int y) { shpCharsMouseUp(button, x, y); };
+    Place(shpChars, 7, 144, 256, 128);
+
+    struct TButtonRow {
+        TBitBtn& button;
+        const char* name;
+        const char* caption;
+        int left, top, width;
+        void (TfrmMain::*click)();
+    };
+    const TButtonRow buttons[] = {
+        {btnClear, "btnClear", "Clear", 273, 144, 160, &TfrmMain::btnClearClick},
+        {btnSaveCfg, "btnSaveCfg", "Save to Config", 274, 176, 160, &TfrmMain::btnSaveCfgClick},
+        {btnSaveSel, "btnSaveSel", "Save Select", 274, 208, 160, &TfrmMain::btnSaveSelClick},
+        {btnAbout, "btnAbout", "About", 274, 240, 160, &TfrmMain::btnAboutClick},
+        {btnName, "btnName", "Config", 273, 272, 160, &TfrmMain::btnNameClick},
+        {btnQuit, "btnQuit", "Quit", 273, 304, 160, &TfrmMain::btnQuitClick},
+        {btnAddToFav, "btnAddToFav", "Add to Fav", 7, 304, 124, &TfrmMain::btnAddToFavClick},
+        {btnFav, "btnFav", "Favorites", 136, 304, 124, &TfrmMain::btnFavClick},
+    };
+    for (const TButtonRow& row : buttons) {
+        SetNames(row.button, row.name, row.caption);
+        SetFontHeight(row.button, kButtonFont);
+        row.button.signal_clicked().connect(sigc::mem_fun(*this, row.click));
+        Place(row.button, row.left, row.top, row.width, 32);
+    }
+    btnClear.SetGlyph(StockGlyph(*this, Gtk::Stock::CLEAR));
+    btnSaveCfg.SetGlyph(StockGlyph(*this, Gtk::Stock::SAVE));
+    btnSaveSel.SetGlyph(StockGlyph(*this, Gtk::Stock::SAVE));
+    btnAbout.SetGlyph(StockGlyph(*this, Gtk::Stock::DIALOG_INFO));
+    btnName.SetGlyph(StockGlyph(*this, Gtk::Stock::PREFERENCES));
+    btnQuit.SetGlyph(StockGlyph(*this, Gtk::Stock::QUIT));
+    btnAddToFav.SetGlyph(StockGlyph(*this, Gtk::Stock::ADD));
+    btnFav.SetGlyph(PinnedNotesGlyph());
+
+    SetTabOrder({&edName, &btnClear, &btnQuit, &btnAbout, &btnName, &btnFav, &btnAddToFav,
+                 &btnSaveSel, &btnSaveCfg});
+    SetCancelButton(btnQuit);
+    FormCreate();
+}
+
+TfrmMain::~TfrmMain() {
+    frmMain = nullptr;
+}
+
+void TfrmMain::edNameChange() {
+    PlayerName = edName.Text();
+    shpPrv.Invalidate();
+    RefreshPreview();
+}
+
+void TfrmMain::shpPrvPaint(TImage& canvas) {
+    DrawColoredName(PlayerName, canvas);
+}
+
+void TfrmMain::shpCharsPaint(TImage& canvas) {
+    DrawCharMap(canvas);
+}
+
+void TfrmMain::shpCharsMouseUp(int button, int x, int y) {
+    const int code = CharMapHitTest(button, x, y);
+    // The zero byte cannot live in the edit box, and CR or LF would split the game's config line.
+    if (code < 0 || code == 0 || code == '\n' || code == '\r') {
+        return;
+    }
+    InsertAtCursor(std::string(1, static_cast<char>(code)));
+}
+
+void TfrmMain::clrMouseUp(int n) {
+    InsertColorCode(n);
+}
+
+void TfrmMain::btnClearClick() {
+    ClearName();
+}
+
+void TfrmMain::btnSaveCfgClick() {
+    if (SaveNameToConfig(OAConfigFile)) {
+        ShowMessageBox("Success", "OpenArena configuration file saved successfully.",
+                       TMsgKind::Information);
+    }
+}
+
+void TfrmMain::btnSaveSelClick() {
+    if (PlayerName.empty()) {
+        ShowMessageBox("Player name error", "Cannot save an empty player name.", TMsgKind::Warning);
+        return;
+    }
+    frmModSelect->ShowModal();
+}
+
+void TfrmMain::btnAboutClick() {
+    frmAbout->ShowModal();
+}
+
+void TfrmMain::btnNameClick() {
+    frmCfg->ShowModal();
+}
+
+void TfrmMain::btnQuitClick() {
+    Close();
+}
+
+void TfrmMain::btnAddToFavClick() {
+    if (PlayerName.empty()) {
+        ShowMessageBox("Error", "Cannot add a empty name to favorites.", TMsgKind::Warning);
+        return;
+    }
+    AddFavorite(PlayerName);
+    ShowMessageBox("Success", "Name added to favorites.", TMsgKind::Information);
+}
+
+void TfrmMain::btnFavClick() {
+    frmFav->ShowModal();
+    edName.SetText(PlayerName);
+}
+
+void TfrmMain::RefreshPreview() {
+    shpPrv.Repaint();
+}
+
+void TfrmMain::ClearName() {
+    edName.SetText("");
+}
+
+void TfrmMain::InsertAtCursor(const std::string& s) {
+    std::string text = edName.Text();
+    const std::size_t at = std::min(edName.SelStart(), text.size());
+    text.insert(at, s);
+    edName.SetText(text);
+    edName.SetCaret(at + s.size());
+}
+
+void TfrmMain::InsertColorCode(int n) {
+    InsertAtCursor("^" + std::to_string(n));
+}

@@ -1,0 +1,58 @@
+// The main window: the name edit box, colour swatches, character map, live preview and the
+// buttons that save the name and open the other windows. Closing it ends the program.
+#pragma once
+
+#include "platform/Image.hpp"
+#include "platform/widgets/Buttons.hpp"
+#include "platform/widgets/Edit.hpp"
+#include "platform/widgets/Form.hpp"
+#include "platform/widgets/Labels.hpp"
+#include "platform/widgets/Shape.hpp"
+
+#include <array>
+#include <string>
+
+class TfrmMain : public TForm {
+  public:
+    TfrmMain();
+    ~TfrmMain() override;
+
+    TLabel lblEnterName;
+    TEdit edName;
+    std::array<TShape, 9> clr; // clr[n] inserts ^n
+    TShape shpPrv;
+    TShape shpChars;
+    TBitBtn btnClear;
+    TBitBtn btnSaveCfg;
+    TBitBtn btnSaveSel;
+    TBitBtn btnAbout;
+    TBitBtn btnName;
+    TBitBtn btnQuit;
+    TBitBtn btnAddToFav;
+    TBitBtn btnFav;
+
+    void edNameChange();
+    void shpPrvPaint(TImage& canvas);
+    void shpCharsPaint(TImage& canvas);
+    void shpCharsMouseUp(int button, int x, int y);
+    void clrMouseUp(int n); // clr0MouseUp .. clr8MouseUp
+    void btnClearClick();
+    void btnSaveCfgClick();
+    void btnSaveSelClick();
+    void btnAboutClick();
+    void btnNameClick();
+    void btnQuitClick();
+    void btnAddToFavClick();
+    void btnFavClick();
+
+    // Draws PlayerName on the preview now.
+    void RefreshPreview();
+    void ClearName();
+    // Inserts bytes where the caret is, or in front of the selection, and puts the caret after
+    // them.
+    void InsertAtCursor(const std::string& s);
+    void InsertColorCode(int n);
+};
+
+// The main window while it exists; created first at start-up.
+extern TfrmMain* frmMain;
