@@ -1,0 +1,395 @@
+// Where the settings file lives and what LoadSettings and SaveSettings read and write. Needs a
+// temporary folder; changes the working folder and HOME for the length of each test.
+#include "app/Settings.hpp"
+#include "app/uCommon.hpp"
+#include "platform/IniFile.hpp"
+#include "tests/support/MessageRecorder.hpp"
+#include "tests/support/TempDir.hpp"
+
+#include <cstdlib>
+#include <gtest/gtest.h>
+#include <optional>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+// The favourites list as the favourites window keeps it, with hooks that store it the way that
+// window does: Count, then one numbered key per name, empty names skipped on reading.
+TStringList Favorites;
+bool HookSawIniFile = false;
+
+void LoadTestFavorites() {
+    HookSawIniFile = IniFile != nullptr;
+    const int count = IniFile->ReadInteger("Favorites", "Count", 0);
+    for (int i = 1; i <= count; ++i) {
+        const std::string name = IniFile->ReadString("Favorites", std::to_string(i), "");
+        if (!name.empty())
+            Favorites.push_back(name);
+    }
+}
+
+void SaveTestFavorites() {
+    HookSawIniFile = IniFile != nullptr;
+    IniFile->WriteInteger("Favorites", "Count", static_cast<int>(Favorites.size()));
+    for (std::size_t i = 0; i < Favorites.size(); ++i)
+        IniFile->WriteString("Favorites", std::to_string(i + 1), Favorites[i]);
+}
+
+bool Exists(const std::string& path) {
+    struct stat st;
+    return ::stat(path.c_str(), &st) == 0;
+}
+
+class SettingsTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ASSERT_FALSE(tmp.Path().empty());
+        char* cwd = ::getcwd(nullptr, 0);
+        oldCwd = cwd;
+        std::free(cwd);
+        if (const char* h = std::getenv("HOME"))
+            oldHome = h;
+        ASSERT_EQ(::chdir(tmp.Path().c_str()), 0);
+        PlayerName = SavedName = OAConfigFile = ConfigDir = IniPath = "";
+        LocalConfig = false;
+        Favorites.clear();
+        HookSawIniFile = false;
+        LoadFavoritesHook = LoadTestFavorites;
+        SaveFavoritesHook = SaveTestFavorites;
+        // Forgets a read failure an earlier test left, which would keep SaveSettings from writing.
+        IniPath = tmp / "no-such.ini";
+        LoadSettings();
+        IniPath = tmp / "marlix.ini";
+    }
+    void TearDown() override {
+        LoadFavoritesHook = SaveFavoritesHook = nullptr;
+        if (oldHome)
+            ::setenv("HOME", oldHome->c_str(), 1);
+        else
+            ::unsetenv("HOME");
+        EXPECT_EQ(::chdir(oldCwd.c_str()), 0);
+    }
+
+    TTempDir tmp;
+    std::string oldCwd;
+    std::optional<std::string> oldHome;
+};
+
+enum class Marker { None, File, Folder, LinkToFile, DanglingLink, InOtherFolder };
+
+struct PathCase {
+    const char* what;
+    Marker marker;
+    const char* home; // "@" stands for the temporary folder; nullptr unsets HOME
+    bool local;
+    const char* iniPath;
+    const char* configDir;
+    const char* createdDir; // a folder that must exist afterwards, or nullptr
+};
+
+std::string Expand(const char* s, const std::string& tmp) {
+    std::string out = s;
+    if (const auto at = out.find('@'); at != std::string::npos)
+        out.replace(at, 1, tmp);
+    return out;
+}
+
+TEST_F(SettingsTest, InitPathsChoosesTheSettingsFile) {
+    const PathCase cases[] = {
+        {"no marker", Marker::None, "@/home", false, "@/home/.marlix/marlix.ini", "@/home/.marlix/",
+         "@/home/.marlix"},
+        {"HOME with trailing slash", Marker::None, "@/home/", false, "@/home/.marlix/marlix.ini",
+         "@/home/.marlix/", "@/home/.marlix"},
+        {"HOME whose parent is missing: one level only", Marker::None, "@/gone/home", false,
+         "@/gone/home/.marlix/marlix.ini", "@/gone/home/.marlix/", nullptr},
+        {"marker file", Marker::File, "@/home", true, "marlix.ini", "", nullptr},
+        {"marker folder", Marker::Folder, "@/home", true, "marlix.ini", "", nullptr},
+        {"marker link to a file", Marker::LinkToFile, "@/home", true, "marlix.ini", "", nullptr},
+        {"dangling marker link", Marker::DanglingLink, "@/home", false, "@/home/.marlix/marlix.ini",
+         "@/home/.marlix/", "@/home/.marlix"},
+        {"marker in another folder than the working one", Marker::InOtherFolder, "@/home", false,
+         "@/home/.marlix/marlix.ini", "@/home/.marlix/", "@/home/.marlix"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TTempDir run;
+        ASSERT_EQ(::mkdir((run / "home").c_str(), 0755), 0);
+        ASSERT_EQ(::mkdir((run / "cwd").c_str(), 0755), 0);
+        ASSERT_EQ(::chdir((run / "cwd").c_str()), 0);
+        const std::string marker = run / "cwd/writeconfighere";
+        switch (c.marker) {
+        case Marker::None:
+            break;
+        case Marker::File:
+            run.Write("cwd/writeconfighere", "");
+            break;
+        case Marker::Folder:
+            ASSERT_EQ(::mkdir(marker.c_str(), 0755), 0);
+            break;
+        case Marker::LinkToFile:
+            run.Write("target", "");
+            ASSERT_EQ(::symlink("../target", marker.c_str()), 0);
+            break;
+        case Marker::DanglingLink:
+            ASSERT_EQ(::symlink("../missing", marker.c_str()), 0);
+            break;
+        case Marker::InOtherFolder:
+            run.Write("writeconfighere", "");
+            break;
+        }
+        ::setenv("HOME", Expand(c.home, run.Path()).c_str(), 1);
+        ConfigDir = IniPath = "";
+        LocalConfig = false;
+
+        InitPaths();
+        EXPECT_EQ(LocalConfig, c.local);
+        EXPECT_EQ(IniPath, Expand(c.iniPath, run.Path()));
+        EXPECT_EQ(ConfigDir, Expand(c.configDir, run.Path()));
+        if (c.createdDir) {
+            EXPECT_TRUE(Exists(Expand(c.createdDir, run.Path())));
+        }
+        EXPECT_FALSE(Exists(run / "gone"));
+        EXPECT_FALSE(c.local && Exists(run / "home/.marlix")) << "a local run creates no folder";
+        ASSERT_EQ(::chdir(tmp.Path().c_str()), 0);
+    }
+}
+
+TEST_F(SettingsTest, InitPathsWithoutHomeUsesTheRootFolder) {
+    const bool hadDir = Exists("/.marlix");
+    for (const bool unset : {true, false}) {
+        SCOPED_TRACE(unset ? "HOME unset" : "HOME empty");
+        if (unset)
+            ::unsetenv("HOME");
+        else
+            ::setenv("HOME", "", 1);
+        TMessageRecorder boxes;
+        InitPaths();
+        EXPECT_EQ(ConfigDir, "/.marlix/");
+        EXPECT_EQ(IniPath, "/.marlix/marlix.ini");
+        EXPECT_TRUE(boxes.boxes.empty());
+    }
+    // As root the folder can be made; leave the machine as it was.
+    if (!hadDir)
+        ::rmdir("/.marlix");
+}
+
+struct LoadCase {
+    const char* what;
+    std::optional<std::string> file;
+    std::string savedName;
+    std::string configFile;
+    TStringList favorites;
+};
+
+TEST_F(SettingsTest, LoadSettingsReadsNameConfigAndFavorites) {
+    const LoadCase cases[] = {
+        {"no settings file", std::nullopt, "player", "", {}},
+        {"empty file", "", "player", "", {}},
+        {"full file",
+         "[General]\nName=^1Red^7Rocket\nOAConfigFile=/home/user/.openarena/baseoa/q3config.cfg\n"
+         "\n[Favorites]\nCount=2\n1=^4Blue\n2=Frag^3Master\n",
+         "^1Red^7Rocket",
+         "/home/user/.openarena/baseoa/q3config.cfg",
+         {"^4Blue", "Frag^3Master"}},
+        {"empty Name is kept empty", "[General]\nName=\n", "", "", {}},
+        {"hand-edited case and blanks", "[general]\nNAME =  Rocket  \n", "Rocket", "", {}},
+        {"quoted name keeps its inner blanks",
+         "[General]\nName=\"  Blue Rocket \"\n",
+         "  Blue Rocket ",
+         "",
+         {}},
+        {"[ General ] is not General", "[ General ]\nName=x\n", "player", "", {}},
+        {"Count=0 loads nothing", "[Favorites]\nCount=0\n1=a\n", "player", "", {}},
+        {"Count not an integer loads nothing",
+         "[Favorites]\nCount=two\n1=a\n2=b\n",
+         "player",
+         "",
+         {}},
+        {"Count missing loads nothing", "[Favorites]\n1=a\n", "player", "", {}},
+        {"missing and empty numbered keys are skipped",
+         "[Favorites]\nCount=5\n1=a\n2=\n4=d\n",
+         "player",
+         "",
+         {"a", "d"}},
+        {"keys past Count are left alone",
+         "[Favorites]\nCount=3\n1=a\n2=b\n3=c\n4=old\n5=old\n",
+         "player",
+         "",
+         {"a", "b", "c"}},
+        {"name and favourites ending in a backslash",
+         "[General]\nName=Back\\\n[Favorites]\nCount=2\n1=x\\\n2=y\n",
+         "Back\\",
+         "",
+         {"x\\", "y"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ::unlink(IniPath.c_str());
+        if (c.file)
+            tmp.Write("marlix.ini", *c.file);
+        OAConfigFile = "left from before";
+        Favorites.clear();
+        TMessageRecorder boxes;
+        LoadSettings();
+        EXPECT_EQ(SavedName, c.savedName);
+        EXPECT_EQ(OAConfigFile, c.configFile);
+        EXPECT_EQ(Favorites, c.favorites);
+        EXPECT_TRUE(boxes.boxes.empty());
+        EXPECT_TRUE(HookSawIniFile);
+        EXPECT_EQ(IniFile, nullptr);
+    }
+}
+
+struct SaveCase {
+    const char* what;
+    std::optional<std::string> before;
+    std::string playerName;
+    std::string configFile;
+    TStringList favorites;
+    std::string after;
+};
+
+TEST_F(SettingsTest, SaveSettingsWritesTheExactFile) {
+    const SaveCase cases[] = {
+        {"first run gives the documented example",
+         std::nullopt,
+         "^1Red^7Rocket",
+         "/home/user/.openarena/baseoa/q3config.cfg",
+         {"^4Blue", "Frag^3Master"},
+         "[General]\nName=^1Red^7Rocket\nOAConfigFile=/home/user/.openarena/baseoa/q3config.cfg\n"
+         "\n[Favorites]\nCount=2\n1=^4Blue\n2=Frag^3Master\n"},
+        {"empty name removes the key",
+         "[General]\nName=old\nOAConfigFile=/c.cfg\n",
+         "",
+         "/c.cfg",
+         {},
+         "[General]\nOAConfigFile=/c.cfg\n\n[Favorites]\nCount=0\n"},
+        {"shrinking favourites leaves the old numbered keys",
+         "[General]\nName=n\n\n[Favorites]\nCount=5\n1=a\n2=b\n3=c\n4=d\n5=e\n",
+         "n",
+         "",
+         {"x", "y", "z"},
+         "[General]\nName=n\n\n[Favorites]\nCount=3\n1=x\n2=y\n3=z\n4=d\n5=e\n"},
+        {"every favourite removed",
+         "[Favorites]\nCount=2\n1=a\n2=b\n",
+         "n",
+         "",
+         {},
+         "[Favorites]\nCount=0\n1=a\n2=b\n\n[General]\nName=n\n"},
+        {"comments and unknown sections stay in their places",
+         "; my settings\n[Window]\nLeft=3\n[general]\n; the name\nNAME = "
+         "old\nExtra=1\n[Other]\nx=1\n",
+         "new",
+         "/c.cfg",
+         {},
+         "; my settings\n[Window]\nLeft=3\n\n[general]\n; the name\nNAME=new\nExtra=1\n"
+         "OAConfigFile=/c.cfg\n\n[Other]\nx=1\n\n[Favorites]\nCount=0\n"},
+        {"values that need quotes",
+         std::nullopt,
+         " padded ",
+         "",
+         {"\"q\"", "Back\\"},
+         "[General]\nName=\" padded \"\n\n[Favorites]\nCount=2\n1=\"\"q\"\"\n2=Back\\\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ::unlink(IniPath.c_str());
+        if (c.before)
+            tmp.Write("marlix.ini", *c.before);
+        PlayerName = c.playerName;
+        OAConfigFile = c.configFile;
+        Favorites = c.favorites;
+        TMessageRecorder boxes;
+        SaveSettings();
+        EXPECT_EQ(TTempDir::Read(IniPath), c.after);
+        EXPECT_TRUE(boxes.boxes.empty());
+        EXPECT_TRUE(HookSawIniFile);
+        EXPECT_EQ(IniFile, nullptr);
+    }
+}
+
+TEST_F(SettingsTest, SavedSettingsLoadBackUnchanged) {
+    const TStringList names = {" lead", "trail\t", "\"quoted\"", "'",  "a=b",
+                               ";semi", "[x]",     "end\\",      "\\", "^1Red^7"};
+    PlayerName = "^7 spaced ";
+    OAConfigFile = "/odd path/q3config.cfg ";
+    Favorites = names;
+    SaveSettings();
+    Favorites.clear();
+    LoadSettings();
+    EXPECT_EQ(SavedName, "^7 spaced ");
+    EXPECT_EQ(OAConfigFile, "/odd path/q3config.cfg ");
+    EXPECT_EQ(Favorites, names);
+}
+
+TEST_F(SettingsTest, WorksWithoutHooks) {
+    LoadFavoritesHook = SaveFavoritesHook = nullptr;
+    PlayerName = "n";
+    SaveSettings();
+    EXPECT_EQ(TTempDir::Read(IniPath), "[General]\nName=n\n");
+    LoadSettings();
+    EXPECT_EQ(SavedName, "n");
+}
+
+const std::string kCaption = "Settings File Error";
+
+TEST_F(SettingsTest, UnreadableFileGivesDefaultsAndIsNotOverwritten) {
+    ASSERT_EQ(::mkdir(IniPath.c_str(), 0755), 0);
+    TMessageRecorder boxes;
+    LoadSettings();
+    EXPECT_EQ(SavedName, "player");
+    EXPECT_EQ(OAConfigFile, "");
+    ASSERT_EQ(boxes.boxes.size(), 1u);
+    EXPECT_EQ(
+        boxes.boxes[0],
+        (TRecordedBox{kCaption,
+                      "The settings file " + IniPath +
+                          " cannot be read (Is a directory), so the default settings are used.",
+                      TMsgKind::Warning}));
+
+    // Readable again by the time the program closes: the favourites this run never saw stay.
+    ASSERT_EQ(::rmdir(IniPath.c_str()), 0);
+    const std::string kept = "[Favorites]\nCount=1\n1=keep me\n";
+    tmp.Write("marlix.ini", kept);
+    PlayerName = "n";
+    SaveSettings();
+    EXPECT_EQ(TTempDir::Read(IniPath), kept);
+    ASSERT_EQ(boxes.boxes.size(), 2u);
+    EXPECT_EQ(boxes.boxes[1], (TRecordedBox{kCaption,
+                                            "The settings were not saved, because the settings "
+                                            "file " +
+                                                IniPath +
+                                                " cannot be read (Is a directory). The file was "
+                                                "left unchanged.",
+                                            TMsgKind::Error}));
+}
+
+TEST_F(SettingsTest, FileUnreadableOnlyAtExitIsNotOverwritten) {
+    LoadSettings();
+    ASSERT_EQ(::mkdir(IniPath.c_str(), 0755), 0);
+    TMessageRecorder boxes;
+    SaveSettings();
+    struct stat st;
+    ASSERT_EQ(::stat(IniPath.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISDIR(st.st_mode));
+    ASSERT_EQ(boxes.boxes.size(), 1u);
+    EXPECT_EQ(boxes.boxes[0].kind, TMsgKind::Error);
+    EXPECT_NE(boxes.boxes[0].text.find(IniPath), std::string::npos);
+    EXPECT_EQ(IniFile, nullptr);
+}
+
+TEST_F(SettingsTest, UnwritableFolderAtExitIsReported) {
+    IniPath = tmp / "missing/marlix.ini";
+    PlayerName = "n";
+    TMessageRecorder boxes;
+    SaveSettings();
+    EXPECT_FALSE(Exists(tmp / "missing"));
+    ASSERT_EQ(boxes.boxes.size(), 1u);
+    EXPECT_EQ(boxes.boxes[0], (TRecordedBox{kCaption,
+                                            "The settings could not be saved to " + IniPath +
+                                                " (No such file or directory).",
+                                            TMsgKind::Error}));
+}
+
+} // namespace
