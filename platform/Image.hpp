@@ -29,3 +29,19 @@ struct TImage {
     }
     bool Empty() const { return width <= 0 || height <= 0; }
 };
+
+// Where an image of srcW x srcH placed with its top-left corner at (x, y) overlaps a target of
+// dstW x dstH: target pixels [dstX, dstX + width) x [dstY, dstY + height), starting at source
+// pixel (srcX, srcY). width or height is 0 when nothing overlaps.
+struct TOverlap {
+    int dstX = 0;
+    int dstY = 0;
+    int srcX = 0;
+    int srcY = 0;
+    int width = 0;
+    int height = 0;
+    bool None() const { return width <= 0 || height <= 0; }
+};
+
+// Safe for any offset, however far outside the target it lies.
+TOverlap Overlap(int srcW, int srcH, int dstW, int dstH, int x, int y);

@@ -1,0 +1,73 @@
+#include "names/Glyphs.hpp"
+
+#include "app/uCommon.hpp"
+#include "names/ColorCodes.hpp"
+#include "platform/Blend.hpp"
+#include "platform/PngLoader.hpp"
+
+#include <cstdio>
+
+namespace {
+
+// Glyphs are drawn in 16-pixel cells; a file far larger than that is a mistake, not a glyph.
+constexpr int kGlyphMaxSide = 256;
+
+void ComposeCell(TImage& cell, const TImage& glyph, TBGRAPixel color) {
+    Fill(cell, color);
+    Multiply(cell, glyph, 0, 0);
+}
+
+} // namespace
+
+bool LoadCharImages() {
+    for (std::size_t code = 0; code < CharImages.size(); ++code) {
+        const std::string path = "chars/" + std::to_string(code) + ".png";
+        std::string reason;
+        if (!LoadPng(path, CharImages[code], reason, kGlyphMaxSide)) {
+            const std::string text = "Cannot load the glyph image " + path + ": " + reason + ".";
+            std::fprintf(stderr, "marlix: %s\n", text.c_str());
+            ShowMessageBox("Error", text, TMsgKind::Error);
+            return false;
+        }
+    }
+    return true;
+}
+
+void DrawColoredName(const std::string& name, TImage& panel) {
+    if (name.empty())
+        return;
+    // 64-bit: a long enough name would overflow the width in int.
+    const long long visible = static_cast<long long>(StripColorCodes(name).size());
+    long long x = panel.width / 2 - (visible * kGlyphCell) / 2;
+    const int y = panel.height / 2 - kGlyphCell / 2;
+    TImage cell(kGlyphCell, kGlyphCell);
+    TNameScan scan = StartNameScan(name);
+    while (scan.position <= scan.length && x < panel.width) {
+        if (!NextVisibleChar(scan))
+            continue;
+        if (scan.current <= 127 && x > -kGlyphCell) {
+            ComposeCell(cell, CharImages[scan.current], scan.color);
+            LayOnto(panel, cell, static_cast<int>(x), y);
+        }
+        x += kGlyphCell;
+        ++scan.position;
+    }
+}
+
+void DrawCharMap(TImage& map) {
+    for (int column = 0; column < kCharMapColumns; ++column)
+        for (int row = 0; row < kCharMapRows; ++row)
+            LayOnto(map, CharImages[static_cast<std::size_t>(row * kCharMapColumns + column)],
+                    column * kGlyphCell, row * kGlyphCell);
+}
+
+int CharMapHitTest(int button, int x, int y) {
+    if (button != 1)
+        return -1;
+    // Unsigned, so that far-off positions wrap instead of overflowing; the low 8 bits are the
+    // same either way. Division truncates toward zero before the conversion.
+    const unsigned column = static_cast<unsigned>(x / kGlyphCell);
+    const unsigned row = static_cast<unsigned>(y / kGlyphCell);
+    const unsigned code = (row * kCharMapColumns + column) & 0xFFu;
+    return code <= 127 ? static_cast<int>(code) : -1;
+}

@@ -1,0 +1,34 @@
+// The glyph set and what is drawn with it: coloured names on the preview panels and the
+// character map. Pixels are TImages; the windows turn them into what the toolkit shows.
+#pragma once
+
+#include "platform/Image.hpp"
+
+#include <string>
+
+constexpr int kGlyphCell = 16; // every character takes a cell of 16 x 16 pixels
+constexpr int kCharMapColumns = 16;
+constexpr int kCharMapRows = 8;
+constexpr int kCharMapWidth = kCharMapColumns * kGlyphCell;
+constexpr int kCharMapHeight = kCharMapRows * kGlyphCell;
+
+// Fills CharImages from chars/0.png .. chars/127.png under the current working folder, in that
+// order, stopping at the first file that is missing or not a decodable PNG. That failure is told
+// twice, as one line on standard error and as an error box with the same words, because a program
+// started from a desktop has no terminal to show. Returns false then.
+bool LoadCharImages();
+
+// Draws name centred on panel, which holds the panel's opaque pixels as painted. Each visible
+// character takes one cell, its glyph tinted with its colour code's colour; bytes above 127 leave
+// their cell empty; colour codes take no room. An empty name draws nothing.
+void DrawColoredName(const std::string& name, TImage& panel);
+
+// Lays every glyph, untinted and at its own size, onto map (kCharMapWidth x kCharMapHeight, painted
+// by the caller): code c at column c % 16, row c / 16, column by column, so where larger glyphs
+// overlap the later code lies on top.
+void DrawCharMap(TImage& map);
+
+// The code a mouse release at (x, y) on the character map inserts, or -1 for none. button is
+// numbered as GDK does (1 = left); only the left one inserts. The toolkit also reports releases
+// outside the map; their cell is found with the same arithmetic, taken modulo 256.
+int CharMapHitTest(int button, int x, int y);

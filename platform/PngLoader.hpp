@@ -1,0 +1,21 @@
+// Decoding PNG files into TImages through GdkPixbuf. PNG only: GdkPixbuf picks a decoder by
+// content, so the signature is checked first and the PNG decoder is asked for by name, and an
+// SVG or GIF named .png is refused.
+#pragma once
+
+#include "platform/Image.hpp"
+
+#include <string>
+
+// Larger images are refused before any pixel is decoded.
+constexpr int kPngMaxSide = 1024;
+
+// Fills image from PNG bytes: 8 bits a channel (16-bit channels keep their high byte), alpha as
+// stored or 255 when the file has none, and every pixel with alpha 0 all zeros. On failure returns
+// false with a short reason (e.g. "not a PNG file") and leaves image as it was.
+bool DecodePng(const std::string& bytes, TImage& image, std::string& reason,
+               int maxSide = kPngMaxSide);
+
+// DecodePng of the file at path; an unreadable file gives the system's reason.
+bool LoadPng(const std::string& path, TImage& image, std::string& reason,
+             int maxSide = kPngMaxSide);
