@@ -1,12 +1,95 @@
 #include "ui/frmuCfg.hpp"
 
+#include "app/uCommon.hpp"
+#include "gamecfg/GamePaths.hpp"
+#include "platform/FileOps.hpp"
+
+#include <unistd.h>
+
 TfrmCfg* frmCfg = nullptr;
 
-TfrmCfg::TfrmCfg() : TForm("frmCfg", "Configuration", 494, 161, TBorder::Resizable) {
+TfrmCfg::TfrmCfg()
+    : TForm("frmCfg", "Configuration", 494, 161, TBorder::Resizable),
+      lblOACfgFile("OA Configuration File"), btnBrowse("..."),
+      cbLocalCfg("Save configuration to same directory as MARLIX"), btnOK("OK"),
+      btnCancel("Cancel"),
+      dlgOpen("Find the OpenArena base config file", "OA config file|q3config.cfg|Any file|*.*") {
     frmCfg = this;
+
+    struct TPlacement {
+        Gtk::Widget& control;
+        const char* name;
+        const char* accessibleName;
+        int left, top, width, height;
+    };
+    const TPlacement controls[] = {
+        {lblOACfgFile, "lblOACfgFile", "OA Configuration File", 8, 8, 126, 17},
+        {edFile, "edFile", "OA Configuration File", 8, 32, 432, 24},
+        {btnBrowse, "btnBrowse", "...", 448, 32, 40, 28},
+        {cbLocalCfg, "cbLocalCfg", "Save configuration to same directory as MARLIX", 8, 80, 294,
+         20},
+        {btnOK, "btnOK", "OK", 96, 120, 136, 33},
+        {btnCancel, "btnCancel", "Cancel", 256, 120, 136, 33},
+    };
+    for (const TPlacement& c : controls) {
+        SetNames(c.control, c.name, c.accessibleName);
+        SetFontHeight(c.control, 16);
+        Place(c.control, c.left, c.top, c.width, c.height);
+    }
+    SetTabOrder({&edFile, &btnBrowse, &btnOK, &btnCancel, &cbLocalCfg});
+
+    btnBrowse.signal_clicked().connect(sigc::mem_fun(*this, &TfrmCfg::btnBrowseClick));
+    btnOK.signal_clicked().connect(sigc::mem_fun(*this, &TfrmCfg::btnOKClick));
+    btnCancel.signal_clicked().connect(sigc::mem_fun(*this, &TfrmCfg::btnCancelClick));
+
     FormCreate();
 }
 
+// A window made after this one (tests make several) keeps the reference.
 TfrmCfg::~TfrmCfg() {
-    frmCfg = nullptr;
+    if (frmCfg == this)
+        frmCfg = nullptr;
+}
+
+// Whatever was typed or ticked before a Cancel is dropped here.
+void TfrmCfg::FormShow() {
+    edFile.SetText(OAConfigFile);
+    cbLocalCfg.SetChecked(LocalConfig);
+}
+
+void TfrmCfg::btnBrowseClick() {
+    if (dlgOpen.Execute(this))
+        edFile.SetText(dlgOpen.FileName());
+}
+
+// A path equal to the current one is accepted even when that file has gone, so the window can
+// always be left with OK.
+void TfrmCfg::btnOKClick() {
+    const std::string typed = edFile.Text();
+    if (!ConfigFileExists(typed) && typed != OAConfigFile) {
+        ShowMessageBox("Error", "Cannot find the specified OA config file.", TMsgKind::Error);
+        return;
+    }
+    ApplyLocalConfig();
+    OAConfigFile = typed;
+    ScanMods();
+    Close();
+}
+
+void TfrmCfg::btnCancelClick() {
+    Close();
+}
+
+void ApplyLocalConfig() {
+    LocalConfig = frmCfg->cbLocalCfg.Checked();
+    const std::string marker = LocalDir + "writeconfighere";
+    if (LocalConfig) {
+        // A fresh empty file: an old file (or a link, never its target) of that name is replaced.
+        int fd = -1;
+        if (CreateFresh(marker, 0666, fd) == 0)
+            CloseFd(fd);
+    } else {
+        // unlink, not rmdir: a folder of that name stays and keeps the settings local.
+        ::unlink(marker.c_str());
+    }
 }

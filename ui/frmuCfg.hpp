@@ -1,13 +1,37 @@
-// The Configuration window.
+// The Configuration window: which game config file to edit, and whether the settings file lives
+// in the working folder from the next start on.
 #pragma once
 
+#include "platform/widgets/Buttons.hpp"
+#include "platform/widgets/Edit.hpp"
 #include "platform/widgets/Form.hpp"
+#include "platform/widgets/Labels.hpp"
+#include "platform/widgets/OpenDialog.hpp"
 
 class TfrmCfg : public TForm {
   public:
     TfrmCfg();
     ~TfrmCfg() override;
+
+    TLabel lblOACfgFile;
+    TEdit edFile;
+    TButton btnBrowse;
+    TCheckBox cbLocalCfg;
+    TButton btnOK;
+    TButton btnCancel;
+    TOpenDialog dlgOpen;
+
+    void btnBrowseClick();
+    void btnOKClick();
+    void btnCancelClick();
+
+  protected:
+    void FormShow() override;
 };
 
 // The one window of this kind while it exists; created at start-up.
 extern TfrmCfg* frmCfg;
+
+// LocalConfig := the check box's tick, and the marker file in the working folder is created
+// (emptied) or deleted to match. Failures are ignored: the choice only matters at the next start.
+void ApplyLocalConfig();

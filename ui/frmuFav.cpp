@@ -1,23 +1,146 @@
 #include "ui/frmuFav.hpp"
 
 #include "app/uCommon.hpp"
+#include "names/Glyphs.hpp"
+#include "platform/IniFile.hpp"
+#include "platform/widgets/Art.hpp"
+
+#include <charconv>
+#include <gtkmm/stock.h>
+#include <set>
+#include <string>
 
 TfrmFav* frmFav = nullptr;
 
-TfrmFav::TfrmFav() : TForm("frmFav", "Favorites", 459, 459, TBorder::Fixed) {
+TfrmFav::TfrmFav()
+    : TForm("frmFav", "Favorites", 459, 459, TBorder::Fixed), btnSelect("Select"),
+      btnRemove("Remove"), btnCancel("Cancel") {
     frmFav = this;
+    SetWindowIcon(MarlixIconSizes());
+
+    SetNames(sgNames, "sgNames", "Favorite names");
+    sgNames.SetCell(0, "Favorite names");
+    SetFontHeight(sgNames.View(), 16);
+    SetFontHeight(sgNames.TitleLabel(), 16);
+    sgNames.signal_selection().connect(sigc::mem_fun(*this, &TfrmFav::sgNamesSelection));
+    Place(sgNames, 9, 8, 440, 360);
+
+    SetNames(shpPrv, "shpPrv", "Preview");
+    shpPrv.SetBrushColor(72, 72, 72);
+    shpPrv.OnPaint = [this](TImage& canvas) { shpPrvPaint(canvas); };
+    Place(shpPrv, 8, 376, 441, 33);
+
+    struct TButtonSpec {
+        TBitBtn& button;
+        const char* name;
+        const char* caption;
+        int left;
+        int width;
+        void (TfrmFav::*click)();
+    };
+    const TButtonSpec buttons[] = {
+        {btnSelect, "btnSelect", "Select", 8, 192, &TfrmFav::btnSelectClick},
+        {btnRemove, "btnRemove", "Remove", 208, 104, &TfrmFav::btnRemoveClick},
+        {btnCancel, "btnCancel", "Cancel", 320, 129, &TfrmFav::btnCancelClick},
+    };
+    for (const TButtonSpec& spec : buttons) {
+        SetNames(spec.button, spec.name, spec.caption);
+        SetFontHeight(spec.button, 16);
+        spec.button.signal_clicked().connect(sigc::mem_fun(*this, spec.click));
+        Place(spec.button, spec.left, 416, spec.width, 32);
+    }
+    btnRemove.SetGlyph(StockGlyph(*this, Gtk::Stock::REMOVE));
+    btnCancel.SetGlyph(StockGlyph(*this, Gtk::Stock::QUIT));
+    SetTabOrder({&btnSelect, &btnRemove, &btnCancel, &sgNames});
+
     FormCreate();
 }
 
+// A window made after this one (tests make several) keeps the reference.
 TfrmFav::~TfrmFav() {
-    frmFav = nullptr;
+    if (frmFav == this)
+        frmFav = nullptr;
 }
 
-void AddFavorite(const std::string&) {}
+void TfrmFav::FormCreate() {
+    sgNames.SetColWidth(440 - 4);
+}
 
-void LoadFavorites() {}
+void TfrmFav::btnSelectClick() {
+    const int r = sgNames.Row();
+    if (r <= 0) {
+        ShowMessageBox("Error", "No name is selected.", TMsgKind::Warning);
+        return;
+    }
+    PlayerName = sgNames.Cell(r);
+    Close();
+}
 
-void SaveFavorites() {}
+// The last row moves into the removed one's place; the preview keeps its picture until the panel
+// is next painted.
+void TfrmFav::btnRemoveClick() {
+    const int r = sgNames.Row();
+    if (r <= 0)
+        return;
+    const int last = sgNames.RowCount() - 1;
+    if (r != last)
+        sgNames.CopyRow(last, r);
+    sgNames.SetRowCount(sgNames.RowCount() - 1);
+}
+
+void TfrmFav::btnCancelClick() {
+    Close();
+}
+
+void TfrmFav::sgNamesSelection(int, int) {
+    shpPrv.Invalidate();
+    shpPrv.Repaint();
+}
+
+void TfrmFav::shpPrvPaint(TImage& canvas) {
+    RefreshPreview(canvas);
+}
+
+void RefreshPreview(TImage& canvas) {
+    const int r = frmFav->sgNames.Row();
+    if (r > 0)
+        DrawColoredName(frmFav->sgNames.Cell(r), canvas);
+}
+
+void AddFavorite(const std::string& name) {
+    TStringGrid& grid = frmFav->sgNames;
+    grid.SetRowCount(grid.RowCount() + 1);
+    grid.SetCell(grid.RowCount() - 1, name);
+}
+
+// Keys 1 .. Count in order, empty values skipped. Only keys present in the section can give a
+// name, so the loop runs over those rather than up to a hand-edited Count of two billion.
+void LoadFavorites() {
+    const int count = IniFile->ReadInteger("Favorites", "Count", 0);
+    std::set<int> numbers;
+    for (const std::string& key : IniFile->ReadSection("Favorites")) {
+        int number = 0;
+        const char* end = key.data() + key.size();
+        const auto [next, error] = std::from_chars(key.data(), end, number);
+        if (error == std::errc() && next == end && number >= 1 && number <= count &&
+            key == std::to_string(number))
+            numbers.insert(number);
+    }
+    for (int number : numbers) {
+        const std::string name = IniFile->ReadString("Favorites", std::to_string(number), "");
+        if (!name.empty())
+            AddFavorite(name);
+    }
+}
+
+// Numbered keys beyond the new count are left in the file; LoadFavorites never reads them.
+void SaveFavorites() {
+    const TStringGrid& grid = frmFav->sgNames;
+    const int count = grid.RowCount() - 1;
+    IniFile->WriteInteger("Favorites", "Count", count);
+    for (int i = 1; i <= count; ++i)
+        IniFile->WriteString("Favorites", std::to_string(i), grid.Cell(i));
+}
 
 void InitFavModule() {
     LoadFavoritesHook = LoadFavorites;

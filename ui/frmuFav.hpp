@@ -1,21 +1,44 @@
-// The Favorites window.
+// The Favorites window: the favourites list in a grid, a preview of the highlighted name, and the
+// list's persistence in the settings file.
 #pragma once
 
+#include "platform/Image.hpp"
+#include "platform/widgets/Buttons.hpp"
 #include "platform/widgets/Form.hpp"
+#include "platform/widgets/Shape.hpp"
+#include "platform/widgets/StringGrid.hpp"
 
 #include <string>
 
+// The grid is the favourites list itself: rows 1 .. RowCount - 1, one name each.
 class TfrmFav : public TForm {
   public:
     TfrmFav();
     ~TfrmFav() override;
+
+    TStringGrid sgNames;
+    TShape shpPrv;
+    TBitBtn btnSelect;
+    TBitBtn btnRemove;
+    TBitBtn btnCancel;
+
+    void btnSelectClick();
+    void btnRemoveClick();
+    void btnCancelClick();
+    void sgNamesSelection(int col, int row);
+    void shpPrvPaint(TImage& canvas);
+
+  protected:
+    void FormCreate() override;
 };
 
 // The one window of this kind while it exists; created at start-up.
 extern TfrmFav* frmFav;
 
-// Appends a name to the favourites list.
+// Appends a name to the favourites list, whether or not the window is shown.
 void AddFavorite(const std::string& name);
+// Draws the highlighted favourite onto the preview's pixels; nothing when no row is current.
+void RefreshPreview(TImage& canvas);
 // The favourites hooks: read and write the list through the open settings file.
 void LoadFavorites();
 void SaveFavorites();

@@ -1,13 +1,35 @@
-// The Mod Select window.
+// The Mod Select window: tick the mod folders whose config files receive the player name.
 #pragma once
 
+#include "platform/widgets/Buttons.hpp"
+#include "platform/widgets/CheckListBox.hpp"
 #include "platform/widgets/Form.hpp"
+#include "platform/widgets/Labels.hpp"
 
+// Entry i of clbMods is entry i of ModList, which cannot change while the window is open.
 class TfrmModSelect : public TForm {
   public:
     TfrmModSelect();
     ~TfrmModSelect() override;
+
+    TLabel lblChoose;
+    TCheckListBox clbMods;
+    TBitBtn btnSave;
+    TBitBtn btnSelectAllNone;
+    TBitBtn btnCancel;
+
+    void btnSaveClick();
+    void btnSelectAllNoneClick();
+    void btnCancelClick();
+
+  protected:
+    void FormShow() override;
 };
 
 // The one window of this kind while it exists; created at start-up.
 extern TfrmModSelect* frmModSelect;
+
+// Ticks or clears every entry.
+void SetAllChecked(bool state);
+// Captions the toggle after its own state and sets every tick to match it.
+void UpdateSelectAllButton();

@@ -1,0 +1,307 @@
+// The favourites window against real widgets: the list's current-row rule, Remove, Select,
+// Cancel, the preview, and the list's round trip through the settings file.
+// Needs an X display (./test runs ctest under Xvfb) and a temporary folder.
+#include "app/uCommon.hpp"
+#include "platform/IniFile.hpp"
+#include "platform/widgets/ByteText.hpp"
+#include "tests/support/MessageRecorder.hpp"
+#include "tests/support/TempDir.hpp"
+#include "ui/frmuFav.hpp"
+
+#include <gdk/gdkkeysyms.h>
+#include <glibmm/main.h>
+#include <gtest/gtest.h>
+#include <gtkmm/main.h>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+class FavWindow : public ::testing::Test {
+  protected:
+    static void SetUpTestSuite() {
+        static int argc = 0;
+        static char** argv = nullptr;
+        if (Gtk::Main::instance() == nullptr && gdk_display_open(nullptr) != nullptr)
+            static Gtk::Main kit(argc, argv);
+    }
+
+    void SetUp() override {
+        if (Gtk::Main::instance() == nullptr)
+            GTEST_SKIP() << "no X display";
+        for (TImage& image : CharImages)
+            image = WhiteGlyph();
+        PlayerName = "before";
+        window = std::make_unique<TfrmFav>();
+        window->sgNames.signal_selection().connect([this](int, int) { ++selectionEvents; });
+    }
+    void TearDown() override {
+        window.reset();
+        IniFile = nullptr;
+    }
+
+    static TImage WhiteGlyph() {
+        TImage glyph(16, 16);
+        for (TBGRAPixel& p : glyph.pixels)
+            p = TBGRAPixel{255, 255, 255, 255};
+        return glyph;
+    }
+
+    std::vector<std::string> Names() const {
+        std::vector<std::string> names;
+        for (int r = 1; r < window->sgNames.RowCount(); ++r)
+            names.push_back(window->sgNames.Cell(r));
+        return names;
+    }
+
+    // What a click on a row does inside the tree view: it moves GTK's cursor there.
+    void UserSelects(int row) {
+        Gtk::TreeModel::Path path;
+        path.push_back(row - 1);
+        window->sgNames.View().set_cursor(path);
+    }
+
+    static void Settle() {
+        for (int i = 0; i < 50; ++i) {
+            while (Gtk::Main::events_pending())
+                Gtk::Main::iteration(false);
+            g_usleep(2000);
+        }
+    }
+
+    // A key press and release sent through the X server to the focused tree view.
+    void UserPresses(guint keyval) {
+        window->show();
+        Settle();
+        window->get_window()->focus(GDK_CURRENT_TIME);
+        window->sgNames.View().grab_focus();
+        Settle();
+        gdk_test_simulate_key(window->sgNames.View().get_window()->gobj(), -1, -1, keyval,
+                              GdkModifierType(0), GDK_KEY_PRESS);
+        gdk_test_simulate_key(window->sgNames.View().get_window()->gobj(), -1, -1, keyval,
+                              GdkModifierType(0), GDK_KEY_RELEASE);
+        Settle();
+    }
+
+    // Number of panel pixels that are not the grey fill.
+    int DrawnPixels() {
+        TImage panel(441, 33);
+        for (TBGRAPixel& p : panel.pixels)
+            p = TBGRAPixel{72, 72, 72, 255};
+        RefreshPreview(panel);
+        int drawn = 0;
+        for (const TBGRAPixel& p : panel.pixels)
+            drawn += p.red != 72 || p.green != 72 || p.blue != 72;
+        return drawn;
+    }
+
+    std::unique_ptr<TfrmFav> window;
+    int selectionEvents = 0;
+};
+
+TEST_F(FavWindow, TitleRowAndColumnWidthFromCreation) {
+    EXPECT_EQ(window->sgNames.RowCount(), 1);
+    EXPECT_EQ(window->sgNames.Cell(0), "Favorite names");
+    EXPECT_EQ(window->sgNames.Row(), 0);
+    EXPECT_EQ(window->sgNames.ColWidth(), 436);
+}
+
+TEST_F(FavWindow, FirstNameBecomesCurrentAndLaterOnesDoNotMoveIt) {
+    AddFavorite("A");
+    EXPECT_EQ(window->sgNames.Row(), 1);
+    AddFavorite("B");
+    AddFavorite("A");
+    EXPECT_EQ(window->sgNames.Row(), 1);
+    EXPECT_EQ(Names(), (std::vector<std::string>{"A", "B", "A"}));
+    EXPECT_EQ(selectionEvents, 0);
+}
+
+struct TRemoveCase {
+    std::vector<std::string> names;
+    int highlighted;
+    std::vector<std::string> after;
+    int rowAfter;
+};
+
+TEST_F(FavWindow, RemoveMovesTheLastRowIntoTheGap) {
+    const TRemoveCase cases[] = {
+        {{"A", "B", "C", "D"}, 2, {"A", "D", "C"}, 2},
+        {{"A", "B", "C", "D"}, 1, {"D", "B", "C"}, 1},
+        {{"A", "B", "C"}, 3, {"A", "B"}, 2},
+        {{"A"}, 1, {}, 0},
+        {{}, 0, {}, 0},
+    };
+    for (const TRemoveCase& c : cases) {
+        window = std::make_unique<TfrmFav>();
+        window->sgNames.signal_selection().connect([this](int, int) { ++selectionEvents; });
+        for (const std::string& name : c.names)
+            AddFavorite(name);
+        if (c.highlighted > 0)
+            UserSelects(c.highlighted);
+        selectionEvents = 0;
+        TMessageRecorder recorder;
+        window->btnRemoveClick();
+        EXPECT_EQ(Names(), c.after) << "removing row " << c.highlighted;
+        EXPECT_EQ(window->sgNames.Row(), c.rowAfter) << "removing row " << c.highlighted;
+        EXPECT_EQ(selectionEvents, 0) << "removing is no move of the user's";
+        EXPECT_TRUE(recorder.boxes.empty());
+    }
+}
+
+TEST_F(FavWindow, OnlyTheUsersMovesRaiseTheSelectionEvent) {
+    AddFavorite("A");
+    AddFavorite("B");
+    AddFavorite("C");
+    UserPresses(GDK_Down);
+    EXPECT_EQ(window->sgNames.Row(), 2);
+    EXPECT_EQ(selectionEvents, 1);
+    UserSelects(3);
+    EXPECT_EQ(window->sgNames.Row(), 3);
+    EXPECT_EQ(selectionEvents, 2);
+    UserSelects(3);
+    EXPECT_EQ(selectionEvents, 2) << "staying on the same row is no move";
+    window->sgNames.SetRow(1);
+    EXPECT_EQ(selectionEvents, 2) << "the program's own moves raise nothing";
+}
+
+TEST_F(FavWindow, PreviewDrawsTheCurrentRowOnly) {
+    EXPECT_EQ(DrawnPixels(), 0);
+    AddFavorite("^1Red");
+    AddFavorite("^4LongerBlueName");
+    const int first = DrawnPixels();
+    EXPECT_GT(first, 0);
+    UserSelects(2);
+    EXPECT_GT(DrawnPixels(), first);
+    window->btnRemoveClick();
+    window->btnRemoveClick();
+    EXPECT_EQ(DrawnPixels(), 0);
+}
+
+TEST_F(FavWindow, SelectSetsThePlayerNameAndCloses) {
+    AddFavorite("^2Green");
+    AddFavorite("^3Yellow");
+    UserSelects(2);
+    window->show();
+    TMessageRecorder recorder;
+    window->btnSelectClick();
+    EXPECT_EQ(PlayerName, "^3Yellow");
+    EXPECT_FALSE(window->get_visible());
+    EXPECT_TRUE(recorder.boxes.empty());
+}
+
+TEST_F(FavWindow, SelectOnAnEmptyListWarnsAndStaysOpen) {
+    window->show();
+    TMessageRecorder recorder;
+    window->btnSelectClick();
+    EXPECT_EQ(recorder.boxes,
+              (std::vector<TRecordedBox>{{"Error", "No name is selected.", TMsgKind::Warning}}));
+    EXPECT_TRUE(window->get_visible());
+    EXPECT_EQ(PlayerName, "before");
+}
+
+// Shown modally twice, as the main window does: a removal before Cancel stays, and the list and
+// its highlight are still there at the next showing.
+TEST_F(FavWindow, CancelKeepsRemovalsAndTheStateLastsBetweenShowings) {
+    for (const char* name : {"A", "B", "C"})
+        AddFavorite(name);
+    UserSelects(3);
+    bool stuck = false;
+    auto guard = Glib::signal_timeout().connect(
+        [&] {
+            stuck = true;
+            window->Close();
+            return true;
+        },
+        5000);
+    Glib::signal_idle().connect_once([&] {
+        window->btnRemoveClick();
+        window->btnCancel.clicked();
+    });
+    window->ShowModal();
+    EXPECT_EQ(Names(), (std::vector<std::string>{"A", "B"}));
+    EXPECT_EQ(PlayerName, "before");
+
+    Glib::signal_idle().connect_once([&] {
+        EXPECT_EQ(window->sgNames.Row(), 2);
+        window->btnSelect.clicked();
+    });
+    window->ShowModal();
+    guard.disconnect();
+    EXPECT_FALSE(stuck);
+    EXPECT_EQ(PlayerName, "B");
+}
+
+TEST_F(FavWindow, NamesKeepTheirBytes) {
+    const std::string name = "^1\xE9t\xE9\x7F\x01 \xC3\xA9";
+    AddFavorite(name);
+    EXPECT_EQ(window->sgNames.Cell(1), name);
+    Gtk::TreeModel::Row row = *window->sgNames.View().get_model()->children().begin();
+    Glib::ustring shown;
+    row.get_value(0, shown);
+    EXPECT_EQ(DisplayToBytes(shown), name);
+    EXPECT_TRUE(shown.validate());
+    window->btnSelectClick();
+    EXPECT_EQ(PlayerName, name);
+}
+
+struct TLoadCase {
+    const char* file;
+    std::vector<std::string> names;
+};
+
+TEST_F(FavWindow, LoadFavoritesReadsNumberedKeysUpToCount) {
+    const TLoadCase cases[] = {
+        {"[Favorites]\nCount=3\n1=^4Blue\n2=Frag^3Master\n3=x\n", {"^4Blue", "Frag^3Master", "x"}},
+        {"[Favorites]\nCount=2\n1=a\n2=b\n3=not read\n", {"a", "b"}},
+        {"[Favorites]\nCount=5\n1=a\n2=\n4=d\n", {"a", "d"}},
+        {"[Favorites]\n3=c\nCount=4\n01=zero-padded\n1=a\n", {"a", "c"}},
+        {"[favorites]\ncount=2\n2=b\n1=a\n", {"a", "b"}},
+        {"[Favorites]\nCount=2147483647\n1=a\n7=g\n", {"a", "g"}},
+        {"[Favorites]\nCount=-1\n1=a\n", {}},
+        {"[Favorites]\nCount=two\n1=a\n", {}},
+        {"[General]\nName=x\n", {}},
+    };
+    TTempDir dir;
+    for (const TLoadCase& c : cases) {
+        window = std::make_unique<TfrmFav>();
+        TIniFile ini(dir.Write("marlix.ini", c.file));
+        IniFile = &ini;
+        LoadFavorites();
+        IniFile = nullptr;
+        EXPECT_EQ(Names(), c.names) << c.file;
+    }
+}
+
+TEST_F(FavWindow, SaveFavoritesWritesTheListInDisplayOrder) {
+    TTempDir dir;
+    const std::string path =
+        dir.Write("marlix.ini", "[Favorites]\nCount=5\n1=a\n2=b\n3=c\n4=d\n5=e\n");
+    for (const char* name : {"a", "b", "c", "d"})
+        AddFavorite(name);
+    UserSelects(2);
+    window->btnRemoveClick();
+    {
+        TIniFile ini(path);
+        IniFile = &ini;
+        SaveFavorites();
+        IniFile = nullptr;
+        EXPECT_EQ(ini.Text(), "[Favorites]\nCount=3\n1=a\n2=d\n3=c\n4=d\n5=e\n");
+    }
+    while (window->sgNames.RowCount() > 1)
+        window->btnRemoveClick();
+    TIniFile ini(path);
+    IniFile = &ini;
+    SaveFavorites();
+    EXPECT_EQ(ini.ReadString("Favorites", "Count", ""), "0");
+}
+
+TEST_F(FavWindow, ModuleInitInstallsBothHooks) {
+    LoadFavoritesHook = nullptr;
+    SaveFavoritesHook = nullptr;
+    InitFavModule();
+    EXPECT_EQ(LoadFavoritesHook, &LoadFavorites);
+    EXPECT_EQ(SaveFavoritesHook, &SaveFavorites);
+}
+
+} // namespace
