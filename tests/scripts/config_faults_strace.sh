@@ -1,0 +1,91 @@
+#!/bin/bash
+# Saves that meet injected system-call errors, and saves killed at each file-changing system call,
+# through strace. Needs strace and the right to trace a child process.
+. "$(dirname "$0")/../tools/config_faults_lib.bash"
+
+if ! command -v strace >/dev/null; then
+    echo "SKIPPED: strace is not installed"
+    exit 77
+fi
+if ! strace -o /dev/null true 2>/dev/null; then
+    echo "SKIPPED: strace cannot trace here (ptrace not permitted)"
+    exit 77
+fi
+
+CANNOT_WRITE="A new file could not be written for: %s. No changes were made."
+CANNOT_CLOSE="The new OA config file could not be closed for: %s. No changes were made."
+CANNOT_READ=" The config file could not be read.No changes were made."
+CANNOT_SET="Could not set the new file for: %s as OA config file. The old file was preserved as: %s"
+
+# nth_read <config>: the ordinal, among all read calls of a clean save, of the first read of the
+# config file (the loader's reads of libraries come before it).
+nth_read() {
+    local cfg=$1 log=$WORK/reads.log
+    fresh_config "$(dirname "$cfg")"
+    strace -o "$log" -e trace=openat,read "$DRIVER" "$cfg" "$NEW_NAME" >/dev/null
+    awk -v cfg="\"$cfg\"" '
+        /^read\(/ { n++; split($0, a, "[(,]"); if (a[2] == fd) { print n; exit } }
+        /^openat\(/ && index($0, cfg) { split($0, r, "= "); fd = r[2] + 0 }' "$log"
+}
+
+# inject <case> <syscalls> <fault> <exit status> <old|new> <box text or "">
+inject() {
+    local dir=$WORK/inject-$((++INJECTED))
+    fresh_config "$dir"
+    run_save "$dir/q3config.cfg" strace -o /dev/null -e trace="$2" -e inject="$2:$3"
+    check_save "$1" "$dir" "$4" "$5" "$6"
+}
+INJECTED=0
+RENAMES=rename,renameat,renameat2
+LINKS=link,linkat
+cfg=$WORK/inject-1/q3config.cfg
+
+inject "no space at the first write" write error=ENOSPC:when=1 1 old "$(printf "$CANNOT_WRITE" "$cfg")"
+cfg=$WORK/inject-2/q3config.cfg
+inject "I/O error at the second write, mid-copy" write error=EIO:when=2 1 old "$(printf "$CANNOT_WRITE" "$cfg")"
+cfg=$WORK/inject-3/q3config.cfg
+inject "fsync of the new file fails" fsync,fdatasync error=EIO:when=1 1 old "$(printf "$CANNOT_CLOSE" "$cfg")"
+cfg=$WORK/inject-4/q3config.cfg
+inject "final rename fails" $RENAMES error=EXDEV 1 old "$(printf "$CANNOT_SET" "$cfg" "$WORK/inject-4//q3config.cfg.bak")"
+check_backup "final rename fails: backup holds the old file" "$WORK/inject-4" old
+inject "no hard links on this file system" $LINKS error=EPERM 0 new ""
+check_backup "no hard links: backup copied" "$WORK/inject-5" old
+cfg=$WORK/inject-6/q3config.cfg
+n=$(nth_read "$cfg")
+if [ -n "$n" ]; then
+    inject "read error in the old file" read error=EIO:when=$n 1 old "$CANNOT_READ"
+    check_backup "read error: backup untouched" "$WORK/inject-6" previous
+else
+    skip "could not find the config file's first read in a trace"
+fi
+
+# A kill at every file-changing call: the config must be the complete old or new file at each,
+# and the next save must succeed and leave no temp.new.
+CALLS=openat,write,fsync,fdatasync,close,unlink,unlinkat,link,linkat,rename,renameat,renameat2,fchmod,fchown
+dir=$WORK/kill
+fresh_config "$dir"
+strace -o "$WORK/calls.log" -e trace=$CALLS "$DRIVER" "$dir/q3config.cfg" "$NEW_NAME" >/dev/null
+kills=0
+for call in ${CALLS//,/ }; do
+    count=$(grep -c "^$call(" "$WORK/calls.log")
+    for ((n = 1; n <= count; n++)); do
+        fresh_config "$dir"
+        run_save "$dir/q3config.cfg" strace -o /dev/null -e trace=$call -e inject=$call:signal=SIGKILL:when=$n
+        CASE="killed at $call #$n" CASE_OK=1
+        [ "$RC" = 137 ] || [ "$RC" = 0 ] || fail "exit status $RC"
+        check_content "$dir/q3config.cfg" either
+        if [ "$CASE_OK" = 1 ]; then
+            OUT=
+            run_save "$dir/q3config.cfg"
+            [ "$RC" = 0 ] || fail "the save after the kill failed"
+            check_content "$dir/q3config.cfg" new
+            [ -e "$dir/temp.new" ] && fail "temp.new left after the next save"
+        fi
+        [ "$CASE_OK" = 1 ] && kills=$((kills + 1)) || FAILED=1
+    done
+done
+CASE="$kills kills, each leaving a complete config" CASE_OK=1
+[ "$kills" -gt 10 ] || fail "too few file-changing calls seen in the trace"
+finish_case
+
+finish
