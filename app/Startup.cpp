@@ -6,27 +6,8 @@
 #include "gamecfg/NameLine.hpp"
 #include "names/Glyphs.hpp"
 #include "platform/widgets/MessageBox.hpp"
-#include "ui/frmuAbout.hpp"
-#include "ui/frmuCfg.hpp"
-#include "ui/frmuFav.hpp"
-#include "ui/frmuMain.hpp"
-#include "ui/frmuModSelect.hpp"
 
 #include <gtkmm/main.h>
-
-namespace {
-
-// Members are built in declaration order, which is the order the windows must be created in, and
-// destroyed only after the settings have been written.
-struct TWindows {
-    TfrmMain main;
-    TfrmAbout about;
-    TfrmFav fav;
-    TfrmCfg cfg;
-    TfrmModSelect modSelect;
-};
-
-} // namespace
 
 void InitModules() {
     ModList.clear();

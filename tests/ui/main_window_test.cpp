@@ -1,0 +1,450 @@
+// The main window against real widgets: layout, preview pixels, inserting, every message box,
+// Escape and how the saved name reaches the edit box at start-up. Needs an X display, the glyph set
+// in chars/ of the source tree, and a temporary folder.
+#include "app/Startup.hpp"
+#include "app/uCommon.hpp"
+#include "names/Glyphs.hpp"
+#include "support/MessageRecorder.hpp"
+#include "support/TempDir.hpp"
+#include "ui/UiTest.hpp"
+#include "ui/frmuAbout.hpp"
+#include "ui/frmuCfg.hpp"
+#include "ui/frmuFav.hpp"
+#include "ui/frmuMain.hpp"
+#include "ui/frmuModSelect.hpp"
+
+#include <fstream>
+#include <glibmm/main.h>
+#include <optional>
+#include <sstream>
+
+namespace {
+
+using uitest::Drain;
+
+std::string ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream all;
+    all << in.rdbuf();
+    return all.str();
+}
+
+class MainWindowTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        UITEST_NEED_DISPLAY();
+        static const bool glyphs = [] {
+            uitest::TWorkingDir source(MARLIX_SOURCE_DIR);
+            return LoadCharImages();
+        }();
+        ASSERT_TRUE(glyphs) << "chars/ of the source tree";
+        PlayerName.clear();
+        SavedName.clear();
+        OAConfigFile.clear();
+        windows.emplace();
+        window = &windows->main;
+    }
+
+    void ShowWindow() { uitest::ShowAndWait(*window); }
+
+    // Types text into the edit box as the keyboard does: one insertion at the caret per character.
+    void Type(const std::string& text) {
+        for (char c : text) {
+            int at = window->edName.get_position();
+            window->edName.insert_text(std::string(1, c), 1, at);
+            window->edName.set_position(at);
+        }
+    }
+
+    std::optional<TWindows> windows;
+    TfrmMain* window = nullptr;
+};
+
+struct TPlace {
+    const char* name;
+    int left, top, width, height;
+};
+
+TEST_F(MainWindowTest, ControlsSitWhereTheLayoutPutsThem) {
+    ShowWindow();
+    EXPECT_EQ(window->get_title(), "Marlix");
+    EXPECT_FALSE(window->get_resizable());
+    const Gtk::Allocation client = window->ClientArea().get_allocation();
+    EXPECT_EQ(client.get_width(), 440);
+    EXPECT_EQ(client.get_height(), 342);
+
+    const TPlace places[] = {
+        {"edName", 8, 32, 424, 24},        {"clr0", 8, 64, 40, 30},
+        {"clr1", 57, 64, 40, 30},          {"clr2", 105, 64, 40, 30},
+        {"clr3", 153, 64, 40, 30},         {"clr4", 201, 64, 40, 30},
+        {"clr5", 249, 64, 40, 30},         {"clr6", 297, 64, 40, 30},
+        {"clr7", 345, 64, 40, 30},         {"clr8", 392, 64, 40, 30},
+        {"shpPrv", 7, 96, 424, 40},        {"shpChars", 7, 144, 256, 128},
+        {"btnClear", 273, 144, 160, 32},   {"btnSaveCfg", 274, 176, 160, 32},
+        {"btnSaveSel", 274, 208, 160, 32}, {"btnAbout", 274, 240, 160, 32},
+        {"btnName", 273, 272, 160, 32},    {"btnQuit", 273, 304, 160, 32},
+        {"btnAddToFav", 7, 304, 124, 32},  {"btnFav", 136, 304, 124, 32},
+    };
+    for (const TPlace& p : places) {
+        Gtk::Widget* w = uitest::FindChild(window->ClientArea(), p.name);
+        ASSERT_NE(w, nullptr) << p.name;
+        const Gtk::Allocation a = w->get_allocation();
+        EXPECT_EQ(a.get_x(), p.left) << p.name;
+        EXPECT_EQ(a.get_y(), p.top) << p.name;
+        EXPECT_EQ(a.get_width(), p.width) << p.name;
+        EXPECT_EQ(a.get_height(), p.height) << p.name;
+    }
+    // The label grows to its caption rather than cut it off; it still starts where it should.
+    const Gtk::Allocation label = window->lblEnterName.get_allocation();
+    EXPECT_EQ(label.get_x(), 7);
+    EXPECT_EQ(label.get_y(), 8);
+    EXPECT_GE(label.get_width(), 137);
+    EXPECT_EQ(label.get_height(), 17);
+}
+
+TEST_F(MainWindowTest, TabOrderAndCursorsAndAccessibleNames) {
+    ShowWindow();
+    std::vector<std::string> chain;
+    for (Gtk::Widget* w : window->ClientArea().get_focus_chain()) {
+        chain.push_back(w->get_name());
+    }
+    const std::vector<std::string> expected = {"edName",      "btnClear",   "btnQuit",
+                                               "btnAbout",    "btnName",    "btnFav",
+                                               "btnAddToFav", "btnSaveSel", "btnSaveCfg"};
+    EXPECT_EQ(chain, expected);
+    for (TShape* shape : {&window->clr[0], &window->clr[8], &window->shpChars}) {
+        GdkCursor* cursor = gdk_window_get_cursor(shape->get_window()->gobj());
+        ASSERT_NE(cursor, nullptr) << shape->get_name();
+        EXPECT_EQ(gdk_cursor_get_cursor_type(cursor), GDK_HAND2) << shape->get_name();
+    }
+    EXPECT_EQ(gdk_window_get_cursor(window->shpPrv.get_window()->gobj()), nullptr);
+    EXPECT_EQ(window->clr[1].get_accessible()->get_name(), "Colour ^1");
+    EXPECT_EQ(window->btnSaveCfg.get_accessible()->get_name(), "Save to Config");
+    for (Gtk::Button* b : {&static_cast<Gtk::Button&>(window->btnClear),
+                           &static_cast<Gtk::Button&>(window->btnFav)}) {
+        EXPECT_FALSE(b->has_default()) << b->get_name();
+    }
+}
+
+struct TSwatchColour {
+    int n;
+    std::uint8_t red, green, blue;
+};
+
+TEST_F(MainWindowTest, SwatchesShowTheirColoursInsideABlackOutline) {
+    ShowWindow();
+    const TSwatchColour swatches[] = {{0, 0, 0, 0},     {1, 255, 0, 0},     {2, 0, 128, 0},
+                                      {3, 255, 255, 0}, {4, 0, 0, 255},     {5, 0, 255, 255},
+                                      {6, 255, 0, 255}, {7, 255, 255, 255}, {8, 255, 160, 0}};
+    for (const TSwatchColour& s : swatches) {
+        const TImage shown = uitest::ScreenPixels(window->clr[s.n]);
+        const TBGRAPixel fill{s.blue, s.green, s.red, 255};
+        EXPECT_EQ(shown.At(20, 15), fill) << "clr" << s.n;
+        EXPECT_EQ(shown.At(0, 0), (TBGRAPixel{0, 0, 0, 255})) << "clr" << s.n;
+        EXPECT_EQ(shown.At(39, 29), (TBGRAPixel{0, 0, 0, 255})) << "clr" << s.n;
+    }
+}
+
+// Counts the pixels of one colour in a 16 x 16 cell of a panel.
+int CountInCell(const TImage& panel, int left, int top, TBGRAPixel colour) {
+    int count = 0;
+    for (int y = top; y < top + 16; ++y) {
+        for (int x = left; x < left + 16; ++x) {
+            count += panel.At(x, y) == colour;
+        }
+    }
+    return count;
+}
+
+TEST_F(MainWindowTest, TypedNameShowsRedAndWhiteCellsCentredOnThePreview) {
+    ShowWindow();
+    Type("^1Red^7White");
+    Drain();
+    EXPECT_EQ(PlayerName, "^1Red^7White");
+    const TImage shown = uitest::ScreenPixels(window->shpPrv);
+    const TBGRAPixel red{0, 0, 255, 255}, white{255, 255, 255, 255}, grey{72, 72, 72, 255};
+    // Eight visible characters on a 424 x 40 panel start at x = 212 - 8 * 8, y = 12.
+    for (int cell = 0; cell < 8; ++cell) {
+        const int left = 148 + 16 * cell;
+        const bool inRed = cell < 3;
+        EXPECT_GT(CountInCell(shown, left, 12, inRed ? red : white), 5) << "cell " << cell;
+        EXPECT_EQ(CountInCell(shown, left, 12, inRed ? white : red), 0) << "cell " << cell;
+    }
+    // Left and right of the name, and above and below its row, the panel is bare.
+    for (int y = 1; y < 39; ++y) {
+        EXPECT_EQ(shown.At(147, y), grey) << y;
+        EXPECT_EQ(shown.At(276, y), grey) << y;
+    }
+    for (int x = 1; x < 423; ++x) {
+        EXPECT_EQ(shown.At(x, 11), grey) << x;
+        EXPECT_EQ(shown.At(x, 28), grey) << x;
+    }
+
+    // Clearing leaves the bare background once the repaint has come.
+    window->btnClear.clicked();
+    Drain();
+    const TImage cleared = uitest::ScreenPixels(window->shpPrv);
+    EXPECT_EQ(CountInCell(cleared, 148, 12, grey), 256);
+    EXPECT_EQ(CountInCell(cleared, 260, 12, grey), 256);
+}
+
+struct TInsertCase {
+    const char* what;
+    std::string text;
+    int selFrom, selTo; // characters, as GTK counts them; equal for a bare caret
+    int swatch;         // -1: click the character map instead
+    int mapX, mapY;
+    guint button;
+    std::string expected;
+    int caret; // in characters, after the insertion
+};
+
+class InsertTest : public MainWindowTest, public ::testing::WithParamInterface<TInsertCase> {};
+
+TEST_P(InsertTest, InsertsAtTheCaretOrBeforeTheSelection) {
+    const TInsertCase& c = GetParam();
+    ShowWindow();
+    window->edName.SetText(c.text);
+    window->edName.select_region(c.selFrom, c.selTo);
+    if (c.swatch >= 0) {
+        uitest::SendButtonRelease(window->clr[c.swatch], c.button, 5, 5);
+    } else {
+        uitest::SendButtonRelease(window->shpChars, c.button, c.mapX, c.mapY);
+    }
+    EXPECT_EQ(window->edName.Text(), c.expected);
+    EXPECT_EQ(PlayerName, c.expected);
+    int from = 0, to = 0;
+    EXPECT_FALSE(window->edName.get_selection_bounds(from, to)) << "selection left over";
+    EXPECT_EQ(window->edName.get_position(), c.caret);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, InsertTest,
+    ::testing::Values(
+        TInsertCase{"swatch between two characters", "ab", 1, 1, 4, 0, 0, 1, "a^4b", 3},
+        TInsertCase{"swatch at the end", "ab", 2, 2, 0, 0, 0, 1, "ab^0", 4},
+        TInsertCase{"swatch before a selection", "abcd", 1, 3, 8, 0, 0, 1, "a^8bcd", 3},
+        TInsertCase{"selection made backwards", "abcd", 3, 1, 8, 0, 0, 1, "a^8bcd", 3},
+        TInsertCase{"right button on a swatch", "", 0, 0, 2, 0, 0, 3, "^2", 2},
+        TInsertCase{"middle button on a swatch", "x", 0, 0, 7, 0, 0, 2, "^7x", 2},
+        TInsertCase{"after a two-byte letter", "\xC3\xA9x", 1, 1, 1, 0, 0, 1, "\xC3\xA9^1x", 3},
+        TInsertCase{"after an invalid byte", "\xE9x", 1, 1, 1, 0, 0, 1, "\xE9^1x", 3},
+        TInsertCase{"map cell A", "", 0, 0, -1, 17, 65, 1, "A", 1},
+        TInsertCase{"map right button", "", 0, 0, -1, 17, 65, 3, "", 0},
+        TInsertCase{"map below the last row", "q", 1, 1, -1, 17, 130, 1, "q", 1},
+        TInsertCase{"map code 0", "q", 1, 1, -1, 1, 1, 1, "q", 1},
+        TInsertCase{"map code 10", "q", 1, 1, -1, 161, 1, 1, "q", 1},
+        TInsertCase{"map code 13", "q", 1, 1, -1, 209, 1, 1, "q", 1},
+        TInsertCase{"map code 1 stays a byte", "q", 1, 1, -1, 17, 1, 1, "q\x01", 2},
+        TInsertCase{"map code 127", "q", 0, 0, -1, 255, 127, 1, "\x7Fq", 1}),
+    [](const ::testing::TestParamInfo<TInsertCase>& info) {
+        std::string name;
+        for (const char* p = info.param.what; *p; ++p) {
+            name += g_ascii_isalnum(*p) ? *p : '_';
+        }
+        return name;
+    });
+
+TEST_F(MainWindowTest, BytesOfAStoredNameSurviveTheEditBox) {
+    const std::string stored = "J\xE9r\xF4me\x01\x1F\x7F\xF4\x8F\xBD\x81";
+    window->edName.SetText(stored);
+    EXPECT_EQ(PlayerName, stored);
+    window->edName.SetCaret(stored.size());
+    window->InsertColorCode(3);
+    EXPECT_EQ(PlayerName, stored + "^3");
+    // Setting the text it already holds is no change.
+    PlayerName = "untouched";
+    window->edName.SetText(stored + "^3");
+    EXPECT_EQ(PlayerName, "untouched");
+}
+
+TEST_F(MainWindowTest, EveryChangeOfTheTextRaisesOneChange) {
+    int changes = 0;
+    window->edName.OnChange = [&] { ++changes; };
+    window->edName.SetText("abc");
+    EXPECT_EQ(changes, 1);
+    window->edName.SetText("abc");
+    EXPECT_EQ(changes, 1);
+    window->ClearName();
+    EXPECT_EQ(changes, 2);
+    window->ClearName(); // already empty
+    EXPECT_EQ(changes, 2);
+    Type("xy");
+    EXPECT_EQ(changes, 4);
+}
+
+TEST_F(MainWindowTest, ButtonsShowTheirBoxes) {
+    TTempDir dir;
+    const std::string cfg = dir.Write("baseoa/q3config.cfg", "seta name \"old\"\n");
+    struct TCase {
+        const char* what;
+        std::string name;
+        std::string configFile;
+        TBitBtn TfrmMain::*button;
+        std::vector<TRecordedBox> boxes;
+    };
+    const TCase cases[] = {
+        {"add empty",
+         "",
+         cfg,
+         &TfrmMain::btnAddToFav,
+         {{"Error", "Cannot add a empty name to favorites.", TMsgKind::Warning}}},
+        {"add a name",
+         "^1x",
+         cfg,
+         &TfrmMain::btnAddToFav,
+         {{"Success", "Name added to favorites.", TMsgKind::Information}}},
+        {"save select empty",
+         "",
+         cfg,
+         &TfrmMain::btnSaveSel,
+         {{"Player name error", "Cannot save an empty player name.", TMsgKind::Warning}}},
+        {"save to config",
+         "^2new",
+         cfg,
+         &TfrmMain::btnSaveCfg,
+         {{"Success", "OpenArena configuration file saved successfully.", TMsgKind::Information}}},
+        {"save to config, empty name",
+         "",
+         cfg,
+         &TfrmMain::btnSaveCfg,
+         {{"Success", "OpenArena configuration file saved successfully.", TMsgKind::Information}}},
+    };
+    for (const TCase& c : cases) {
+        TMessageRecorder recorder;
+        PlayerName = c.name;
+        OAConfigFile = c.configFile;
+        ((*window).*c.button).clicked();
+        EXPECT_EQ(recorder.boxes, c.boxes) << c.what;
+        if (c.button == &TfrmMain::btnSaveCfg) {
+            EXPECT_EQ(ReadFile(cfg), "seta name \"" + c.name + "\"\n") << c.what;
+        }
+    }
+}
+
+TEST_F(MainWindowTest, FailedSaveToConfigShowsOnlyTheSaveError) {
+    TTempDir dir;
+    TMessageRecorder recorder;
+    PlayerName = "x";
+    OAConfigFile = dir / "missing/q3config.cfg";
+    window->btnSaveCfg.clicked();
+    ASSERT_EQ(recorder.boxes.size(), 1u);
+    EXPECT_EQ(recorder.boxes[0].caption, "OA Config File Error");
+    EXPECT_EQ(recorder.boxes[0].kind, TMsgKind::Error);
+}
+
+// Runs fn once the next nested loop is running, then closes window so that loop ends.
+void WhenShown(TForm& window, std::function<void()> fn) {
+    Glib::signal_idle().connect_once([&window, fn] {
+        fn();
+        window.Close();
+    });
+}
+
+TEST_F(MainWindowTest, ButtonsOpenTheirWindowsModally) {
+    TfrmAbout& about = windows->about;
+    TfrmFav& fav = windows->fav;
+    TfrmCfg& cfg = windows->cfg;
+    TfrmModSelect& modSelect = windows->modSelect;
+    TMessageRecorder recorder; // whatever the dialogs say on showing
+    struct TCase {
+        TBitBtn TfrmMain::*button;
+        TForm* dialog;
+    };
+    PlayerName = "name";
+    const TCase cases[] = {{&TfrmMain::btnAbout, &about},
+                           {&TfrmMain::btnName, &cfg},
+                           {&TfrmMain::btnFav, &fav},
+                           {&TfrmMain::btnSaveSel, &modSelect}};
+    for (const TCase& c : cases) {
+        bool shownModal = false;
+        WhenShown(*c.dialog,
+                  [&] { shownModal = c.dialog->get_visible() && c.dialog->get_modal(); });
+        ((*window).*c.button).clicked();
+        EXPECT_TRUE(shownModal) << c.dialog->get_name();
+        EXPECT_FALSE(c.dialog->get_visible()) << c.dialog->get_name();
+    }
+}
+
+TEST_F(MainWindowTest, FavouritesWindowClosingPutsPlayerNameInTheBox) {
+    window->edName.SetText("before");
+    WhenShown(windows->fav, [] { PlayerName = "chosen"; });
+    window->btnFav.clicked();
+    EXPECT_EQ(window->edName.Text(), "chosen");
+}
+
+TEST_F(MainWindowTest, EscapeAndQuitEndTheEventLoop) {
+    struct TCase {
+        const char* what;
+        std::function<void(TfrmMain&)> act;
+    };
+    const TCase cases[] = {{"Escape in the edit box",
+                            [](TfrmMain& w) {
+                                w.edName.grab_focus();
+                                uitest::SendKey(w, GDK_Escape);
+                            }},
+                           {"Escape on a button",
+                            [](TfrmMain& w) {
+                                w.btnAbout.grab_focus();
+                                uitest::SendKey(w, GDK_Escape);
+                            }},
+                           {"Quit", [](TfrmMain& w) { w.btnQuit.clicked(); }},
+                           {"close control", [](TfrmMain& w) {
+                                GdkEvent* event = gdk_event_new(GDK_DELETE);
+                                event->any.window =
+                                    GDK_WINDOW(g_object_ref(w.get_window()->gobj()));
+                                gtk_main_do_event(event);
+                                gdk_event_free(event);
+                            }}};
+    for (const TCase& c : cases) {
+        bool timedOut = false;
+        TfrmMain& w = *window;
+        Glib::signal_idle().connect_once([&] { c.act(w); });
+        sigc::connection guard = Glib::signal_timeout().connect(
+            [&] {
+                timedOut = true;
+                w.hide();
+                return false;
+            },
+            5000);
+        Gtk::Main::run(w);
+        guard.disconnect();
+        EXPECT_FALSE(timedOut) << c.what;
+    }
+}
+
+TEST_F(MainWindowTest, EscapeWithAModifierDoesNotQuit) {
+    ShowWindow();
+    window->edName.grab_focus();
+    uitest::SendKey(*window, GDK_Escape, GDK_CONTROL_MASK);
+    uitest::SendKey(*window, GDK_Escape, GDK_SHIFT_MASK);
+    EXPECT_TRUE(window->get_visible());
+}
+
+struct TSavedNameCase {
+    const char* what;
+    std::string saved;
+    std::string fromGame;
+    std::string box;
+    std::string player;
+};
+
+TEST_F(MainWindowTest, SavedNameReachesTheBoxOnlyWhenNotEmpty) {
+    const TSavedNameCase cases[] = {
+        {"first start", "player", "UnnamedPlayer", "player", "player"},
+        {"empty stored name", "", "UnnamedPlayer", "", "UnnamedPlayer"},
+        {"stored name differs", "^1Stored", "Game", "^1Stored", "^1Stored"},
+    };
+    for (const TSavedNameCase& c : cases) {
+        windows.reset();
+        windows.emplace(); // a fresh, empty edit box as after the windows are created
+        window = &windows->main;
+        SavedName = c.saved;
+        PlayerName = c.fromGame;
+        ShowSavedName();
+        EXPECT_EQ(window->edName.Text(), c.box) << c.what;
+        EXPECT_EQ(PlayerName, c.player) << c.what;
+    }
+}
+
+} // namespace
