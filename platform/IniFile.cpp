@@ -44,9 +44,11 @@ bool IsQuote(char c) {
 }
 
 // Reading trims the value and strips one pair of matching quotes, so a value that would lose
-// bytes to either is stored inside double quotes; the reader then strips exactly those.
-std::string EncodeValue(const std::string& v) {
-    if (IsBlank(v.front()) || IsBlank(v.back()) || IsQuote(v.front()) || IsQuote(v.back()))
+// bytes to either is stored inside double quotes; the reader then strips exactly those. So is a
+// value ending in "]" after a key beginning with "[", whose line would read as a section header.
+std::string EncodeValue(const std::string& key, const std::string& v) {
+    if (IsBlank(v.front()) || IsBlank(v.back()) || IsQuote(v.front()) || IsQuote(v.back()) ||
+        (!key.empty() && key.front() == '[' && v.back() == ']'))
         return '"' + v + '"';
     return v;
 }
@@ -209,9 +211,9 @@ void TIniFile::WriteString(const std::string& section, const std::string& key,
     TSection& s = sections_[si];
     const std::size_t ki = FindKey(s, key);
     if (ki != npos)
-        s.lines[ki].value = EncodeValue(v);
+        s.lines[ki].value = EncodeValue(s.lines[ki].text, v);
     else
-        s.lines.push_back({TLineKind::Entry, key, EncodeValue(v)});
+        s.lines.push_back({TLineKind::Entry, key, EncodeValue(key, v)});
 }
 
 void TIniFile::WriteInteger(const std::string& section, const std::string& key, int value) {

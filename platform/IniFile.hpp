@@ -9,8 +9,9 @@
 // A line ending in "\" is an ordinary line.
 //
 // Writing changes the model only; UpdateFile() replaces the file on disk in one atomic step.
-// Section and key names given to the write calls must hold no line break, a key no "=", and
-// neither may begin or end with a byte of code 32 or less: such names cannot be read back.
+// Section and key names given to the write calls must hold no line break, a key no "=" and no
+// leading ";", and neither may begin or end with a byte of code 32 or less: such names cannot be
+// read back.
 #pragma once
 
 #include <cstddef>
