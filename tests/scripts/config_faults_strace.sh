@@ -12,49 +12,45 @@ if ! strace -o /dev/null true 2>/dev/null; then
     exit 77
 fi
 
-CANNOT_WRITE="A new file could not be written for: %s. No changes were made."
-CANNOT_CLOSE="The new OA config file could not be closed for: %s. No changes were made."
+# Box texts; @CFG@ stands for the config path and @BAK@ for its backup path.
+CANNOT_WRITE="A new file could not be written for: @CFG@. No changes were made."
+CANNOT_CLOSE="The new OA config file could not be closed for: @CFG@. No changes were made."
 CANNOT_READ=" The config file could not be read.No changes were made."
-CANNOT_SET="Could not set the new file for: %s as OA config file. The old file was preserved as: %s"
+CANNOT_SET="Could not set the new file for: @CFG@ as OA config file. The old file was preserved as: @BAK@"
 
-# nth_read <config>: the ordinal, among all read calls of a clean save, of the first read of the
+# first_read <folder>: the ordinal, among all read calls of a clean save, of the first read of the
 # config file (the loader's reads of libraries come before it).
-nth_read() {
-    local cfg=$1 log=$WORK/reads.log
-    fresh_config "$(dirname "$cfg")"
+first_read() {
+    local cfg=$1/q3config.cfg log=$WORK/reads.log
+    fresh_config "$1"
     strace -o "$log" -e trace=openat,read "$DRIVER" "$cfg" "$NEW_NAME" >/dev/null
     awk -v cfg="\"$cfg\"" '
         /^read\(/ { n++; split($0, a, "[(,]"); if (a[2] == fd) { print n; exit } }
         /^openat\(/ && index($0, cfg) { split($0, r, "= "); fd = r[2] + 0 }' "$log"
 }
 
-# inject <case> <syscalls> <fault> <exit status> <old|new> <box text or "">
+# inject <case> <calls> <fault> <exit status> <old|new> <box text or ""> [<old|previous> backup]
+# One save in a fresh folder with strace giving <calls> the fault.
 inject() {
     local dir=$WORK/inject-$((++INJECTED))
+    local box=${6//@CFG@/$dir/q3config.cfg}
+    box=${box//@BAK@/$dir//q3config.cfg.bak}
     fresh_config "$dir"
     run_save "$dir/q3config.cfg" strace -o /dev/null -e trace="$2" -e inject="$2:$3"
-    check_save "$1" "$dir" "$4" "$5" "$6"
+    check_save "$1" "$dir" "$4" "$5" "$box"
+    [ $# -lt 7 ] || check_backup "$1: backup is the $7 file" "$dir" "$7"
 }
 INJECTED=0
 RENAMES=rename,renameat,renameat2
-LINKS=link,linkat
-cfg=$WORK/inject-1/q3config.cfg
 
-inject "no space at the first write" write error=ENOSPC:when=1 1 old "$(printf "$CANNOT_WRITE" "$cfg")"
-cfg=$WORK/inject-2/q3config.cfg
-inject "I/O error at the second write, mid-copy" write error=EIO:when=2 1 old "$(printf "$CANNOT_WRITE" "$cfg")"
-cfg=$WORK/inject-3/q3config.cfg
-inject "fsync of the new file fails" fsync,fdatasync error=EIO:when=1 1 old "$(printf "$CANNOT_CLOSE" "$cfg")"
-cfg=$WORK/inject-4/q3config.cfg
-inject "final rename fails" $RENAMES error=EXDEV 1 old "$(printf "$CANNOT_SET" "$cfg" "$WORK/inject-4//q3config.cfg.bak")"
-check_backup "final rename fails: backup holds the old file" "$WORK/inject-4" old
-inject "no hard links on this file system" $LINKS error=EPERM 0 new ""
-check_backup "no hard links: backup copied" "$WORK/inject-5" old
-cfg=$WORK/inject-6/q3config.cfg
-n=$(nth_read "$cfg")
+inject "no space at the first write" write error=ENOSPC:when=1 1 old "$CANNOT_WRITE" previous
+inject "I/O error at the second write, mid-copy" write error=EIO:when=2 1 old "$CANNOT_WRITE"
+inject "fsync of the new file fails" fsync,fdatasync error=EIO:when=1 1 old "$CANNOT_CLOSE" previous
+inject "final rename fails" $RENAMES error=EXDEV 1 old "$CANNOT_SET" old
+inject "no hard links on this file system" link,linkat error=EPERM 0 new "" old
+n=$(first_read "$WORK/probe-read")
 if [ -n "$n" ]; then
-    inject "read error in the old file" read error=EIO:when=$n 1 old "$CANNOT_READ"
-    check_backup "read error: backup untouched" "$WORK/inject-6" previous
+    inject "read error in the old file" read error=EIO:when=$n 1 old "$CANNOT_READ" previous
 else
     skip "could not find the config file's first read in a trace"
 fi
