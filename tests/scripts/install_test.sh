@@ -1,0 +1,161 @@
+#!/usr/bin/env bash
+# Installs Marlix into a temporary prefix and checks it as a desktop would use it: the files in
+# their places, the menu entry, metainfo and man page valid, and the installed program started
+# from the menu entry (first start, warning box included) and from the terminal in another folder.
+# Needs: a built marlix, desktop-file-utils, appstream, man-db, xdotool, and Xvfb (or a DISPLAY).
+# The prefix holds a space, so that quoting faults in the launcher or the menu entry show.
+# Usage: tests/scripts/install_test.sh BUILD_DIR   (from the repository root)
+set -euo pipefail
+
+build=$(readlink -f "${1:?usage: install_test.sh BUILD_DIR}")
+src=$(pwd)
+if [ ! -f "$build/CMakeCache.txt" ]; then
+    cmake -S "$src" -B "$build" >/dev/null
+fi
+if ! cmake --build "$build" --target marlix >/dev/null 2>&1 || [ ! -x "$build/marlix" ]; then
+    echo "SKIPPED: no marlix binary in $build yet"
+    exit 77
+fi
+for tool in desktop-file-validate appstreamcli man xdotool; do
+    if ! command -v "$tool" >/dev/null; then
+        echo "SKIPPED: $tool is not installed (tools/install-deps --test installs it)"
+        exit 77
+    fi
+done
+
+tmp=$(mktemp -d)
+pids=()
+cleanup() {
+    for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
+    rm -rf "$tmp"
+}
+trap cleanup EXIT
+fail() {
+    echo "FAIL: $*"
+    exit 1
+}
+
+prefix="$tmp/pre fix"
+cmake --install "$build" --prefix "$prefix" >"$tmp/install.log" || {
+    cat "$tmp/install.log"
+    fail "cmake --install"
+}
+
+desktop="$prefix/share/applications/io.github.marlix.Marlix.desktop"
+metainfo="$prefix/share/metainfo/io.github.marlix.Marlix.metainfo.xml"
+manpage="$prefix/share/man/man1/marlix.1.gz"
+for f in bin/marlix lib/marlix/marlix share/marlix/chars/0.png share/marlix/chars/127.png \
+    share/icons/hicolor/16x16/apps/marlix.png share/icons/hicolor/32x32/apps/marlix.png \
+    share/icons/hicolor/48x48/apps/marlix.png share/icons/hicolor/128x128/apps/marlix.png \
+    share/icons/hicolor/scalable/apps/marlix.svg share/doc/marlix/copyright; do
+    [ -f "$prefix/$f" ] || fail "$f is not installed"
+done
+for f in bin/marlix lib/marlix/marlix; do
+    [ -x "$prefix/$f" ] || fail "$f is not executable"
+done
+[ -f "$desktop" ] && [ -f "$metainfo" ] && [ -f "$manpage" ] || fail "menu entry, metainfo or man page missing"
+glyphs=$(find "$prefix/share/marlix/chars" -name '*.png' | wc -l)
+[ "$glyphs" -eq 128 ] || fail "$glyphs glyph images installed, want 128"
+
+out=$(desktop-file-validate "$desktop" 2>&1) || fail "desktop-file-validate: $out"
+[ -z "$out" ] || fail "desktop-file-validate says: $out"
+out=$(appstreamcli validate --no-net "$metainfo" 2>&1) || fail "appstreamcli validate: $out"
+out=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$manpage" 2>&1 >/dev/null) || fail "man -l: $out"
+[ -z "$out" ] || fail "man page warnings: $out"
+page=$(LC_ALL=C.UTF-8 MANWIDTH=200 man -l "$manpage" 2>/dev/null | col -b)
+for word in q3config.cfg temp.new q3config.cfg.bak .marlix/marlix.ini writeconfighere HOME chars/ \
+    tools/import-game-font; do
+    grep -qF -- "$word" <<<"$page" || fail "the man page does not mention $word"
+done
+
+# The version a user sees in the software centre and the man page follows the project's.
+version=$(sed -n 's/^project(marlix VERSION \([0-9.]*\).*/\1/p' "$src/CMakeLists.txt")
+grep -q "<release version=\"$version\"" "$metainfo" || fail "metainfo has no release $version"
+zcat "$manpage" | head -1 | grep -qF "Marlix $version" || fail "man page is not for version $version"
+
+# The menu entry's Exec and Path as a launcher reads them (values unescaped, %% back to %).
+entry_value() {
+    sed -n "s/^$1=//p" "$desktop" | sed 's/\\\\/\\/g; s/%%/%/g'
+}
+exec_line=$(entry_value Exec)
+work_dir=$(entry_value Path)
+[ "$work_dir" = "$prefix/share/marlix" ] || fail "Path= is '$work_dir', want '$prefix/share/marlix'"
+
+if command -v Xvfb >/dev/null; then
+    # A private server: other tests' Marlix windows cannot be mistaken for ours.
+    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$tmp/display" 2>/dev/null &
+    pids+=($!)
+    for _ in $(seq 100); do
+        [ -s "$tmp/display" ] && break
+        sleep 0.1
+    done
+    [ -s "$tmp/display" ] || fail "Xvfb did not start"
+    export DISPLAY=":$(cat "$tmp/display")"
+elif [ -z "${DISPLAY:-}" ]; then
+    echo "SKIPPED: no Xvfb and no DISPLAY to start the installed program on"
+    exit 77
+fi
+
+# Waits for the main window of process $1, closing the first-start warning box on the way.
+# Prints the main window's id.
+main_window() {
+    local pid=$1 wid
+    for _ in $(seq 200); do
+        kill -0 "$pid" 2>/dev/null || return 1
+        wid=$(xdotool search --all --onlyvisible --pid "$pid" --name '^Marlix$' 2>/dev/null | head -1)
+        if [ -n "$wid" ]; then
+            echo "$wid"
+            return 0
+        fi
+        wid=$(xdotool search --all --onlyvisible --pid "$pid" --name '^Warning$' 2>/dev/null | head -1)
+        if [ -n "$wid" ]; then
+            xdotool windowfocus --sync "$wid" key Return 2>/dev/null || true
+        fi
+        sleep 0.1
+    done
+    return 1
+}
+
+# Quits through the main window's Escape key, so that the settings are written as on a real exit.
+quit_and_wait() {
+    local pid=$1 wid=$2 i
+    # A key sent the moment the window maps can be lost, so it is repeated each second.
+    for i in $(seq 100); do
+        kill -0 "$pid" 2>/dev/null || return 0
+        if [ $((i % 10)) -eq 1 ]; then
+            xdotool windowfocus --sync "$wid" key Escape 2>/dev/null || true
+        fi
+        sleep 0.1
+    done
+    return 1
+}
+
+# First start from the menu: a fresh home, so the program warns that no game config exists.
+home1="$tmp/home one"
+mkdir -p "$home1"
+(cd "$work_dir" && HOME="$home1" eval "exec $exec_line" >"$tmp/run1.log" 2>&1) &
+pid=$!
+pids+=("$pid")
+wid=$(main_window "$pid") || {
+    cat "$tmp/run1.log"
+    fail "started from the menu entry, the main window did not appear"
+}
+quit_and_wait "$pid" "$wid" || fail "the program did not quit on Escape"
+[ -f "$home1/.marlix/marlix.ini" ] || fail "the settings did not go to ~/.marlix/marlix.ini"
+[ ! -e "$work_dir/marlix.ini" ] || fail "settings were written into the data folder"
+
+# From a terminal in another folder, with a game config in place: the launcher must find the
+# glyphs and keep the program out of the folder it was started from.
+home2="$tmp/home two"
+mkdir -p "$home2/.openarena/baseoa" "$tmp/elsewhere"
+cp "$src/tests/fixtures/q3config.cfg" "$home2/.openarena/baseoa/"
+(cd "$tmp/elsewhere" && HOME="$home2" exec "$prefix/bin/marlix" >"$tmp/run2.log" 2>&1) &
+pid=$!
+pids+=("$pid")
+wid=$(main_window "$pid") || {
+    cat "$tmp/run2.log"
+    fail "started by bin/marlix from another folder, the main window did not appear"
+}
+quit_and_wait "$pid" "$wid" || fail "the program did not quit on Escape"
+[ -z "$(ls -A "$tmp/elsewhere")" ] || fail "the program wrote into the folder it was started from"
+echo "install test passed: $prefix"
