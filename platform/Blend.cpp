@@ -67,6 +67,16 @@ void Fill(TImage& image, TBGRAPixel color) {
 void Multiply(TImage& dst, const TImage& src, int x, int y) {
     const TGammaTables& t = Tables();
     ForOverlap(dst, src, x, y, [&t](TBGRAPixel& d, const TBGRAPixel& s) {
+        // Glyph pixels are nearly all white or cleared; both have exact shortcuts, since
+        // C(E(v)) == v and E(0) == 0.
+        if (s.blue == 255 && s.green == 255 && s.red == 255) {
+            d.alpha = s.alpha;
+            return;
+        }
+        if (s == TBGRAPixel{}) {
+            d = s;
+            return;
+        }
         d.blue = MultiplyChannel(t, d.blue, s.blue);
         d.green = MultiplyChannel(t, d.green, s.green);
         d.red = MultiplyChannel(t, d.red, s.red);
