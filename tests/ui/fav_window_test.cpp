@@ -6,12 +6,12 @@
 #include "platform/widgets/ByteText.hpp"
 #include "tests/support/MessageRecorder.hpp"
 #include "tests/support/TempDir.hpp"
+#include "tests/ui/UiTest.hpp"
 #include "ui/frmuFav.hpp"
 
 #include <gdk/gdkkeysyms.h>
 #include <glibmm/main.h>
 #include <gtest/gtest.h>
-#include <gtkmm/main.h>
 #include <memory>
 #include <string>
 #include <vector>
@@ -20,16 +20,8 @@ namespace {
 
 class FavWindow : public ::testing::Test {
   protected:
-    static void SetUpTestSuite() {
-        static int argc = 0;
-        static char** argv = nullptr;
-        if (Gtk::Main::instance() == nullptr && gdk_display_open(nullptr) != nullptr)
-            static Gtk::Main kit(argc, argv);
-    }
-
     void SetUp() override {
-        if (Gtk::Main::instance() == nullptr)
-            GTEST_SKIP() << "no X display";
+        UITEST_NEED_DISPLAY();
         for (TImage& image : CharImages)
             image = WhiteGlyph();
         PlayerName = "before";
@@ -62,26 +54,17 @@ class FavWindow : public ::testing::Test {
         window->sgNames.View().set_cursor(path);
     }
 
-    static void Settle() {
-        for (int i = 0; i < 50; ++i) {
-            while (Gtk::Main::events_pending())
-                Gtk::Main::iteration(false);
-            g_usleep(2000);
-        }
-    }
-
     // A key press and release sent through the X server to the focused tree view.
     void UserPresses(guint keyval) {
-        window->show();
-        Settle();
+        uitest::ShowAndWait(*window);
         window->get_window()->focus(GDK_CURRENT_TIME);
         window->sgNames.View().grab_focus();
-        Settle();
+        uitest::Drain();
         gdk_test_simulate_key(window->sgNames.View().get_window()->gobj(), -1, -1, keyval,
                               GdkModifierType(0), GDK_KEY_PRESS);
         gdk_test_simulate_key(window->sgNames.View().get_window()->gobj(), -1, -1, keyval,
                               GdkModifierType(0), GDK_KEY_RELEASE);
-        Settle();
+        uitest::Drain();
     }
 
     // Number of panel pixels that are not the grey fill.

@@ -1,0 +1,307 @@
+// The configuration window against real widgets: what a showing resets, OK's acceptance rule,
+// the marker file, the rescan, Cancel, and the file-open dialog.
+// Needs an X display (./test runs ctest under Xvfb) and temporary folders; changes the working
+// folder while a test runs, since the marker file lives there.
+#include "app/uCommon.hpp"
+#include "tests/support/MessageRecorder.hpp"
+#include "tests/support/TempDir.hpp"
+#include "tests/ui/UiTest.hpp"
+#include "ui/frmuCfg.hpp"
+
+#include <algorithm>
+#include <filesystem>
+#include <functional>
+#include <glibmm/main.h>
+#include <gtest/gtest.h>
+#include <gtkmm/filechooserdialog.h>
+#include <memory>
+#include <string>
+#include <sys/stat.h>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class CfgWindow : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        UITEST_NEED_DISPLAY();
+        cwd = std::make_unique<uitest::TWorkingDir>(work.Path());
+        current = game.Write(".openarena/baseoa/q3config.cfg", "seta name \"Old\"\n");
+        game.Write(".openarena/modA/q3config.cfg", "");
+        other = game.Write("other/base/q3config.cfg", "seta name \"Other\"\n");
+        game.Write("other/otherMod/q3config.cfg", "");
+        OAConfigFile = current;
+        LocalConfig = false;
+        PlayerName = "Me";
+        ModList = {"stale"};
+        window = std::make_unique<TfrmCfg>();
+    }
+    void TearDown() override {
+        window.reset();
+        cwd.reset();
+    }
+
+    // Shows the window as the main window does and runs action inside its modal loop.
+    void ShowModalAnd(const std::function<void()>& action) {
+        bool stuck = false;
+        auto guard = Glib::signal_timeout().connect(
+            [&] {
+                stuck = true;
+                window->Close();
+                return false;
+            },
+            5000);
+        Glib::signal_idle().connect_once(action);
+        window->ShowModal();
+        guard.disconnect();
+        EXPECT_FALSE(stuck) << "the window did not close";
+    }
+
+    bool MarkerExists() const { return fs::exists(fs::symlink_status(work / "writeconfighere")); }
+
+    TTempDir work;
+    TTempDir game;
+    std::unique_ptr<uitest::TWorkingDir> cwd;
+    std::string current;
+    std::string other;
+    std::unique_ptr<TfrmCfg> window;
+};
+
+TEST_F(CfgWindow, EveryShowingStartsFromTheStoredPathAndChoice) {
+    LocalConfig = true;
+    ShowModalAnd([&] {
+        EXPECT_EQ(window->edFile.Text(), current);
+        EXPECT_TRUE(window->cbLocalCfg.Checked());
+        window->edFile.SetText(other);
+        window->cbLocalCfg.SetChecked(false);
+        window->btnCancel.clicked();
+    });
+    EXPECT_EQ(OAConfigFile, current);
+    EXPECT_TRUE(LocalConfig);
+    EXPECT_EQ(ModList, TStringList{"stale"}) << "Cancel rescans nothing";
+    EXPECT_FALSE(MarkerExists());
+    ShowModalAnd([&] {
+        EXPECT_EQ(window->edFile.Text(), current);
+        EXPECT_TRUE(window->cbLocalCfg.Checked());
+        window->btnCancel.clicked();
+    });
+}
+
+struct TOkCase {
+    const char* what;
+    std::string typed;
+    bool accepted;
+};
+
+TEST_F(CfgWindow, OkAcceptsAnExistingPathOrTheCurrentOne) {
+    const std::string gone = game / "gone/q3config.cfg";
+    const TOkCase cases[] = {
+        {"another existing file", other, true},
+        {"a folder", game / "other/base", true},
+        {"a missing file", gone, false},
+        {"the current path, letter case changed", game / ".openarena/BASEOA/q3config.cfg", false},
+        {"empty", "", false},
+    };
+    for (const TOkCase& c : cases) {
+        OAConfigFile = current;
+        window->show();
+        window->edFile.SetText(c.typed);
+        window->cbLocalCfg.SetChecked(true);
+        TMessageRecorder recorder;
+        window->btnOKClick();
+        if (c.accepted) {
+            EXPECT_TRUE(recorder.boxes.empty()) << c.what;
+            EXPECT_EQ(OAConfigFile, c.typed) << c.what;
+            EXPECT_TRUE(LocalConfig) << c.what;
+            EXPECT_FALSE(window->get_visible()) << c.what;
+        } else {
+            EXPECT_EQ(recorder.boxes,
+                      (std::vector<TRecordedBox>{
+                          {"Error", "Cannot find the specified OA config file.", TMsgKind::Error}}))
+                << c.what;
+            EXPECT_EQ(OAConfigFile, current) << c.what;
+            EXPECT_FALSE(LocalConfig) << c.what;
+            EXPECT_FALSE(MarkerExists()) << c.what;
+            EXPECT_TRUE(window->get_visible()) << c.what;
+        }
+        EXPECT_EQ(PlayerName, "Me") << c.what;
+        window->hide();
+        LocalConfig = false;
+        fs::remove(work / "writeconfighere");
+    }
+}
+
+TEST_F(CfgWindow, OkWithTheUnchangedPathOfAVanishedFileIsAccepted) {
+    fs::remove(current);
+    TMessageRecorder recorder;
+    ShowModalAnd([&] { window->btnOK.clicked(); });
+    EXPECT_TRUE(recorder.boxes.empty());
+    EXPECT_EQ(OAConfigFile, current);
+    EXPECT_EQ(ModList, TStringList{"modA"}) << "the rescan still ran";
+}
+
+TEST_F(CfgWindow, OkRescansTheModsBesideTheNewFile) {
+    ShowModalAnd([&] {
+        window->edFile.SetText(other);
+        window->btnOK.clicked();
+    });
+    std::sort(ModList.begin(), ModList.end());
+    EXPECT_EQ(ModList, (TStringList{"base", "otherMod"}));
+    EXPECT_EQ(PlayerName, "Me") << "OK reads no name from the new file";
+}
+
+TEST_F(CfgWindow, PathBytesReachTheStateUnchanged) {
+    const std::string odd = game.Write("odd\xE9\x01/q3config.cfg", "");
+    window->show();
+    window->edFile.SetText(odd);
+    window->btnOKClick();
+    EXPECT_EQ(OAConfigFile, odd);
+}
+
+struct TMarkerCase {
+    const char* what;
+    std::function<void(const TTempDir&)> before;
+    bool ticked;
+    fs::file_type after; // not_found: no entry
+};
+
+TEST_F(CfgWindow, ApplyLocalConfigMakesTheMarkerMatchTheTick) {
+    const TTempDir& dir = work;
+    const TMarkerCase cases[] = {
+        {"tick, nothing there", [](const TTempDir&) {}, true, fs::file_type::regular},
+        {"tick, a file with content",
+         [](const TTempDir& d) { d.Write("writeconfighere", "old content"); }, true,
+         fs::file_type::regular},
+        {"untick, a file", [](const TTempDir& d) { d.Write("writeconfighere", ""); }, false,
+         fs::file_type::not_found},
+        {"untick, nothing there", [](const TTempDir&) {}, false, fs::file_type::not_found},
+        {"untick, a folder", [](const TTempDir& d) { fs::create_directory(d / "writeconfighere"); },
+         false, fs::file_type::directory},
+        {"tick, a folder", [](const TTempDir& d) { fs::create_directory(d / "writeconfighere"); },
+         true, fs::file_type::directory},
+    };
+    for (const TMarkerCase& c : cases) {
+        fs::remove_all(dir / "writeconfighere");
+        c.before(dir);
+        window->cbLocalCfg.SetChecked(c.ticked);
+        TMessageRecorder recorder;
+        ApplyLocalConfig();
+        EXPECT_EQ(LocalConfig, c.ticked) << c.what;
+        EXPECT_TRUE(recorder.boxes.empty()) << c.what;
+        const fs::file_status st = fs::symlink_status(dir / "writeconfighere");
+        EXPECT_EQ(st.type(), c.after) << c.what;
+        if (st.type() == fs::file_type::regular) {
+            EXPECT_EQ(fs::file_size(dir / "writeconfighere"), 0u) << c.what;
+        }
+    }
+}
+
+// A link of the marker's name is replaced by an empty file; the file it pointed to keeps its bytes.
+TEST_F(CfgWindow, TickingNeverEmptiesTheTargetOfALink) {
+    const std::string precious = game.Write("precious.cfg", "keep me");
+    fs::create_symlink(precious, work / "writeconfighere");
+    window->cbLocalCfg.SetChecked(true);
+    ApplyLocalConfig();
+    EXPECT_EQ(TTempDir::Read(precious), "keep me");
+    EXPECT_TRUE(MarkerExists());
+}
+
+TEST_F(CfgWindow, MarkerFollowsAnAcceptedOkOnly) {
+    ShowModalAnd([&] {
+        window->cbLocalCfg.SetChecked(true);
+        window->btnOK.clicked();
+    });
+    EXPECT_TRUE(MarkerExists());
+    EXPECT_TRUE(LocalConfig);
+    ShowModalAnd([&] {
+        window->cbLocalCfg.SetChecked(false);
+        window->btnCancel.clicked();
+    });
+    EXPECT_TRUE(MarkerExists());
+    ShowModalAnd([&] {
+        window->cbLocalCfg.SetChecked(false);
+        window->btnOK.clicked();
+    });
+    EXPECT_FALSE(MarkerExists());
+    EXPECT_FALSE(LocalConfig);
+}
+
+// The file-open dialog, answered from inside its own modal run.
+class CfgBrowse : public CfgWindow {
+  protected:
+    // Runs Browse; answer gets the running dialog and answers it.
+    void Browse(const std::function<void(Gtk::FileChooserDialog&)>& answer) {
+        Glib::signal_idle().connect_once([&] {
+            Gtk::FileChooserDialog* dialog = window->dlgOpen.Running();
+            ASSERT_NE(dialog, nullptr);
+            answer(*dialog);
+        });
+        auto guard = Glib::signal_timeout().connect(
+            [&] {
+                ADD_FAILURE() << "the dialog was left open";
+                if (Gtk::FileChooserDialog* dialog = window->dlgOpen.Running())
+                    dialog->response(Gtk::RESPONSE_CANCEL);
+                return true;
+            },
+            5000);
+        window->btnBrowseClick();
+        guard.disconnect();
+    }
+
+    static void Choose(Gtk::FileChooserDialog& dialog, const std::string& path) {
+        dialog.select_filename(path);
+        uitest::Drain();
+        dialog.response(Gtk::RESPONSE_ACCEPT);
+    }
+};
+
+TEST_F(CfgBrowse, DialogHasTitleFiltersAndKeepsTheLastChoice) {
+    window->show();
+    window->edFile.SetText("typed");
+    Browse([&](Gtk::FileChooserDialog& dialog) {
+        EXPECT_EQ(dialog.get_title(), "Find the OpenArena base config file");
+        EXPECT_EQ(static_cast<Gtk::FileChooser&>(dialog).get_action(),
+                  Gtk::FILE_CHOOSER_ACTION_OPEN);
+        EXPECT_TRUE(dialog.get_resizable());
+        std::vector<std::string> names;
+        for (const Gtk::FileFilter* f : dialog.list_filters())
+            names.push_back(f->get_name());
+        EXPECT_EQ(names, (std::vector<std::string>{"OA config file", "Any file"}));
+        ASSERT_NE(dialog.get_filter(), nullptr);
+        EXPECT_EQ(dialog.get_filter()->get_name(), "OA config file");
+        Choose(dialog, other);
+    });
+    EXPECT_EQ(window->edFile.Text(), other);
+    EXPECT_EQ(OAConfigFile, current) << "Browse stores nothing";
+
+    Browse([&](Gtk::FileChooserDialog& dialog) {
+        EXPECT_EQ(dialog.get_filename(), other);
+        dialog.response(Gtk::RESPONSE_CANCEL);
+    });
+    EXPECT_EQ(window->edFile.Text(), other) << "a cancelled dialog changes nothing";
+}
+
+// A file removed after it was picked in the dialog is no answer; the dialog asks again.
+TEST_F(CfgBrowse, AChosenFileThatDoesNotExistIsNoAnswer) {
+    window->show();
+    window->edFile.SetText("typed");
+    const std::string doomed = game.Write("doomed/q3config.cfg", "");
+    int rounds = 0;
+    Browse([&](Gtk::FileChooserDialog& dialog) {
+        dialog.select_filename(doomed);
+        uitest::Drain();
+        ASSERT_EQ(dialog.get_filename(), doomed);
+        fs::remove(doomed);
+        Glib::signal_idle().connect_once([&] {
+            ++rounds;
+            dialog.response(Gtk::RESPONSE_CANCEL);
+        });
+        dialog.response(Gtk::RESPONSE_ACCEPT);
+    });
+    EXPECT_EQ(rounds, 1);
+    EXPECT_EQ(window->edFile.Text(), "typed");
+}
+
+} // namespace

@@ -1,0 +1,208 @@
+// The mod selection window against real widgets: what a showing sets, the toggle, Save building
+// SelectedMods and running the batch while the window is open, Cancel.
+// Needs an X display (./test runs ctest under Xvfb) and a temporary game folder.
+#include "app/uCommon.hpp"
+#include "tests/support/MessageRecorder.hpp"
+#include "tests/support/TempDir.hpp"
+#include "tests/ui/UiTest.hpp"
+#include "ui/frmuModSelect.hpp"
+
+#include <glibmm/main.h>
+#include <gtest/gtest.h>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+const char* const kOriginal = "seta name \"Old\"\n";
+
+class ModSelectWindow : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        UITEST_NEED_DISPLAY();
+        for (const char* mod : {"baseoa", "modA", "modB"})
+            game.Write(std::string(".openarena/") + mod + "/q3config.cfg", kOriginal);
+        OAConfigFile = game / ".openarena/baseoa/q3config.cfg";
+        ModList = {"baseoa", "modA", "modB"};
+        SelectedMods = {"untouched"};
+        PlayerName = "^1New";
+        window = std::make_unique<TfrmModSelect>();
+    }
+
+    std::vector<bool> Ticks() {
+        std::vector<bool> ticks;
+        for (int i = 0; i < window->clbMods.Count(); ++i)
+            ticks.push_back(window->clbMods.Checked(i));
+        return ticks;
+    }
+    std::vector<std::string> Entries() {
+        std::vector<std::string> entries;
+        for (int i = 0; i < window->clbMods.Count(); ++i)
+            entries.push_back(window->clbMods.Item(i));
+        return entries;
+    }
+    std::string ToggleCaption() { return window->btnSelectAllNone.get_accessible()->get_name(); }
+    std::string FileOf(const char* mod) {
+        return TTempDir::Read(game / (std::string(".openarena/") + mod + "/q3config.cfg"));
+    }
+    // Sets the ticks as the user does: the space bar on each entry that has to change.
+    void TickByHand(const std::vector<bool>& ticks) {
+        Gtk::TreeView& view = window->clbMods.View();
+        view.grab_focus();
+        for (int i = 0; i < static_cast<int>(ticks.size()); ++i) {
+            if (window->clbMods.Checked(i) == ticks[i])
+                continue;
+            Gtk::TreeModel::Path path;
+            path.push_back(i);
+            view.set_cursor(path);
+            uitest::SendKey(*window, GDK_space);
+        }
+        ASSERT_EQ(Ticks(), ticks);
+    }
+
+    TTempDir game;
+    std::unique_ptr<TfrmModSelect> window;
+};
+
+TEST_F(ModSelectWindow, ShowingListsTheModsAllTicked) {
+    window->show();
+    EXPECT_EQ(Entries(), (std::vector<std::string>{"baseoa", "modA", "modB"}));
+    EXPECT_EQ(Ticks(), (std::vector<bool>{true, true, true}));
+    EXPECT_EQ(ToggleCaption(), "Select None");
+    EXPECT_TRUE(window->btnSelectAllNone.is_sensitive());
+
+    // A showing after the toggle and a change of ModList starts afresh.
+    window->btnSelectAllNoneClick();
+    window->hide();
+    ModList = {"modB"};
+    window->show();
+    EXPECT_EQ(Entries(), (std::vector<std::string>{"modB"}));
+    EXPECT_EQ(Ticks(), (std::vector<bool>{true}));
+    EXPECT_EQ(ToggleCaption(), "Select None");
+}
+
+TEST_F(ModSelectWindow, WithoutModsOneEntryStandsForTheConfiguredFile) {
+    ModList.clear();
+    window->show();
+    EXPECT_EQ(Entries(), (std::vector<std::string>{"Selected config file"}));
+    EXPECT_EQ(Ticks(), (std::vector<bool>{true}));
+    EXPECT_EQ(ToggleCaption(), "Select None");
+    EXPECT_FALSE(window->btnSelectAllNone.is_sensitive());
+
+    // Its tick is not consulted: Save writes OAConfigFile all the same.
+    TickByHand({false});
+    TMessageRecorder recorder;
+    window->btnSaveClick();
+    EXPECT_TRUE(SelectedMods.empty());
+    EXPECT_EQ(FileOf("baseoa"), "seta name \"^1New\"\n");
+    EXPECT_EQ(FileOf("modA"), kOriginal);
+    EXPECT_EQ(recorder.boxes, (std::vector<TRecordedBox>{
+                                  {"Success", "OpenArena configuration file saved successfully.",
+                                   TMsgKind::Information}}));
+    EXPECT_FALSE(window->get_visible());
+}
+
+// The toggle flips its own state, whatever the user ticked by hand in between.
+TEST_F(ModSelectWindow, ToggleFollowsItsOwnStateNotTheTicks) {
+    window->show();
+    struct TStep {
+        std::vector<bool> byHand; // empty: leave the ticks
+        std::vector<bool> afterToggle;
+        const char* caption;
+    };
+    const TStep steps[] = {
+        {{}, {false, false, false}, "Select All"},
+        {{}, {true, true, true}, "Select None"},
+        {{false, true, false}, {false, false, false}, "Select All"},
+        {{true, true, true}, {true, true, true}, "Select None"},
+        {{false, false, false}, {false, false, false}, "Select All"},
+    };
+    for (const TStep& s : steps) {
+        if (!s.byHand.empty())
+            TickByHand(s.byHand);
+        window->btnSelectAllNone.clicked();
+        EXPECT_EQ(Ticks(), s.afterToggle);
+        EXPECT_EQ(ToggleCaption(), s.caption);
+    }
+}
+
+struct TSaveCase {
+    std::vector<bool> ticks;
+    TStringList selected;
+};
+
+TEST_F(ModSelectWindow, SaveSelectsTheTickedModsInListOrder) {
+    const TSaveCase cases[] = {
+        {{false, false, true}, {"modB"}},
+        {{true, false, true}, {"baseoa", "modB"}},
+        {{true, true, true}, {"baseoa", "modA", "modB"}},
+    };
+    for (const TSaveCase& c : cases) {
+        window->show();
+        TickByHand(c.ticks);
+        TMessageRecorder recorder;
+        window->btnSaveClick();
+        EXPECT_EQ(SelectedMods, c.selected);
+        EXPECT_EQ(recorder.boxes,
+                  (std::vector<TRecordedBox>{
+                      {"Success", "All config files saved successfully.", TMsgKind::Information}}));
+        EXPECT_FALSE(window->get_visible());
+    }
+}
+
+TEST_F(ModSelectWindow, SaveWithNothingTickedSaysSoAndWritesNothing) {
+    window->show();
+    window->btnSelectAllNoneClick();
+    TMessageRecorder recorder;
+    window->btnSaveClick();
+    EXPECT_EQ(recorder.boxes, (std::vector<TRecordedBox>{
+                                  {"Error", "No mods are selected.", TMsgKind::Information}}));
+    EXPECT_TRUE(window->get_visible());
+    EXPECT_TRUE(SelectedMods.empty());
+    for (const char* mod : {"baseoa", "modA", "modB"})
+        EXPECT_EQ(FileOf(mod), kOriginal) << mod;
+}
+
+// Shown modally, as "Save Select" does: the batch writes exactly the ticked mods and its boxes
+// appear while this window is still open.
+TEST_F(ModSelectWindow, ModalSaveWritesTheTickedModsWhileOpen) {
+    std::vector<bool> openAtBox;
+    const TMessagePresenter previous =
+        SetMessagePresenter([&](const std::string&, const std::string&, TMsgKind) {
+            openAtBox.push_back(window->get_visible());
+        });
+    bool stuck = false;
+    auto guard = Glib::signal_timeout().connect(
+        [&] {
+            stuck = true;
+            window->Close();
+            return false;
+        },
+        5000);
+    Glib::signal_idle().connect_once([&] {
+        TickByHand({true, false, true});
+        window->btnSave.clicked();
+    });
+    window->ShowModal();
+    guard.disconnect();
+    SetMessagePresenter(previous);
+    EXPECT_FALSE(stuck);
+    EXPECT_EQ(openAtBox, std::vector<bool>{true});
+    EXPECT_EQ(FileOf("baseoa"), "seta name \"^1New\"\n");
+    EXPECT_EQ(FileOf("modA"), kOriginal);
+    EXPECT_EQ(FileOf("modB"), "seta name \"^1New\"\n");
+}
+
+TEST_F(ModSelectWindow, CancelWritesNothing) {
+    window->show();
+    TMessageRecorder recorder;
+    window->btnCancel.clicked();
+    EXPECT_FALSE(window->get_visible());
+    EXPECT_EQ(SelectedMods, TStringList{"untouched"});
+    EXPECT_TRUE(recorder.boxes.empty());
+    for (const char* mod : {"baseoa", "modA", "modB"})
+        EXPECT_EQ(FileOf(mod), kOriginal) << mod;
+}
+
+} // namespace
