@@ -130,17 +130,26 @@ quit_and_wait() {
     return 1
 }
 
+# Starts the command after $1..$3 in folder $2 with HOME=$3, waits for its main window and quits
+# through it; $1 says how it was started.
+run_installed() {
+    local how=$1 dir=$2 home=$3 pid wid
+    shift 3
+    (cd "$dir" && HOME="$home" exec "$@" >"$tmp/run.log" 2>&1) &
+    pid=$!
+    pids+=("$pid")
+    wid=$(main_window "$pid") || {
+        cat "$tmp/run.log"
+        fail "started $how, the main window did not appear"
+    }
+    quit_and_wait "$pid" "$wid" || fail "started $how, the program did not quit on Escape"
+}
+
 # First start from the menu: a fresh home, so the program warns that no game config exists.
 home1="$tmp/home one"
 mkdir -p "$home1"
-(cd "$work_dir" && HOME="$home1" eval "exec $exec_line" >"$tmp/run1.log" 2>&1) &
-pid=$!
-pids+=("$pid")
-wid=$(main_window "$pid") || {
-    cat "$tmp/run1.log"
-    fail "started from the menu entry, the main window did not appear"
-}
-quit_and_wait "$pid" "$wid" || fail "the program did not quit on Escape"
+eval "menu_command=($exec_line)"
+run_installed "from the menu entry" "$work_dir" "$home1" "${menu_command[@]}"
 [ -f "$home1/.marlix/marlix.ini" ] || fail "the settings did not go to ~/.marlix/marlix.ini"
 [ ! -e "$work_dir/marlix.ini" ] || fail "settings were written into the data folder"
 
@@ -149,13 +158,6 @@ quit_and_wait "$pid" "$wid" || fail "the program did not quit on Escape"
 home2="$tmp/home two"
 mkdir -p "$home2/.openarena/baseoa" "$tmp/elsewhere"
 cp "$src/tests/fixtures/q3config.cfg" "$home2/.openarena/baseoa/"
-(cd "$tmp/elsewhere" && HOME="$home2" exec "$prefix/bin/marlix" >"$tmp/run2.log" 2>&1) &
-pid=$!
-pids+=("$pid")
-wid=$(main_window "$pid") || {
-    cat "$tmp/run2.log"
-    fail "started by bin/marlix from another folder, the main window did not appear"
-}
-quit_and_wait "$pid" "$wid" || fail "the program did not quit on Escape"
+run_installed "by bin/marlix from another folder" "$tmp/elsewhere" "$home2" "$prefix/bin/marlix"
 [ -z "$(ls -A "$tmp/elsewhere")" ] || fail "the program wrote into the folder it was started from"
 echo "install test passed: $prefix"
