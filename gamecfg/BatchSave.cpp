@@ -6,6 +6,12 @@
 #include "gamecfg/GamePaths.hpp"
 
 void SaveNameToSelectedMods() {
+    // A name the game's file cannot hold is refused once for the whole batch, not once per mod.
+    std::string why;
+    if (!SelectedMods.empty() && !NameFitsConfigLine(PlayerName, &why)) {
+        ShowMessageBox("OA Config File Error", why, TMsgKind::Error);
+        return;
+    }
     if (SelectedMods.empty()) {
         if (SaveNameToConfig(OAConfigFile))
             ShowMessageBox("Success", "OpenArena configuration file saved successfully.",

@@ -86,4 +86,15 @@ TEST_F(SaveNameToSelectedModsTest, NoModSelectedSavesTheConfiguredFile) {
                                                        CannotOpen(Cfg("gone")), TMsgKind::Error}}));
 }
 
+TEST_F(SaveNameToSelectedModsTest, NameTheFileCannotHoldIsRefusedOnceForTheBatch) {
+    PlayerName = "a\"b";
+    SelectedMods = {"baseoa", "first", "third"};
+    SaveNameToSelectedMods();
+    ASSERT_EQ(boxes.boxes.size(), 1u);
+    EXPECT_EQ(boxes.boxes[0].caption, "OA Config File Error");
+    EXPECT_EQ(boxes.boxes[0].kind, TMsgKind::Error);
+    for (const char* mod : {"baseoa", "first", "third"})
+        EXPECT_EQ(TTempDir::Read(Cfg(mod)), OldLine) << mod;
+}
+
 } // namespace
