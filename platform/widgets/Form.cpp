@@ -59,12 +59,20 @@ void TForm::ShowModal() {
 }
 
 void TForm::Close() {
+    closedWhileShowing_ = showing_;
     hide();
 }
 
 void TForm::on_show() {
+    showing_ = true;
+    closedWhileShowing_ = false;
     FormShow();
+    showing_ = false;
     Gtk::Window::on_show();
+    // A close asked for while the window was not yet visible had nothing to hide then.
+    if (closedWhileShowing_) {
+        hide();
+    }
 }
 
 bool TForm::on_key_press_event(GdkEventKey* event) {

@@ -49,6 +49,8 @@ class TForm : public Gtk::Window {
   private:
     Gtk::Fixed client_;
     Gtk::Button* cancel_ = nullptr;
+    bool showing_ = false;
+    bool closedWhileShowing_ = false;
 };
 
 // Sets a control's font to the default family at a pixel height: a positive height is the cell
