@@ -5,6 +5,7 @@
 #include "platform/IniFile.hpp"
 #include "tests/support/MessageRecorder.hpp"
 #include "tests/support/TempDir.hpp"
+#include "tests/tools/settings_favorites.hpp"
 
 #include <cstdlib>
 #include <gtest/gtest.h>
@@ -13,28 +14,6 @@
 #include <unistd.h>
 
 namespace {
-
-// The favourites list as the favourites window keeps it, with hooks that store it the way that
-// window does: Count, then one numbered key per name, empty names skipped on reading.
-TStringList Favorites;
-bool HookSawIniFile = false;
-
-void LoadTestFavorites() {
-    HookSawIniFile = IniFile != nullptr;
-    const int count = IniFile->ReadInteger("Favorites", "Count", 0);
-    for (int i = 1; i <= count; ++i) {
-        const std::string name = IniFile->ReadString("Favorites", std::to_string(i), "");
-        if (!name.empty())
-            Favorites.push_back(name);
-    }
-}
-
-void SaveTestFavorites() {
-    HookSawIniFile = IniFile != nullptr;
-    IniFile->WriteInteger("Favorites", "Count", static_cast<int>(Favorites.size()));
-    for (std::size_t i = 0; i < Favorites.size(); ++i)
-        IniFile->WriteString("Favorites", std::to_string(i + 1), Favorites[i]);
-}
 
 bool Exists(const std::string& path) {
     struct stat st;
@@ -53,8 +32,8 @@ class SettingsTest : public ::testing::Test {
         ASSERT_EQ(::chdir(tmp.Path().c_str()), 0);
         PlayerName = SavedName = OAConfigFile = ConfigDir = IniPath = "";
         LocalConfig = false;
-        Favorites.clear();
-        HookSawIniFile = false;
+        TestFavorites.clear();
+        TestHookSawIniFile = false;
         LoadFavoritesHook = LoadTestFavorites;
         SaveFavoritesHook = SaveTestFavorites;
         // Forgets a read failure an earlier test left, which would keep SaveSettings from writing.
@@ -229,14 +208,14 @@ TEST_F(SettingsTest, LoadSettingsReadsNameConfigAndFavorites) {
         if (c.file)
             tmp.Write("marlix.ini", *c.file);
         OAConfigFile = "left from before";
-        Favorites.clear();
+        TestFavorites.clear();
         TMessageRecorder boxes;
         LoadSettings();
         EXPECT_EQ(SavedName, c.savedName);
         EXPECT_EQ(OAConfigFile, c.configFile);
-        EXPECT_EQ(Favorites, c.favorites);
+        EXPECT_EQ(TestFavorites, c.favorites);
         EXPECT_TRUE(boxes.boxes.empty());
-        EXPECT_TRUE(HookSawIniFile);
+        EXPECT_TRUE(TestHookSawIniFile);
         EXPECT_EQ(IniFile, nullptr);
     }
 }
@@ -299,12 +278,12 @@ TEST_F(SettingsTest, SaveSettingsWritesTheExactFile) {
             tmp.Write("marlix.ini", *c.before);
         PlayerName = c.playerName;
         OAConfigFile = c.configFile;
-        Favorites = c.favorites;
+        TestFavorites = c.favorites;
         TMessageRecorder boxes;
         SaveSettings();
         EXPECT_EQ(TTempDir::Read(IniPath), c.after);
         EXPECT_TRUE(boxes.boxes.empty());
-        EXPECT_TRUE(HookSawIniFile);
+        EXPECT_TRUE(TestHookSawIniFile);
         EXPECT_EQ(IniFile, nullptr);
     }
 }
@@ -314,13 +293,13 @@ TEST_F(SettingsTest, SavedSettingsLoadBackUnchanged) {
                                ";semi", "[x]",     "end\\",      "\\", "^1Red^7"};
     PlayerName = "^7 spaced ";
     OAConfigFile = "/odd path/q3config.cfg ";
-    Favorites = names;
+    TestFavorites = names;
     SaveSettings();
-    Favorites.clear();
+    TestFavorites.clear();
     LoadSettings();
     EXPECT_EQ(SavedName, "^7 spaced ");
     EXPECT_EQ(OAConfigFile, "/odd path/q3config.cfg ");
-    EXPECT_EQ(Favorites, names);
+    EXPECT_EQ(TestFavorites, names);
 }
 
 TEST_F(SettingsTest, WorksWithoutHooks) {
