@@ -1,7 +1,9 @@
 # Run by `cmake --install` and by CPack: writes the files that depend on the install prefix or
 # must be compressed, then installs them like any other file (DESTDIR and the manifest included).
 set(prefix "${CMAKE_INSTALL_PREFIX}")
-set(work "${MARLIX_PACKAGING_BINARY_DIR}/generated")
+# One work folder per destination: an install into a test prefix and a CPack run may share a build.
+string(MD5 destination "$ENV{DESTDIR}${prefix}")
+set(work "${MARLIX_PACKAGING_BINARY_DIR}/generated/${destination}")
 file(MAKE_DIRECTORY "${work}")
 
 # Desktop entry values write a backslash as two; Exec= also needs a path with spaces or shell

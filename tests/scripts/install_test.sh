@@ -5,16 +5,21 @@
 # Needs: a built marlix, desktop-file-utils, appstream, man-db, xdotool, and Xvfb (or a DISPLAY).
 # The prefix holds a space, so that quoting faults in the launcher or the menu entry show.
 # Usage: tests/scripts/install_test.sh BUILD_DIR   (from the repository root)
+# With MARLIX_INSTALLED_PREFIX=P it checks an existing installation under P instead (the Debian
+# package test uses it for /usr).
 set -euo pipefail
 
 build=$(readlink -f "${1:?usage: install_test.sh BUILD_DIR}")
 src=$(pwd)
-if [ ! -f "$build/CMakeCache.txt" ]; then
-    cmake -S "$src" -B "$build" >/dev/null
-fi
-if ! cmake --build "$build" --target marlix >/dev/null 2>&1 || [ ! -x "$build/marlix" ]; then
-    echo "SKIPPED: no marlix binary in $build yet"
-    exit 77
+installed=${MARLIX_INSTALLED_PREFIX:-}
+if [ -z "$installed" ]; then
+    if [ ! -f "$build/CMakeCache.txt" ]; then
+        cmake -S "$src" -B "$build" >/dev/null
+    fi
+    if ! cmake --build "$build" --target marlix >/dev/null 2>&1 || [ ! -x "$build/marlix" ]; then
+        echo "SKIPPED: no marlix binary in $build yet"
+        exit 77
+    fi
 fi
 for tool in desktop-file-validate appstreamcli man xdotool; do
     if ! command -v "$tool" >/dev/null; then
@@ -35,11 +40,15 @@ fail() {
     exit 1
 }
 
-prefix="$tmp/pre fix"
-cmake --install "$build" --prefix "$prefix" >"$tmp/install.log" || {
-    cat "$tmp/install.log"
-    fail "cmake --install"
-}
+if [ -n "$installed" ]; then
+    prefix=$installed
+else
+    prefix="$tmp/pre fix"
+    cmake --install "$build" --prefix "$prefix" >"$tmp/install.log" || {
+        cat "$tmp/install.log"
+        fail "cmake --install"
+    }
+fi
 
 desktop="$prefix/share/applications/io.github.marlix.Marlix.desktop"
 metainfo="$prefix/share/metainfo/io.github.marlix.Marlix.metainfo.xml"
