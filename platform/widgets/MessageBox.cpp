@@ -33,6 +33,8 @@ void Present(const std::string& caption, const std::string& text, TMsgKind kind)
     // Texts may quote a name or a path, which are bytes; never markup.
     Gtk::MessageDialog box(DisplayLines(text), false, TypeOf(kind), Gtk::BUTTONS_OK, true);
     box.set_title(BytesToDisplay(caption));
+    // Without this the accessibility bus names the box after its icon kind, not its caption.
+    box.get_accessible()->set_name(BytesToDisplay(caption));
     box.set_position(Gtk::WIN_POS_CENTER);
     box.run();
 }

@@ -1,0 +1,59 @@
+#!/usr/bin/python3
+"""First start as a player sees it: the warning, "player" in the box, a typed name saved to the
+game's config with its .bak, and the settings written at close. Needs Xvfb, D-Bus, at-spi2,
+pyatspi and xdotool (skips without them); argument: the build folder."""
+
+import os
+import sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+import e2e  # noqa: E402
+
+FIXTURE = os.path.join(e2e.REPO, "tests", "fixtures", "q3config.cfg")
+
+
+def main(build_dir):
+    with e2e.Session(build_dir) as s:
+        original = s.read(FIXTURE)
+        cfg = s.write_home(".openarena/baseoa/q3config.cfg", original)
+        s.start()
+
+        # No settings yet, so the configured file is empty and the default one is taken.
+        warning = s.wait_alert("Warning")
+        assert s.shown_frames() == [], "the main window is up before the warning"
+        text = s.alert_text(warning)
+        assert "The previously selected OpenArena config file was not found, so default one " \
+               "was selected." in text, text
+        s.click(s.find(warning, "push button", "OK"))
+
+        main = s.wait_frame("Marlix")
+        name = s.find(main, "text", "Name")
+        e2e.poll("player in the box", lambda: s.text_of(name) == "player")
+
+        s.key("Marlix", "ctrl+a", "BackSpace")
+        s.type_keys("Marlix", "^1Red^7White")
+        e2e.poll("the typed name", lambda: s.text_of(name) == "^1Red^7White")
+
+        s.click(s.find(main, "push button", "Save to Config"))
+        done = s.wait_alert("Success")
+        assert "OpenArena configuration file saved successfully." in s.alert_text(done)
+        s.click(s.find(done, "push button", "OK"))
+        e2e.poll("the box to close", lambda: s.gone(done))
+
+        saved = s.read(cfg)
+        assert b'seta name "^1Red^7White"\n' in saved, saved[:200]
+        assert b'seta name "UnnamedPlayer"' not in saved
+        assert s.read(cfg + ".bak") == original, "the .bak is not the file as it was"
+        assert s.read(s.settings_path) is None, "settings written before the window closed"
+
+        s.key("Marlix", "Escape")
+        assert s.wait_exit() == 0, s.stderr
+        settings = s.read(s.settings_path)
+        assert settings is not None, "no settings file after closing"
+        assert b"Name=^1Red^7White" in settings, settings
+        assert ("OAConfigFile=" + cfg).encode() in settings, settings
+    print("ok")
+
+
+if __name__ == "__main__":
+    main(sys.argv[1])

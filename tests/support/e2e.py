@@ -1,0 +1,261 @@
+"""Drives the real marlix binary as a player would, for end-to-end tests.
+
+Everything runs private to one Session: an Xvfb server, a D-Bus session bus with the
+accessibility bus on it, a throwaway HOME and a working folder whose `chars` links to the
+repository's glyphs. Widgets are found over the accessibility bus (pyatspi), keys go in
+through xdotool. Every wait polls with a timeout; everything started is ended by its id.
+
+    with Session(build_dir) as s:          # SKIPs (exit 77) when Xvfb, D-Bus or pyatspi is missing
+        s.write_home(".openarena/baseoa/q3config.cfg", data)
+        s.start()                          # build_dir/marlix, cwd = s.work
+        box = s.wait_alert("Warning")      # a message box by caption; s.alert_text(box)
+        assert s.shown_frames() == []      # captions of the program's windows on screen
+        s.click(s.find(box, "push button", "OK"))
+        main = s.wait_frame("Marlix")
+        s.type_keys("Marlix", "^1Red")     # xdotool into the window with that caption
+        s.key("Marlix", "Escape")
+        rc = s.wait_exit()
+"""
+
+import os
+import shutil
+import signal
+import subprocess
+import sys
+import tempfile
+import time
+
+SKIP = 77
+REPO = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+
+
+def skip(why):
+    print("SKIPPED: " + why)
+    sys.exit(SKIP)
+
+
+def poll(what, fn, timeout=15.0, interval=0.05):
+    """Calls fn until it returns something true, and returns that; fails after timeout seconds."""
+    end = time.monotonic() + timeout
+    while True:
+        try:
+            got = fn()
+        except Exception:  # the accessibility tree changes under us while windows come and go
+            got = None
+        if got:
+            return got
+        if time.monotonic() > end:
+            raise AssertionError("timed out waiting for " + what)
+        time.sleep(interval)
+
+
+class Session:
+    def __init__(self, build_dir, chars=None):
+        """chars: a folder to link as the working folder's chars/ (default: the repository's)."""
+        self.build_dir = os.path.abspath(build_dir)
+        self.binary = os.path.join(self.build_dir, "marlix")
+        self.chars = chars or os.path.join(REPO, "chars")
+        self._procs = []
+        self.app_proc = None
+
+    # -- set-up and tear-down ---------------------------------------------------------------
+    def __enter__(self):
+        for tool in ("Xvfb", "xdotool", "dbus-daemon"):
+            if not shutil.which(tool):
+                skip(tool + " is not installed")
+        if not os.path.exists("/usr/libexec/at-spi-bus-launcher"):
+            skip("at-spi2-core is not installed")
+        if not os.access(self.binary, os.X_OK):
+            skip(self.binary + " is not built")
+        self.root = tempfile.mkdtemp(prefix="marlix-e2e-")
+        self.home = os.path.join(self.root, "home")
+        self.work = os.path.join(self.root, "work")
+        os.makedirs(self.home)
+        os.makedirs(self.work)
+        os.symlink(self.chars, os.path.join(self.work, "chars"))
+        try:
+            self._start_display()
+            self._start_buses()
+        except BaseException:
+            self.__exit__(None, None, None)
+            raise
+        return self
+
+    def __exit__(self, *exc):
+        if self.app_proc and self.app_proc.poll() is None:
+            self.app_proc.kill()
+            self.app_proc.wait()
+        for proc in reversed(self._procs):
+            if proc.poll() is None:
+                try:  # each helper leads its own process group; helpers it spawned go with it
+                    os.killpg(proc.pid, signal.SIGTERM)
+                except ProcessLookupError:
+                    pass
+                try:
+                    proc.wait(timeout=5)
+                except subprocess.TimeoutExpired:
+                    os.killpg(proc.pid, signal.SIGKILL)
+                    proc.wait()
+        shutil.rmtree(self.root, ignore_errors=True)
+        return False
+
+    def _spawn(self, argv, **kw):
+        proc = subprocess.Popen(argv, start_new_session=True, **kw)
+        self._procs.append(proc)
+        return proc
+
+    def _start_display(self):
+        r, w = os.pipe()
+        self._spawn(["Xvfb", "-displayfd", str(w), "-screen", "0", "1280x1024x24",
+                     "-nolisten", "tcp"], pass_fds=(w,), stderr=subprocess.DEVNULL)
+        os.close(w)
+        with os.fdopen(r) as f:
+            number = f.readline().strip()
+        if not number:
+            skip("Xvfb did not start")
+        self.display = ":" + number
+
+    def _start_buses(self):
+        bus = self._spawn(["dbus-daemon", "--session", "--nofork", "--print-address=1"],
+                          stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
+        address = bus.stdout.readline().strip()
+        if not address:
+            skip("no D-Bus session bus")
+        self.env = dict(os.environ, DISPLAY=self.display, DBUS_SESSION_BUS_ADDRESS=address,
+                        HOME=self.home, GTK_MODULES="gail:atk-bridge", NO_AT_BRIDGE="0",
+                        LC_ALL="C.UTF-8")
+        self.env.pop("XAUTHORITY", None)
+        self._spawn(["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"], env=self.env,
+                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        # pyatspi finds the accessibility bus through the session bus when it is imported.
+        os.environ["DBUS_SESSION_BUS_ADDRESS"] = address
+        os.environ["DISPLAY"] = self.display
+        try:
+            import pyatspi
+        except ImportError:
+            skip("python3-pyatspi is not installed")
+        self.atspi = pyatspi
+
+    # -- files ------------------------------------------------------------------------------
+    def write_home(self, rel, data):
+        """Writes bytes (or text) to HOME/rel, making folders; returns the full path."""
+        path = os.path.join(self.home, rel)
+        os.makedirs(os.path.dirname(path), exist_ok=True)
+        with open(path, "wb") as f:
+            f.write(data.encode() if isinstance(data, str) else data)
+        return path
+
+    def read(self, path):
+        """The bytes of a file, or None when it does not exist."""
+        try:
+            with open(path, "rb") as f:
+                return f.read()
+        except FileNotFoundError:
+            return None
+
+    @property
+    def settings_path(self):
+        return os.path.join(self.home, ".marlix", "marlix.ini")
+
+    # -- the program ------------------------------------------------------------------------
+    def start(self):
+        self.app_proc = subprocess.Popen([self.binary], cwd=self.work, env=self.env,
+                                         stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+        return self.app_proc
+
+    def wait_exit(self, timeout=15.0):
+        """The exit status; fails when the program is still running after timeout seconds."""
+        try:
+            self.app_proc.wait(timeout=timeout)
+        except subprocess.TimeoutExpired:
+            raise AssertionError("marlix did not exit")
+        self.stderr = self.app_proc.stderr.read().decode(errors="replace")
+        return self.app_proc.returncode
+
+    def application(self, timeout=15.0):
+        desktop = self.atspi.Registry.getDesktop(0)
+
+        def find():
+            for app in desktop:
+                if app is not None and app.name == "marlix":
+                    return app
+            return None
+
+        return poll("marlix on the accessibility bus", find, timeout)
+
+    # -- widgets ----------------------------------------------------------------------------
+    def _top(self, role, name, timeout):
+        def find():
+            for top in self.application(timeout):
+                if top is None or top.getRoleName() != role or top.name != name:
+                    continue
+                if top.getState().contains(self.atspi.STATE_SHOWING):
+                    return top
+            return None
+
+        return poll("%s %r" % (role, name), find, timeout)
+
+    def wait_frame(self, caption, timeout=15.0):
+        """A shown window of the program by its caption."""
+        return self._top("frame", caption, timeout)
+
+    def wait_alert(self, caption, timeout=15.0):
+        """A shown message box by its caption."""
+        return self._top("alert", caption, timeout)
+
+    def shown_frames(self):
+        """Captions of the program's windows that are on screen now."""
+        return [t.name for t in self.application() if t is not None and
+                t.getRoleName() == "frame" and t.getState().contains(self.atspi.STATE_SHOWING)]
+
+    def find(self, root, role, name, timeout=10.0):
+        """The first accessible below root with this role name ("push button", "text", "label")
+        and accessible name."""
+        def search():
+            return self.atspi.findDescendant(
+                root, lambda a: a is not None and a.getRoleName() == role and a.name == name)
+
+        return poll("%s %r" % (role, name), search, timeout)
+
+    def alert_text(self, alert):
+        """The message of a message box: its labels other than the caption, joined by newlines."""
+        labels = self.atspi.findAllDescendants(
+            alert, lambda a: a is not None and a.getRoleName() == "label")
+        return "\n".join(l.name for l in labels if l.name)
+
+    def text_of(self, accessible):
+        """What an entry shows."""
+        return accessible.queryText().getText(0, -1)
+
+    def click(self, button):
+        """Clicks a button through its accessible action; the click runs on the program's loop."""
+        button.queryAction().doAction(0)
+
+    def gone(self, accessible):
+        try:
+            return not accessible.getState().contains(self.atspi.STATE_SHOWING)
+        except Exception:
+            return True
+
+    # -- keyboard ---------------------------------------------------------------------------
+    def window_id(self, caption, timeout=10.0):
+        def find():
+            out = subprocess.run(["xdotool", "search", "--onlyvisible", "--name",
+                                  "^%s$" % caption], env=self.env, capture_output=True,
+                                 text=True).stdout.split()
+            return out[0] if out else None
+
+        return poll("X window %r" % caption, find, timeout)
+
+    def _xdotool(self, caption, *args):
+        wid = self.window_id(caption)
+        subprocess.run(["xdotool", "windowfocus", "--sync", wid], env=self.env, check=True)
+        subprocess.run(["xdotool"] + list(args), env=self.env, check=True)
+
+    def key(self, caption, *keys):
+        """Presses keys (xdotool names such as Escape, ctrl+a) in the window with that caption."""
+        self._xdotool(caption, "key", "--clearmodifiers", *keys)
+
+    def type_keys(self, caption, text):
+        """Types text, key by key, into the window with that caption."""
+        self._xdotool(caption, "type", "--delay", "15", text)
