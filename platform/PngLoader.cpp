@@ -3,11 +3,12 @@
 #include "platform/FileOps.hpp"
 
 #include <cerrno>
-#include <cstring>
 #include <fcntl.h>
 #include <gdk-pixbuf/gdk-pixbuf.h>
+#include <string>
 #include <sys/mman.h>
 #include <unistd.h>
+#include <utility>
 
 namespace {
 
@@ -130,7 +131,9 @@ bool DecodePng(const std::string& bytes, TImage& image, std::string& reason, int
     GdkPixbuf* pixbuf = gdk_pixbuf_new_from_file(fdPath.c_str(), &error);
     CloseFd(fd);
     if (!pixbuf) {
-        reason = "damaged PNG file (" + TakeError(error, fdPath) + ")";
+        // A file error means the in-memory file could not be reopened (no /proc), not bad data.
+        const bool ours = error && error->domain == G_FILE_ERROR;
+        reason = (ours ? "cannot decode (" : "damaged PNG file (") + TakeError(error, fdPath) + ")";
         return false;
     }
     const bool ok = CopyPixels(pixbuf, image, reason);

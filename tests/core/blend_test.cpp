@@ -3,8 +3,8 @@
 #include "support/Pixels.hpp"
 
 #include <climits>
-#include <functional>
 #include <gtest/gtest.h>
+#include <initializer_list>
 
 namespace {
 
@@ -35,45 +35,53 @@ struct TPixelCase {
     TBGRAPixel expected;
 };
 
-TBGRAPixel Apply(void (*op)(TImage&, const TImage&, int, int), TBGRAPixel dst, TBGRAPixel src) {
-    TImage d(1, 1), s(1, 1);
-    d.At(0, 0) = dst;
-    s.At(0, 0) = src;
-    op(d, s, 0, 0);
-    return d.At(0, 0);
+using TOp = void (*)(TImage&, const TImage&, int, int);
+
+// op on one pixel over one pixel, for each case.
+void ExpectEach(TOp op, std::initializer_list<TPixelCase> cases) {
+    for (const TPixelCase& c : cases) {
+        TImage d(1, 1), s(1, 1);
+        d.At(0, 0) = c.dst;
+        s.At(0, 0) = c.src;
+        op(d, s, 0, 0);
+        EXPECT_EQ(d.At(0, 0), c.expected) << c.label;
+    }
 }
 
 TEST(Multiply, MultipliesColoursAndTakesTheSourceAlpha) {
-    const TPixelCase cases[] = {
-        {"white keeps the colour", Rgba(255, 160, 0, 255), Rgba(255, 255, 255, 255),
-         Rgba(255, 160, 0, 255)},
-        {"black stays black", Rgba(255, 160, 0, 255), Rgba(0, 0, 0, 255), Rgba(0, 0, 0, 255)},
-        {"grey scales each channel", Rgba(255, 160, 72, 255), Rgba(128, 128, 200, 90),
-         Rgba(128, 80, 56, 90)},
-        {"transparent source clears", Rgba(255, 255, 255, 255), Rgba(0, 0, 0, 0), Rgba(0, 0, 0, 0)},
-    };
-    for (const TPixelCase& c : cases) {
-        EXPECT_EQ(Apply(Multiply, c.dst, c.src), c.expected) << c.label;
-    }
+    ExpectEach(Multiply, {
+                             {"white keeps the colour", Rgba(255, 160, 0, 255),
+                              Rgba(255, 255, 255, 255), Rgba(255, 160, 0, 255)},
+                             {"white's alpha carries over", Rgba(255, 160, 0, 255),
+                              Rgba(255, 255, 255, 77), Rgba(255, 160, 0, 77)},
+                             {"black stays black", Rgba(255, 160, 0, 255), Rgba(0, 0, 0, 255),
+                              Rgba(0, 0, 0, 255)},
+                             {"grey scales each channel", Rgba(255, 160, 72, 255),
+                              Rgba(128, 128, 200, 90), Rgba(128, 80, 56, 90)},
+                             {"transparent source clears", Rgba(255, 255, 255, 255),
+                              Rgba(0, 0, 0, 0), Rgba(0, 0, 0, 0)},
+                             {"a coloured transparent pixel still multiplies",
+                              Rgba(255, 255, 0, 255), Rgba(128, 0, 200, 0), Rgba(128, 0, 0, 0)},
+                         });
 }
 
 TEST(LayOnto, MixesInTheExpandedSpaceAndKeepsTheTargetOpaque) {
     const TBGRAPixel grey = Rgba(72, 72, 72, 255);
-    const TPixelCase cases[] = {
-        {"alpha 0 leaves the target, whatever its colour", grey, Rgba(9, 9, 9, 0), grey},
-        {"alpha 255 replaces the colour", grey, Rgba(255, 160, 0, 255), Rgba(255, 160, 0, 255)},
-        // The plain average would be 164.
-        {"half white over grey is lighter than the average", grey, Rgba(255, 255, 255, 128),
-         Rgba(181, 181, 181, 255)},
-        {"half black over white", Rgba(255, 255, 255, 255), Rgba(0, 0, 0, 128),
-         Rgba(169, 169, 169, 255)},
-        {"channels mix apart", Rgba(0, 220, 255, 255), Rgba(255, 30, 0, 64),
-         Rgba(113, 187, 215, 255)},
-        {"alpha 1 still shows", Rgba(0, 0, 0, 255), Rgba(255, 255, 255, 1), Rgba(10, 10, 10, 255)},
-    };
-    for (const TPixelCase& c : cases) {
-        EXPECT_EQ(Apply(LayOnto, c.dst, c.src), c.expected) << c.label;
-    }
+    ExpectEach(
+        LayOnto,
+        {
+            {"alpha 0 leaves the target, whatever its colour", grey, Rgba(9, 9, 9, 0), grey},
+            {"alpha 255 replaces the colour", grey, Rgba(255, 160, 0, 255), Rgba(255, 160, 0, 255)},
+            // The plain average would be 164.
+            {"half white over grey is lighter than the average", grey, Rgba(255, 255, 255, 128),
+             Rgba(181, 181, 181, 255)},
+            {"half black over white", Rgba(255, 255, 255, 255), Rgba(0, 0, 0, 128),
+             Rgba(169, 169, 169, 255)},
+            {"channels mix apart", Rgba(0, 220, 255, 255), Rgba(255, 30, 0, 64),
+             Rgba(113, 187, 215, 255)},
+            {"alpha 1 still shows", Rgba(0, 0, 0, 255), Rgba(255, 255, 255, 1),
+             Rgba(10, 10, 10, 255)},
+        });
 }
 
 TEST(Fill, SetsEveryPixel) {
@@ -87,7 +95,6 @@ TEST(Fill, SetsEveryPixel) {
 // A 4 x 3 source of distinct opaque pixels placed on a 6 x 5 target: each target pixel must
 // receive exactly the source pixel over it, and no other pixel may change.
 TEST(Clipping, OnlyTheOverlapIsTouchedAtEveryEdge) {
-    using TOp = void (*)(TImage&, const TImage&, int, int);
     const std::pair<const char*, TOp> ops[] = {{"Multiply", Multiply}, {"LayOnto", LayOnto}};
     const std::pair<int, int> offsets[] = {
         {0, 0},
