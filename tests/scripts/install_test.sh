@@ -59,10 +59,11 @@ for f in bin/marlix lib/marlix/marlix share/marlix/chars/0.png share/marlix/char
     share/icons/hicolor/scalable/apps/marlix.svg share/doc/marlix/copyright; do
     [ -f "$prefix/$f" ] || fail "$f is not installed"
 done
-for f in bin/marlix lib/marlix/marlix; do
+for f in bin/marlix lib/marlix/marlix lib/marlix/import-game-font; do
     [ -x "$prefix/$f" ] || fail "$f is not executable"
 done
 [ -f "$desktop" ] && [ -f "$metainfo" ] && [ -f "$manpage" ] || fail "menu entry, metainfo or man page missing"
+"$prefix/lib/marlix/import-game-font" --help >/dev/null || fail "the installed import-game-font does not run"
 glyphs=$(find "$prefix/share/marlix/chars" -name '*.png' | wc -l)
 [ "$glyphs" -eq 128 ] || fail "$glyphs glyph images installed, want 128"
 
