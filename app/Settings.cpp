@@ -29,7 +29,8 @@ class TOpenIniFile {
 void ReportNotSaved(int err) {
     ShowMessageBox(kCaption,
                    "The settings were not saved, because the settings file " + IniPath +
-                       " cannot be read (" + ErrorText(err) + "). The file was left unchanged.",
+                       " cannot be read (" + TIniFile::LoadErrorText(err) +
+                       "). The file was left unchanged.",
                    TMsgKind::Error);
 }
 
@@ -53,7 +54,8 @@ void LoadSettings() {
     if (StartupReadError) {
         ShowMessageBox(kCaption,
                        "The settings file " + IniPath + " cannot be read (" +
-                           ErrorText(StartupReadError) + "), so the default settings are used.",
+                           TIniFile::LoadErrorText(StartupReadError) +
+                           "), so the default settings are used.",
                        TMsgKind::Warning);
     }
     TOpenIniFile open(ini);

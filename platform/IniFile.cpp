@@ -93,6 +93,10 @@ TIniFile::TIniFile(const std::string& path) : path_(path) {
         SetText(text);
 }
 
+std::string TIniFile::LoadErrorText(int err) {
+    return err == EINVAL ? "it is not a regular file" : ErrorText(err);
+}
+
 void TIniFile::SetText(const std::string& text) {
     sections_.clear();
     std::size_t pos = text.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;

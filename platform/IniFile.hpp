@@ -45,6 +45,8 @@ class TIniFile {
     // errno of the attempt to read the file in the constructor: 0 when it was read or does not
     // exist, EISDIR for a folder, EINVAL for any other entry that is not a regular file.
     int LoadError() const { return loadError_; }
+    // LoadError in the user's words.
+    static std::string LoadErrorText(int err);
     const std::string& FileName() const { return path_; }
 
     // Writes the whole model to the file atomically (temporary file, fsync, rename); the old file

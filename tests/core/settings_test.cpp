@@ -344,6 +344,27 @@ TEST_F(SettingsTest, UnreadableFileGivesDefaultsAndIsNotOverwritten) {
                                             TMsgKind::Error}));
 }
 
+TEST_F(SettingsTest, WarningNamesWhyTheFileCannotBeRead) {
+    const std::pair<int (*)(const char*), const char*> cases[] = {
+        {[](const char* p) { return ::mkdir(p, 0755); }, "(Is a directory)"},
+        {[](const char* p) { return ::mkfifo(p, 0644); }, "(it is not a regular file)"},
+    };
+    for (const auto& [make, reason] : cases) {
+        SCOPED_TRACE(reason);
+        TTempDir run;
+        IniPath = run / "marlix.ini";
+        ASSERT_EQ(make(IniPath.c_str()), 0);
+        TMessageRecorder boxes;
+        LoadSettings();
+        SaveSettings();
+        ASSERT_EQ(boxes.boxes.size(), 2u);
+        for (const TRecordedBox& box : boxes.boxes) {
+            EXPECT_NE(box.text.find(IniPath + " cannot be read " + reason), std::string::npos)
+                << box.text;
+        }
+    }
+}
+
 TEST_F(SettingsTest, FileUnreadableOnlyAtExitIsNotOverwritten) {
     LoadSettings();
     ASSERT_EQ(::mkdir(IniPath.c_str(), 0755), 0);
