@@ -1,0 +1,122 @@
+// Start-up time: from starting build/marlix to its main window being on screen and painted,
+// against a bare gtkmm-2.4 window (bench/bare_window) in the same run, as a ratio. Run it from
+// the repository root (Marlix needs chars/ there) with an X display that has no window manager,
+// e.g. xvfb-run -a -s "-screen 0 1280x1024x24" build/bench/ui_startup_bench
+//
+// Both programs centre a 440 x 342 window; a window counts as shown and exposed once the screen
+// shows the preview panel's grey (72, 72, 72) at a point the bare window paints the same colour.
+#include <benchmark/benchmark.h>
+#include <chrono>
+#include <climits>
+#include <cstdlib>
+#include <fstream>
+#include <gdk/gdk.h>
+#include <gtk/gtk.h>
+#include <signal.h>
+#include <spawn.h>
+#include <string>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+std::string ExeDir() {
+    char path[PATH_MAX];
+    const ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
+    std::string exe(path, n > 0 ? static_cast<std::size_t>(n) : 0);
+    return exe.substr(0, exe.rfind('/'));
+}
+
+bool PreviewGreyShown(int x, int y) {
+    GdkPixbuf* pixel = gdk_pixbuf_get_from_drawable(nullptr, gdk_get_default_root_window(), nullptr,
+                                                    x, y, 0, 0, 1, 1);
+    if (!pixel) {
+        return false;
+    }
+    const guchar* p = gdk_pixbuf_get_pixels(pixel);
+    const bool grey = p[0] == 72 && p[1] == 72 && p[2] == 72;
+    g_object_unref(pixel);
+    return grey;
+}
+
+// A HOME whose settings name an existing game config, so no warning stands before the window.
+std::string MakeHome() {
+    char tmpl[] = "/tmp/marlix-bench-XXXXXX";
+    const std::string home = mkdtemp(tmpl);
+    const std::string cfg = home + "/q3config.cfg";
+    std::ofstream(cfg) << "seta name \"x\"\n";
+    mkdir((home + "/.marlix").c_str(), 0755);
+    std::ofstream(home + "/.marlix/marlix.ini")
+        << "[General]\nName=x\nOAConfigFile=" << cfg << "\n[Favorites]\nCount=0\n";
+    return home;
+}
+
+// Seconds from spawning program until the probe point turns grey; negative on failure.
+double TimeToShown(const std::string& program, const std::string& home, int x, int y) {
+    for (int i = 0; i < 2000 && PreviewGreyShown(x, y); ++i) {
+        g_usleep(1000); // the previous window is still going away
+    }
+    setenv("HOME", home.c_str(), 1);
+    char* argv[] = {const_cast<char*>(program.c_str()), nullptr};
+    const Clock::time_point start = Clock::now();
+    pid_t pid = 0;
+    if (posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv, environ) != 0) {
+        return -1;
+    }
+    double seconds = -1;
+    while (Clock::now() - start < std::chrono::seconds(20)) {
+        if (PreviewGreyShown(x, y)) {
+            seconds = std::chrono::duration<double>(Clock::now() - start).count();
+            break;
+        }
+        g_usleep(200);
+    }
+    kill(pid, SIGTERM);
+    waitpid(pid, nullptr, 0);
+    return seconds;
+}
+
+void StartupAgainstBareWindow(benchmark::State& state) {
+    if (!gtk_init_check(nullptr, nullptr)) {
+        state.SkipWithError("no X display");
+        return;
+    }
+    if (access("chars/0.png", R_OK) != 0) {
+        state.SkipWithError("run from the repository root: chars/ is missing");
+        return;
+    }
+    GdkScreen* screen = gdk_screen_get_default();
+    const int x = (gdk_screen_get_width(screen) - 440) / 2 + 20;
+    const int y = (gdk_screen_get_height(screen) - 342) / 2 + 100;
+    const std::string dir = ExeDir();
+    const std::string home = MakeHome();
+    double bare = 0, marlix = 0;
+    for (auto _ : state) {
+        const double b = TimeToShown(dir + "/bare_window", home, x, y);
+        const double m = TimeToShown(dir + "/../marlix", home, x, y);
+        if (b < 0 || m < 0) {
+            state.SkipWithError("a window did not show within 20 s");
+            break;
+        }
+        bare += b;
+        marlix += m;
+        state.SetIterationTime(m);
+    }
+    const double runs = static_cast<double>(state.iterations());
+    if (runs > 0) {
+        state.counters["bare_ms"] = 1000 * bare / runs;
+        state.counters["marlix_ms"] = 1000 * marlix / runs;
+        state.counters["ratio"] = bare > 0 ? marlix / bare : 0;
+    }
+    std::system(("rm -rf '" + home + "'").c_str());
+}
+BENCHMARK(StartupAgainstBareWindow)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+BENCHMARK_MAIN();
