@@ -72,7 +72,7 @@ out=$(desktop-file-validate "$desktop" 2>&1) || fail "desktop-file-validate: $ou
 out=$(appstreamcli validate --no-net "$metainfo" 2>&1) || fail "appstreamcli validate: $out"
 out=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$manpage" 2>&1 >/dev/null) || fail "man -l: $out"
 [ -z "$out" ] || fail "man page warnings: $out"
-page=$(LC_ALL=C.UTF-8 MANWIDTH=200 man -l "$manpage" 2>/dev/null | col -b)
+page=$(LC_ALL=C.UTF-8 MANWIDTH=200 man -l "$manpage" 2>/dev/null)
 for word in q3config.cfg temp.new q3config.cfg.bak .marlix/marlix.ini writeconfighere HOME chars/ \
     tools/import-game-font; do
     grep -qF -- "$word" <<<"$page" || fail "the man page does not mention $word"
