@@ -108,6 +108,8 @@ void RefreshPreview(TImage& canvas) {
 }
 
 void AddFavorite(const std::string& name) {
+    if (!frmFav)
+        return;
     TStringGrid& grid = frmFav->sgNames;
     grid.SetRowCount(grid.RowCount() + 1);
     grid.SetCell(grid.RowCount() - 1, name);
@@ -116,6 +118,8 @@ void AddFavorite(const std::string& name) {
 // Keys 1 .. Count in order, empty values skipped. Only keys present in the section can give a
 // name, so the loop runs over those rather than up to a hand-edited Count of two billion.
 void LoadFavorites() {
+    if (!IniFile)
+        return;
     const int count = IniFile->ReadInteger("Favorites", "Count", 0);
     std::set<int> numbers;
     for (const std::string& key : IniFile->ReadSection("Favorites")) {
@@ -134,7 +138,10 @@ void LoadFavorites() {
 }
 
 // Numbered keys beyond the new count are left in the file; LoadFavorites never reads them.
+// Without the window there is no list to save, and writing Count=0 would drop the stored one.
 void SaveFavorites() {
+    if (!IniFile || !frmFav)
+        return;
     const TStringGrid& grid = frmFav->sgNames;
     const int count = grid.RowCount() - 1;
     IniFile->WriteInteger("Favorites", "Count", count);
