@@ -8,6 +8,14 @@ if ! command -v clang++ >/dev/null 2>&1; then
     exit 77
 fi
 out="$build/fuzz-ini"
+mkdir -p "$out"
+# clang without its compiler-rt parts cannot link a libFuzzer target.
+printf 'extern "C" int LLVMFuzzerTestOneInput(const unsigned char*, unsigned long) { return 0; }\n' \
+    >"$out/probe.cpp"
+if ! clang++ -fsanitize=fuzzer,address,undefined "$out/probe.cpp" -o "$out/probe" 2>/dev/null; then
+    echo "SKIPPED: clang++ cannot build libFuzzer targets here (compiler-rt missing?)"
+    exit 77
+fi
 cmake -S . -B "$out" -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DMARLIX_TESTS=OFF -DMARLIX_FUZZ=ON >/dev/null
 cmake --build "$out" --target ini_fuzz -j"$(nproc)" >/dev/null
