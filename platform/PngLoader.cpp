@@ -7,6 +7,7 @@
 #include <gdk-pixbuf/gdk-pixbuf.h>
 #include <string>
 #include <sys/mman.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
 
@@ -82,30 +83,35 @@ bool CopyPixels(const GdkPixbuf* pixbuf, TImage& image, std::string& reason) {
     return true;
 }
 
-int ReadWhole(const std::string& path, std::string& bytes) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+// Reads a regular file whole. Opening without blocking and checking the type first keeps a FIFO
+// or device under a glyph's name from stalling or flooding start-up.
+std::string ReadWhole(const std::string& path, std::string& bytes) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0)
-        return errno;
-    int err = 0;
+        return ErrorText(errno);
+    struct stat st {};
+    std::string failure;
+    if (::fstat(fd, &st) != 0)
+        failure = ErrorText(errno);
+    else if (S_ISDIR(st.st_mode))
+        failure = ErrorText(EISDIR);
+    else if (!S_ISREG(st.st_mode))
+        failure = "not a regular file";
     char buf[65536];
-    for (;;) {
+    while (failure.empty()) {
         const ssize_t n = ::read(fd, buf, sizeof buf);
         if (n < 0 && errno == EINTR)
             continue;
-        if (n < 0) {
-            err = errno;
-            break;
-        }
-        if (n == 0)
+        if (n < 0)
+            failure = ErrorText(errno);
+        if (n <= 0)
             break;
         bytes.append(buf, static_cast<std::size_t>(n));
-        if (bytes.size() > kMaxFileSize) {
-            err = EFBIG;
-            break;
-        }
+        if (bytes.size() > kMaxFileSize)
+            failure = ErrorText(EFBIG);
     }
     CloseFd(fd);
-    return err;
+    return failure;
 }
 
 } // namespace
@@ -143,8 +149,8 @@ bool DecodePng(const std::string& bytes, TImage& image, std::string& reason, int
 
 bool LoadPng(const std::string& path, TImage& image, std::string& reason, int maxSide) {
     std::string bytes;
-    if (const int err = ReadWhole(path, bytes)) {
-        reason = ErrorText(err);
+    if (std::string failure = ReadWhole(path, bytes); !failure.empty()) {
+        reason = std::move(failure);
         return false;
     }
     return DecodePng(bytes, image, reason, maxSide);

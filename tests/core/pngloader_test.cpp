@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 #include <string>
+#include <sys/stat.h>
 #include <vector>
 
 namespace {
@@ -136,6 +137,11 @@ TEST(PngLoader, UnreadableFilesGiveTheSystemsReason) {
     EXPECT_EQ(reason, "No such file or directory");
     EXPECT_FALSE(LoadPng(dir.Path(), image, reason));
     EXPECT_EQ(reason, "Is a directory");
+    // A FIFO would block a plain open until someone writes to it.
+    const std::string fifo = dir / "fifo.png";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    EXPECT_FALSE(LoadPng(fifo, image, reason));
+    EXPECT_EQ(reason, "not a regular file");
 }
 
 } // namespace
