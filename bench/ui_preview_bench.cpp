@@ -4,49 +4,18 @@
 #include "app/Startup.hpp"
 #include "app/uCommon.hpp"
 #include "names/Glyphs.hpp"
+#include "platform/widgets/Toolkit.hpp"
+#include "tests/ui/UiEvents.hpp"
 
 #include <benchmark/benchmark.h>
-#include <gdk/gdkkeysyms.h>
-#include <gtk/gtk.h>
-#include <gtkmm/main.h>
 
 namespace {
 
-void SendKey(TfrmMain& window, guint keyval) {
-    GdkEvent* event = gdk_event_new(GDK_KEY_PRESS);
-    event->key.window = GDK_WINDOW(g_object_ref(window.get_window()->gobj()));
-    event->key.send_event = TRUE;
-    event->key.time = GDK_CURRENT_TIME;
-    event->key.keyval = keyval;
-    // Key bindings such as BackSpace are looked up by the hardware key code.
-    GdkKeymapKey* keys = nullptr;
-    gint count = 0;
-    if (gdk_keymap_get_entries_for_keyval(nullptr, keyval, &keys, &count) && count > 0) {
-        event->key.hardware_keycode = static_cast<guint16>(keys[0].keycode);
-    }
-    g_free(keys);
-    gtk_main_do_event(event);
-    gdk_event_free(event);
-}
-
-void Drain() {
-    gdk_display_sync(gdk_display_get_default());
-    while (gtk_events_pending()) {
-        gtk_main_iteration_do(false);
-    }
-}
-
 void KeyPressToPreview(benchmark::State& state) {
-    // The library runs this function more than once; the toolkit and glyphs are set up once.
-    static const bool display = [] {
-        int argc = 0;
-        char** argv = nullptr;
-        if (!gtk_init_check(&argc, &argv)) {
-            return false;
-        }
-        static Gtk::Main toolkit(argc, argv);
-        return true;
-    }();
+    // The library runs this function more than once; the glyphs load once.
+    int argc = 0;
+    char** argv = nullptr;
+    static const bool display = StartToolkit(argc, argv);
     static const bool glyphs = display && LoadCharImages();
     if (!display) {
         state.SkipWithError("no X display");
@@ -58,18 +27,15 @@ void KeyPressToPreview(benchmark::State& state) {
     }
     TWindows windows;
     TfrmMain& main = windows.main;
-    main.show();
-    while (!main.get_mapped()) {
-        Drain();
-    }
+    uitest::ShowAndWait(main);
     main.edName.SetText("^1Red^7Whit");
     main.edName.grab_focus(); // selects all, so the caret goes to the end afterwards
     main.edName.SetCaret(PlayerName.size());
-    Drain();
+    uitest::Drain();
     // A key in, then Backspace: each changes the name, so each redraws the preview.
     bool typing = true;
     for (auto _ : state) {
-        SendKey(main, typing ? GDK_e : GDK_BackSpace);
+        uitest::SendKey(main, typing ? GDK_e : GDK_BackSpace);
         gdk_window_process_all_updates();
         gdk_display_sync(gdk_display_get_default());
         typing = !typing;

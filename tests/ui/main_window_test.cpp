@@ -15,6 +15,7 @@
 
 #include <fstream>
 #include <glibmm/main.h>
+#include <gtkmm/main.h>
 #include <optional>
 #include <sstream>
 
@@ -389,27 +390,12 @@ TEST_F(MainWindowTest, EscapeAndQuitEndTheEventLoop) {
                                 uitest::SendKey(w, GDK_Escape);
                             }},
                            {"Quit", [](TfrmMain& w) { w.btnQuit.clicked(); }},
-                           {"close control", [](TfrmMain& w) {
-                                GdkEvent* event = gdk_event_new(GDK_DELETE);
-                                event->any.window =
-                                    GDK_WINDOW(g_object_ref(w.get_window()->gobj()));
-                                gtk_main_do_event(event);
-                                gdk_event_free(event);
-                            }}};
+                           {"close control", [](TfrmMain& w) { uitest::SendDelete(w); }}};
     for (const TCase& c : cases) {
-        bool timedOut = false;
         TfrmMain& w = *window;
-        Glib::signal_idle().connect_once([&] { c.act(w); });
-        sigc::connection guard = Glib::signal_timeout().connect(
-            [&] {
-                timedOut = true;
-                w.hide();
-                return false;
-            },
-            5000);
-        Gtk::Main::run(w);
-        guard.disconnect();
-        EXPECT_FALSE(timedOut) << c.what;
+        EXPECT_TRUE(uitest::LoopEnds(
+            w, [&] { Gtk::Main::run(w); }, [&] { c.act(w); }))
+            << c.what;
     }
 }
 

@@ -36,21 +36,9 @@ class TProbeForm : public TForm {
     }
 };
 
-// Runs the modal show of form with fn queued to run inside its loop; false when the loop did not
-// end by itself within five seconds.
 bool ModalEnds(TForm& form, std::function<void()> fn) {
-    bool timedOut = false;
-    Glib::signal_idle().connect_once(fn);
-    sigc::connection guard = Glib::signal_timeout().connect(
-        [&] {
-            timedOut = true;
-            form.hide();
-            return false;
-        },
-        5000);
-    form.ShowModal();
-    guard.disconnect();
-    return !timedOut;
+    return uitest::LoopEnds(
+        form, [&] { form.ShowModal(); }, fn);
 }
 
 TEST(FormTest, ModalShowEndsWhenTheFormHides) {
@@ -95,12 +83,7 @@ TEST(FormTest, EscapeClicksTheCancelButtonOnlyWithoutModifiers) {
 TEST(FormTest, CloseControlHidesInsteadOfDestroying) {
     UITEST_NEED_DISPLAY();
     TProbeForm form;
-    EXPECT_TRUE(ModalEnds(form, [&] {
-        GdkEvent* event = gdk_event_new(GDK_DELETE);
-        event->any.window = GDK_WINDOW(g_object_ref(form.get_window()->gobj()));
-        gtk_main_do_event(event);
-        gdk_event_free(event);
-    }));
+    EXPECT_TRUE(ModalEnds(form, [&] { uitest::SendDelete(form); }));
     EXPECT_FALSE(form.get_visible());
     EXPECT_EQ(form.cancelClicks, 0);
 }

@@ -1,0 +1,15 @@
+#include "platform/widgets/Toolkit.hpp"
+
+#include <gtk/gtk.h>
+#include <gtkmm/main.h>
+
+bool StartToolkit(int& argc, char**& argv) {
+    static const bool started = [&argc, &argv] {
+        if (!gtk_init_check(&argc, &argv)) {
+            return false;
+        }
+        static Gtk::Main toolkit(argc, argv);
+        return true;
+    }();
+    return started;
+}
