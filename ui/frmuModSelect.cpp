@@ -127,7 +127,9 @@ void TfrmModSelect::btnSaveClick() {
     SelectedMods.clear();
     bool proceed = true;
     if (HasMods()) {
-        for (int i = 0; i < clbMods.Count(); ++i)
+        // Never reads past ModList, should it ever shrink behind a showing.
+        const int entries = std::min<int>(clbMods.Count(), static_cast<int>(ModList.size()));
+        for (int i = 0; i < entries; ++i)
             if (clbMods.Checked(i))
                 SelectedMods.push_back(ModList[i]);
         proceed = !SelectedMods.empty();
