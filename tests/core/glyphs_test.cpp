@@ -297,6 +297,29 @@ TEST_F(LoadCharImagesTest, RefusesAGlyphFarLargerThanACell) {
                   "than 256 on a side.");
 }
 
+// The committed art: every code must show in its colour code's colour, so its shapes are white,
+// and every code but the space must be a shape of its own, since the character map offers them.
+TEST_F(LoadCharImagesTest, TheCommittedSetIsWhiteOnTransparentAndEveryGlyphDistinct) {
+    ASSERT_EQ(::chdir(MARLIX_SOURCE_DIR), 0);
+    ASSERT_TRUE(LoadCharImages());
+    for (int c = 0; c < 128; ++c) {
+        SCOPED_TRACE("code " + std::to_string(c));
+        const TImage& g = CharImages[c];
+        ASSERT_EQ(g.width, 16);
+        ASSERT_EQ(g.height, 16);
+        int shown = 0;
+        for (const TBGRAPixel& p : g.pixels) {
+            if (p.alpha == 0)
+                continue;
+            ++shown;
+            ASSERT_EQ(p, Rgba(255, 255, 255, p.alpha));
+        }
+        EXPECT_EQ(shown == 0, c == ' ');
+        for (int other = 0; other < c; ++other)
+            EXPECT_NE(g.pixels, CharImages[other].pixels) << "same as code " << other;
+    }
+}
+
 TEST_F(LoadCharImagesTest, WithoutAGlyphFolderTheFirstFileIsMissing) {
     ExpectFailure("Cannot load the glyph image chars/0.png: No such file or directory.");
 }
