@@ -4,25 +4,9 @@
 #include "gamecfg/GamePaths.hpp"
 #include "platform/FileOps.hpp"
 
-#include <algorithm>
 #include <unistd.h>
 
 TfrmCfg* frmCfg = nullptr;
-
-namespace {
-
-// Captions grow like autosized controls: the laid-out width at least, more when the text needs it
-// in the font at hand, so no caption is cut off.
-void GrowToText(Gtk::Widget& control) {
-    int width = 0;
-    int height = 0;
-    control.get_size_request(width, height);
-    control.set_size_request(-1, height);
-    const int natural = control.size_request().width;
-    control.set_size_request(std::max(width, natural), height);
-}
-
-} // namespace
 
 TfrmCfg::TfrmCfg()
     : TForm("frmCfg", "Configuration", 494, 161, TBorder::Resizable),
@@ -52,8 +36,10 @@ TfrmCfg::TfrmCfg()
         SetFontHeight(c.control, 16);
         Place(c.control, c.left, c.top, c.width, c.height);
     }
-    GrowToText(lblOACfgFile);
-    GrowToText(cbLocalCfg);
+    // Captions take the width their text needs in the font at hand, as autosized ones do, so
+    // none is cut off.
+    lblOACfgFile.set_size_request(-1, 17);
+    cbLocalCfg.set_size_request(-1, 20);
     SetTabOrder({&edFile, &btnBrowse, &btnOK, &btnCancel, &cbLocalCfg});
 
     btnBrowse.signal_clicked().connect(sigc::mem_fun(*this, &TfrmCfg::btnBrowseClick));

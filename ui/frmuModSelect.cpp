@@ -12,17 +12,6 @@ TfrmModSelect* frmModSelect = nullptr;
 
 namespace {
 
-// Captions grow like autosized controls: the laid-out width at least, more when the text needs it
-// in the font at hand, so no caption is cut off.
-void GrowToText(Gtk::Widget& control) {
-    int width = 0;
-    int height = 0;
-    control.get_size_request(width, height);
-    control.set_size_request(-1, height);
-    const int natural = control.size_request().width;
-    control.set_size_request(std::max(width, natural), height);
-}
-
 // TBitBtn shows its caption in a label of its own; the accessible name follows the caption.
 void SetCaption(TBitBtn& button, const std::string& caption) {
     std::vector<Gtk::Widget*> pending{&button};
@@ -54,7 +43,7 @@ TfrmModSelect::TfrmModSelect()
     SetNames(lblChoose, "lblChoose", "Choose mods for which you wish to save your name");
     SetFontHeight(lblChoose, 16);
     Place(lblChoose, 8, 8, 306, 17);
-    GrowToText(lblChoose);
+    lblChoose.set_size_request(-1, 17); // as wide as its text, as an autosized caption is
 
     SetNames(clbMods, "clbMods", "Mods");
     SetFontHeight(clbMods.View(), 19);
