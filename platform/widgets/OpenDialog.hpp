@@ -1,4 +1,4 @@
-// A file-open dialog: title, filters, must-exist, and the last chosen path kept between runs.
+// A file-open dialog: title, filters, must-exist, and the last chosen path kept between showings.
 #pragma once
 
 #include <gtkmm/filechooserdialog.h>

@@ -17,6 +17,7 @@
 #include <memory>
 #include <string>
 #include <sys/stat.h>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -271,6 +272,22 @@ TEST_F(CfgBrowse, DialogHasTitleFiltersAndKeepsTheLastChoice) {
         EXPECT_EQ(names, (std::vector<std::string>{"OA config file", "Any file"}));
         ASSERT_NE(dialog.get_filter(), nullptr);
         EXPECT_EQ(dialog.get_filter()->get_name(), "OA config file");
+        // Which names each choice lists; "Any file" also lists names without a dot.
+        const std::vector<std::pair<const char*, std::vector<bool>>> shown = {
+            {"q3config.cfg", {true, true}},
+            {"autoexec.cfg", {false, true}},
+            {"q3config", {false, true}},
+        };
+        for (const auto& [file, expected] : shown) {
+            std::vector<bool> got;
+            for (Gtk::FileFilter* f : dialog.list_filters()) {
+                GtkFileFilterInfo info{};
+                info.contains = GTK_FILE_FILTER_DISPLAY_NAME;
+                info.display_name = file;
+                got.push_back(gtk_file_filter_filter(f->gobj(), &info));
+            }
+            EXPECT_EQ(got, expected) << file;
+        }
         Choose(dialog, other);
     });
     EXPECT_EQ(window->edFile.Text(), other);
