@@ -30,12 +30,21 @@ inline bool Toolkit() {
             GTEST_SKIP() << "no X display";                                                        \
     } while (0)
 
-// What the screen shows of a widget that has its own X window.
+// What a widget with its own X window shows, painted afresh into an off-screen pixmap, so that
+// other windows on the same display (tests run in parallel) cannot cover it.
 inline TImage ScreenPixels(Gtk::Widget& widget) {
-    const Gtk::Allocation a = widget.get_allocation();
-    Glib::RefPtr<Gdk::Pixbuf> shot = Gdk::Pixbuf::create(
-        Glib::RefPtr<Gdk::Drawable>(widget.get_window()), 0, 0, a.get_width(), a.get_height());
-    return PixbufToImage(shot);
+    GdkPixmap* pixmap = gtk_widget_get_snapshot(widget.gobj(), nullptr);
+    if (!pixmap) {
+        ADD_FAILURE() << widget.get_name() << " is not on screen";
+        return {};
+    }
+    int width = 0, height = 0;
+    gdk_drawable_get_size(GDK_DRAWABLE(pixmap), &width, &height);
+    GdkPixbuf* shot = gdk_pixbuf_get_from_drawable(nullptr, GDK_DRAWABLE(pixmap), nullptr, 0, 0, 0,
+                                                   0, width, height);
+    g_object_unref(pixmap);
+    TImage image = PixbufToImage(Glib::wrap(shot));
+    return image;
 }
 
 // Queues act, then runs loop (a modal show, or the main loop over window). False when the loop

@@ -7,6 +7,7 @@
 #include "ui/UiTest.hpp"
 
 #include <glibmm/main.h>
+#include <optional>
 
 namespace {
 
@@ -139,6 +140,7 @@ TEST(FormTest, ButtonCaptionsTakeTheFont) {
 }
 
 TEST(ImageConversionTest, CairoGetsPremultipliedWordsAndPixbufStraightBytes) {
+    UITEST_NEED_DISPLAY(); // the pixbuf wrappers need the toolkit
     TImage image(3, 1);
     image.At(0, 0) = {50, 100, 200, 255}; // blue, green, red, alpha
     image.At(1, 0) = {50, 100, 200, 128};
@@ -153,23 +155,28 @@ TEST(ImageConversionTest, CairoGetsPremultipliedWordsAndPixbufStraightBytes) {
 
 class ShapeTest : public ::testing::Test {
   protected:
+    struct TShapeForm : TForm {
+        TShapeForm() : TForm("frmShape", "Shape", 60, 60, TBorder::Fixed) {
+            Place(shape, 10, 20, 30, 20);
+            shape.SetBrushColor(10, 20, 30);
+        }
+        TShape shape;
+    };
     void SetUp() override {
-        UITEST_NEED_DISPLAY();
-        form.Place(shape, 10, 20, 30, 20);
-        shape.SetBrushColor(10, 20, 30);
-        uitest::ShowAndWait(form);
+        UITEST_NEED_DISPLAY(); // widgets exist only after this
+        form.emplace();
+        uitest::ShowAndWait(*form);
     }
-    TForm form{"frmShape", "Shape", 60, 60, TBorder::Fixed};
-    TShape shape;
+    std::optional<TShapeForm> form;
 };
 
 TEST_F(ShapeTest, PaintHandlerDrawsOnTheFilledOutlinedPanel) {
     TImage seen;
-    shape.OnPaint = [&](TImage& canvas) {
+    form->shape.OnPaint = [&](TImage& canvas) {
         seen = canvas;
         canvas.At(5, 5) = {0, 0, 255, 255};
     };
-    shape.Invalidate();
+    form->shape.Invalidate();
     uitest::Drain();
     ASSERT_EQ(seen.width, 30);
     ASSERT_EQ(seen.height, 20);
@@ -179,7 +186,7 @@ TEST_F(ShapeTest, PaintHandlerDrawsOnTheFilledOutlinedPanel) {
     EXPECT_EQ(seen.At(15, 0), black);
     EXPECT_EQ(seen.At(1, 1), fill);
     EXPECT_EQ(seen.At(28, 18), fill);
-    const TImage shown = uitest::ScreenPixels(shape);
+    const TImage shown = uitest::ScreenPixels(form->shape);
     EXPECT_EQ(shown.At(5, 5), (TBGRAPixel{0, 0, 255, 255}));
     EXPECT_EQ(shown.At(6, 6), fill);
 }
@@ -193,12 +200,12 @@ TEST_F(ShapeTest, MouseReleaseReportsButtonAndPositionTruncatedTowardZero) {
     const TCase cases[] = {{1, 3.9, 4.2, 3, 4}, {3, -5.7, -0.5, -5, 0}, {2, 130.5, 70.9, 130, 70}};
     for (const TCase& c : cases) {
         int button = 0, x = 99, y = 99;
-        shape.OnMouseUp = [&](int b, int px, int py) {
+        form->shape.OnMouseUp = [&](int b, int px, int py) {
             button = b;
             x = px;
             y = py;
         };
-        uitest::SendButtonRelease(shape, c.button, c.x, c.y);
+        uitest::SendButtonRelease(form->shape, c.button, c.x, c.y);
         EXPECT_EQ(button, static_cast<int>(c.button));
         EXPECT_EQ(x, c.expectX);
         EXPECT_EQ(y, c.expectY);
