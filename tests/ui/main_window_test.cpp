@@ -1,6 +1,7 @@
 // The main window against real widgets: layout, preview pixels, inserting, every message box,
 // Escape and how the saved name reaches the edit box at start-up. Needs an X display, the glyph set
 // in chars/ of the source tree, and a temporary folder.
+#include "app/Settings.hpp"
 #include "app/Startup.hpp"
 #include "app/uCommon.hpp"
 #include "names/Glyphs.hpp"
@@ -257,6 +258,37 @@ TEST_F(MainWindowTest, BytesOfAStoredNameSurviveTheEditBox) {
     PlayerName = "untouched";
     window->edName.SetText(stored + "^3");
     EXPECT_EQ(PlayerName, "untouched");
+}
+
+TEST_F(MainWindowTest, ControlCodesFromTheMapSurviveSettingsAndConfigFile) {
+    TTempDir dir;
+    const std::string cfg = dir.Write("baseoa/q3config.cfg", "seta name \"old\"\n");
+    ShowWindow();
+    // Codes 1, 9, 27, 31 and 127 from the map, between colour codes.
+    uitest::SendButtonRelease(window->clr[1], 1, 5, 5);
+    for (const auto& [x, y] : {std::pair{17, 1}, {145, 1}, {177, 17}, {241, 17}, {241, 113}}) {
+        uitest::SendButtonRelease(window->shpChars, 1, x, y);
+    }
+    const std::string name = "^1\x01\x09\x1B\x1F\x7F";
+    ASSERT_EQ(PlayerName, name);
+
+    TMessageRecorder recorder;
+    OAConfigFile = cfg;
+    window->btnSaveCfg.clicked();
+    EXPECT_EQ(ReadFile(cfg), "seta name \"" + name + "\"\n");
+
+    IniPath = dir / "marlix.ini";
+    SaveSettings();
+    SavedName.clear();
+    LoadSettings();
+    EXPECT_EQ(SavedName, name);
+    windows.emplace();
+    window = &windows->main;
+    ShowSavedName();
+    EXPECT_EQ(window->edName.Text(), name);
+    EXPECT_EQ(PlayerName, name);
+    ASSERT_EQ(recorder.boxes.size(), 1u) << recorder.boxes.back();
+    EXPECT_EQ(recorder.boxes[0].caption, "Success");
 }
 
 TEST_F(MainWindowTest, EveryChangeOfTheTextRaisesOneChange) {
