@@ -1,7 +1,8 @@
 """Drives the real marlix binary as a player would, for end-to-end tests.
 
-Everything runs private to one Session: an Xvfb server, a D-Bus session bus with the
-accessibility bus on it, a throwaway HOME and a working folder whose `chars` links to the
+Each test process gets one private Xvfb server and D-Bus session bus with the accessibility bus
+on it (started by the first Session, ended when the process exits: pyatspi binds to one bus for
+good); each Session gets a throwaway HOME and a working folder whose `chars` links to the
 repository's glyphs. Widgets are found over the accessibility bus (pyatspi), keys go in
 through xdotool. Every wait polls with a timeout; everything started is ended by its id.
 
@@ -17,6 +18,7 @@ through xdotool. Every wait polls with a timeout; everything started is ended by
         rc = s.wait_exit()
 """
 
+import atexit
 import os
 import shutil
 import signal
@@ -49,42 +51,20 @@ def poll(what, fn, timeout=15.0, interval=0.05):
         time.sleep(interval)
 
 
-class Session:
-    def __init__(self, build_dir, chars=None):
-        """chars: a folder to link as the working folder's chars/ (default: the repository's)."""
-        self.build_dir = os.path.abspath(build_dir)
-        self.binary = os.path.join(self.build_dir, "marlix")
-        self.chars = chars or os.path.join(REPO, "chars")
-        self._procs = []
-        self.app_proc = None
+class _Desktop:
+    """The private display and buses, shared by every Session of this process."""
 
-    # -- set-up and tear-down ---------------------------------------------------------------
-    def __enter__(self):
-        for tool in ("Xvfb", "xdotool", "dbus-daemon"):
-            if not shutil.which(tool):
-                skip(tool + " is not installed")
-        if not os.path.exists("/usr/libexec/at-spi-bus-launcher"):
-            skip("at-spi2-core is not installed")
-        if not os.access(self.binary, os.X_OK):
-            skip(self.binary + " is not built")
-        self.root = tempfile.mkdtemp(prefix="marlix-e2e-")
-        self.home = os.path.join(self.root, "home")
-        self.work = os.path.join(self.root, "work")
-        os.makedirs(self.home)
-        os.makedirs(self.work)
-        os.symlink(self.chars, os.path.join(self.work, "chars"))
+    def __init__(self):
+        self._procs = []
+        atexit.register(self.stop)
         try:
             self._start_display()
             self._start_buses()
         except BaseException:
-            self.__exit__(None, None, None)
+            self.stop()
             raise
-        return self
 
-    def __exit__(self, *exc):
-        if self.app_proc and self.app_proc.poll() is None:
-            self.app_proc.kill()
-            self.app_proc.wait()
+    def stop(self):
         for proc in reversed(self._procs):
             if proc.poll() is None:
                 try:  # each helper leads its own process group; helpers it spawned go with it
@@ -96,8 +76,7 @@ class Session:
                 except subprocess.TimeoutExpired:
                     os.killpg(proc.pid, signal.SIGKILL)
                     proc.wait()
-        shutil.rmtree(self.root, ignore_errors=True)
-        return False
+        self._procs = []
 
     def _spawn(self, argv, **kw):
         proc = subprocess.Popen(argv, start_new_session=True, **kw)
@@ -118,23 +97,64 @@ class Session:
     def _start_buses(self):
         bus = self._spawn(["dbus-daemon", "--session", "--nofork", "--print-address=1"],
                           stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
-        address = bus.stdout.readline().strip()
-        if not address:
+        self.bus = bus.stdout.readline().strip()
+        if not self.bus:
             skip("no D-Bus session bus")
-        self.env = dict(os.environ, DISPLAY=self.display, DBUS_SESSION_BUS_ADDRESS=address,
-                        HOME=self.home, GTK_MODULES="gail:atk-bridge", NO_AT_BRIDGE="0",
-                        LC_ALL="C.UTF-8")
-        self.env.pop("XAUTHORITY", None)
-        self._spawn(["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"], env=self.env,
+        env = dict(os.environ, DISPLAY=self.display, DBUS_SESSION_BUS_ADDRESS=self.bus)
+        self._spawn(["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"], env=env,
                     stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         # pyatspi finds the accessibility bus through the session bus when it is imported.
-        os.environ["DBUS_SESSION_BUS_ADDRESS"] = address
+        os.environ["DBUS_SESSION_BUS_ADDRESS"] = self.bus
         os.environ["DISPLAY"] = self.display
         try:
             import pyatspi
         except ImportError:
             skip("python3-pyatspi is not installed")
         self.atspi = pyatspi
+
+
+_desktop = None
+
+
+class Session:
+    def __init__(self, build_dir, chars=None):
+        """chars: a folder to link as the working folder's chars/ (default: the repository's)."""
+        self.build_dir = os.path.abspath(build_dir)
+        self.binary = os.path.join(self.build_dir, "marlix")
+        self.chars = chars or os.path.join(REPO, "chars")
+        self.app_proc = None
+
+    # -- set-up and tear-down ---------------------------------------------------------------
+    def __enter__(self):
+        global _desktop
+        for tool in ("Xvfb", "xdotool", "dbus-daemon"):
+            if not shutil.which(tool):
+                skip(tool + " is not installed")
+        if not os.path.exists("/usr/libexec/at-spi-bus-launcher"):
+            skip("at-spi2-core is not installed")
+        if not os.access(self.binary, os.X_OK):
+            skip(self.binary + " is not built")
+        if _desktop is None:
+            _desktop = _Desktop()
+        self.atspi = _desktop.atspi
+        self.root = tempfile.mkdtemp(prefix="marlix-e2e-")
+        self.home = os.path.join(self.root, "home")
+        self.work = os.path.join(self.root, "work")
+        os.makedirs(self.home)
+        os.makedirs(self.work)
+        os.symlink(self.chars, os.path.join(self.work, "chars"))
+        self.env = dict(os.environ, DISPLAY=_desktop.display,
+                        DBUS_SESSION_BUS_ADDRESS=_desktop.bus, HOME=self.home,
+                        GTK_MODULES="gail:atk-bridge", NO_AT_BRIDGE="0", LC_ALL="C.UTF-8")
+        self.env.pop("XAUTHORITY", None)
+        return self
+
+    def __exit__(self, *exc):
+        if self.app_proc and self.app_proc.poll() is None:
+            self.app_proc.kill()
+            self.app_proc.wait()
+        shutil.rmtree(self.root, ignore_errors=True)
+        return False
 
     # -- files ------------------------------------------------------------------------------
     def write_home(self, rel, data):
