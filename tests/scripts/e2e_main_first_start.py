@@ -48,6 +48,8 @@ def main(build_dir):
 
         s.key("Marlix", "Escape")
         assert s.wait_exit() == 0, s.stderr
+        assert s.app_proc.stdout.read() == b"", "marlix wrote to standard output"
+        assert s.stderr == "", s.stderr
         settings = s.read(s.settings_path)
         assert settings is not None, "no settings file after closing"
         assert b"Name=^1Red^7White" in settings, settings

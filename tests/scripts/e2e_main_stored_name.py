@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """A later start: the stored name is shown instead of the game file's, no warning comes, and
 closing with the window's Quit writes the settings although nothing changed. An empty stored name
-leaves the box empty while the preview keeps the game file's name. Needs Xvfb, D-Bus, at-spi2,
+leaves the box empty while the current name stays the game file's (the settings then store it). Needs Xvfb, D-Bus, at-spi2,
 pyatspi and xdotool (skips without them); argument: the build folder."""
 
 import os
