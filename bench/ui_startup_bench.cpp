@@ -9,6 +9,7 @@
 #include <chrono>
 #include <climits>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <gdk/gdk.h>
 #include <gtk/gtk.h>
@@ -113,7 +114,7 @@ void StartupAgainstBareWindow(benchmark::State& state) {
         state.counters["marlix_ms"] = 1000 * marlix / runs;
         state.counters["ratio"] = bare > 0 ? marlix / bare : 0;
     }
-    std::system(("rm -rf '" + home + "'").c_str());
+    std::filesystem::remove_all(home);
 }
 BENCHMARK(StartupAgainstBareWindow)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
 

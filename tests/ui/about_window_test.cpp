@@ -14,6 +14,10 @@ TEST(AboutWindowTest, LayoutAndText) {
     EXPECT_FALSE(about.get_resizable());
     EXPECT_EQ(about.ClientArea().get_allocation().get_width(), 354);
     EXPECT_EQ(about.ClientArea().get_allocation().get_height(), 359);
+    int x = 0, y = 0;
+    about.get_position(x, y);
+    EXPECT_EQ(x, (about.get_screen()->get_width() - 354) / 2);
+    EXPECT_EQ(y, (about.get_screen()->get_height() - 359) / 2);
     struct TPlace {
         Gtk::Widget& w;
         int left, top, width, height;

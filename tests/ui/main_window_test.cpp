@@ -74,6 +74,10 @@ TEST_F(MainWindowTest, ControlsSitWhereTheLayoutPutsThem) {
     const Gtk::Allocation client = window->ClientArea().get_allocation();
     EXPECT_EQ(client.get_width(), 440);
     EXPECT_EQ(client.get_height(), 342);
+    int x = 0, y = 0;
+    window->get_position(x, y);
+    EXPECT_EQ(x, (window->get_screen()->get_width() - 440) / 2);
+    EXPECT_EQ(y, (window->get_screen()->get_height() - 342) / 2);
 
     const TPlace places[] = {
         {"edName", 8, 32, 424, 24},        {"clr0", 8, 64, 40, 30},
