@@ -74,6 +74,12 @@ TEST_F(MainWindowTest, ControlsSitWhereTheLayoutPutsThem) {
     const Gtk::Allocation client = window->ClientArea().get_allocation();
     EXPECT_EQ(client.get_width(), 440);
     EXPECT_EQ(client.get_height(), 342);
+    std::vector<int> iconSizes;
+    for (const Glib::RefPtr<Gdk::Pixbuf>& icon : window->get_icon_list()) {
+        EXPECT_EQ(icon->get_width(), icon->get_height());
+        iconSizes.push_back(icon->get_width());
+    }
+    EXPECT_EQ(iconSizes, (std::vector<int>{48, 32, 16}));
     int x = 0, y = 0;
     window->get_position(x, y);
     EXPECT_EQ(x, (window->get_screen()->get_width() - 440) / 2);
@@ -124,6 +130,9 @@ TEST_F(MainWindowTest, TabOrderAndCursorsAndAccessibleNames) {
         EXPECT_EQ(gdk_cursor_get_cursor_type(cursor), GDK_HAND2) << shape->get_name();
     }
     EXPECT_EQ(gdk_window_get_cursor(window->shpPrv.get_window()->gobj()), nullptr);
+    for (Gtk::Widget* control : window->ClientArea().get_children()) {
+        EXPECT_FALSE(control->get_accessible()->get_name().empty()) << control->get_name();
+    }
     EXPECT_EQ(window->clr[1].get_accessible()->get_name(), "Colour ^1");
     EXPECT_EQ(window->btnSaveCfg.get_accessible()->get_name(), "Save to Config");
     for (Gtk::Button* b : {&static_cast<Gtk::Button&>(window->btnClear),
