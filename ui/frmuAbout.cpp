@@ -13,7 +13,7 @@ const char* const kAboutText = "Marlix " MARLIX_VERSION "\n"
                                "no warranty.\n"
                                "\n"
                                "OpenArena: http://www.openarena.ws\n"
-                               "Licence: https://www.gnu.org/licenses/old-licenses/gpl-2.0.html";
+                               "Licence: https://www.gnu.org/licenses/gpl-2.0.html";
 
 TfrmAbout::TfrmAbout()
     : TForm("frmAbout", "About", 354, 359, TBorder::Fixed), stAbout(kAboutText), btnOK("Frag on!") {
