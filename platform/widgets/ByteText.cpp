@@ -5,7 +5,35 @@
 
 namespace {
 
+// Bytes an entry cannot show as they are become one character each: the control codes their
+// Unicode control picture (U+2400 + code, U+2421 for 127), every other byte U+10FF00 + byte.
 constexpr std::uint32_t kEscapeBase = 0x10FF00;
+constexpr std::uint32_t kPictureBase = 0x2400;
+constexpr std::uint32_t kDeletePicture = 0x2421;
+
+bool IsControl(std::uint32_t cp) {
+    return cp < 0x20 || cp == 0x7F;
+}
+
+// The characters escapes are made of; when they stand in a name themselves they are escaped too.
+bool IsEscapeChar(std::uint32_t cp) {
+    return (cp >= kPictureBase && cp < kPictureBase + 0x20) || cp == kDeletePicture ||
+           cp >= kEscapeBase;
+}
+
+std::uint32_t EscapeOf(std::uint8_t byte) {
+    if (byte == 0x7F) {
+        return kDeletePicture;
+    }
+    return byte < 0x20 ? kPictureBase + byte : kEscapeBase + byte;
+}
+
+std::uint8_t ByteOfEscape(std::uint32_t cp) {
+    if (cp == kDeletePicture) {
+        return 0x7F;
+    }
+    return static_cast<std::uint8_t>(cp >= kEscapeBase ? cp - kEscapeBase : cp - kPictureBase);
+}
 
 // Length of the valid UTF-8 sequence starting at s[i] and its code point, or 0 when none starts.
 std::size_t DecodeUtf8(const std::string& s, std::size_t i, std::uint32_t& cp) {
@@ -60,7 +88,7 @@ void AppendUtf8(std::string& out, std::uint32_t cp) {
 }
 
 bool NeedsEscape(std::uint32_t cp) {
-    return cp < 0x20 || cp == 0x7F || cp >= kEscapeBase;
+    return IsControl(cp) || IsEscapeChar(cp);
 }
 
 // One unit of the display text starts at bytes[i]: a character kept as it is (its length is
@@ -83,7 +111,7 @@ std::string BytesToDisplay(const std::string& bytes) {
         bool escaped = false;
         const std::size_t len = NextUnit(bytes, i, escaped);
         if (escaped) {
-            AppendUtf8(out, kEscapeBase + static_cast<std::uint8_t>(bytes[i]));
+            AppendUtf8(out, EscapeOf(static_cast<std::uint8_t>(bytes[i])));
         } else {
             out.append(bytes, i, len);
         }
@@ -119,8 +147,8 @@ std::string DisplayToBytes(const std::string& text) {
         const std::size_t len = DecodeUtf8(text, i, cp);
         if (len == 0) {
             out += text[i++];
-        } else if (cp >= kEscapeBase) {
-            out += static_cast<char>(cp - kEscapeBase);
+        } else if (IsEscapeChar(cp)) {
+            out += static_cast<char>(ByteOfEscape(cp));
             i += len;
         } else {
             out.append(text, i, len);

@@ -4,13 +4,15 @@
 #include <cstddef>
 #include <string>
 
-// Valid UTF-8 passes through unchanged. Every other byte, the zero byte, the control codes 1 to 31
-// and 127, and the bytes of any character in the escape range (U+10FF00 to U+10FFFF) become the
-// escape character U+10FF00 + byte, so the result is valid UTF-8 that an entry can hold and that
-// maps back to exactly the same bytes.
+// Valid UTF-8 passes through unchanged. The control codes 0 to 31 and 127 show as their Unicode
+// control pictures (U+2400 + code, U+2421 for 127). Every byte that is not part of valid UTF-8
+// becomes U+10FF00 + byte, as do the bytes of a control picture or of a character from U+10FF00 up
+// that stands in the name itself. The result is valid UTF-8 without a zero byte, which an entry
+// can hold, and maps back to exactly the same bytes.
 std::string BytesToDisplay(const std::string& bytes);
 
-// Reverses BytesToDisplay: escape characters give back their byte, everything else its UTF-8.
+// Reverses BytesToDisplay: control pictures and U+10FF00 + byte give back their byte, everything
+// else its UTF-8; so a control picture typed or pasted into the entry becomes its control code.
 // Text that is not valid UTF-8 (GTK never hands us such) is kept byte for byte.
 std::string DisplayToBytes(const std::string& text);
 

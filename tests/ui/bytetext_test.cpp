@@ -43,6 +43,9 @@ INSTANTIATE_TEST_SUITE_P(
                       TByteCase{"zero byte inside", "a\0b"s, false},
                       TByteCase{"control codes", "\x01\x09\x1F\x7F", false},
                       TByteCase{"a literal escape character", "\xF4\x8F\xBD\x81", false},
+                      TByteCase{"a literal control picture", "\xE2\x90\x81\xE2\x90\xA1", false},
+                      TByteCase{"a character beside the pictures", "\xE2\x90\xA0\xE2\x90\xA2",
+                                true},
                       TByteCase{"every byte",
                                 [] {
                                     std::string all;
@@ -59,6 +62,12 @@ INSTANTIATE_TEST_SUITE_P(
         }
         return name;
     });
+
+TEST(ByteTextDisplay, ControlCodesShowAsTheirPictures) {
+    EXPECT_EQ(BytesToDisplay("a\x01\x1B\x7F"), "a\xE2\x90\x81\xE2\x90\x9B\xE2\x90\xA1");
+    // A pasted picture is the code it pictures.
+    EXPECT_EQ(DisplayToBytes("\xE2\x90\x8A"), "\n");
+}
 
 TEST(ByteTextPositions, CountOneCharacterPerShownUnit) {
     // "é" is one character of two bytes; a lone 0xE9 and a control code are one character each.
