@@ -9,6 +9,8 @@
 #include "ui/frmuFav.hpp"
 #include "ui/frmuModSelect.hpp"
 
+#include <algorithm>
+#include <cstdint>
 #include <gtkmm/stock.h>
 
 TfrmMain* frmMain = nullptr;
@@ -45,7 +47,7 @@ TfrmMain::TfrmMain()
     frmMain = this;
     SetWindowIcon(MarlixIconSizes());
 
-    SetNames(lblEnterName, "lblEnterName", "Enter your name below");
+    SetNames(lblEnterName, "lblEnterName", lblEnterName.get_text());
     SetFontHeight(lblEnterName, 16);
     // The label sizes itself to its caption, as it would with autosize: at a 16-pixel cell height
     // the caption needs more than the 137 pixels its place was drawn with, and nothing is beside
@@ -81,37 +83,36 @@ TfrmMain::TfrmMain()
     shpChars.OnMouseUp = [this](int button, int x, int y) { shpCharsMouseUp(button, x, y); };
     Place(shpChars, 7, 144, 256, 128);
 
+    const Glib::RefPtr<Gdk::Pixbuf> disks = StockGlyph(*this, Gtk::Stock::SAVE);
     struct TButtonRow {
         TBitBtn& button;
         const char* name;
-        const char* caption;
         int left, top, width;
         void (TfrmMain::*click)();
+        Glib::RefPtr<Gdk::Pixbuf> glyph;
     };
     const TButtonRow buttons[] = {
-        {btnClear, "btnClear", "Clear", 273, 144, 160, &TfrmMain::btnClearClick},
-        {btnSaveCfg, "btnSaveCfg", "Save to Config", 274, 176, 160, &TfrmMain::btnSaveCfgClick},
-        {btnSaveSel, "btnSaveSel", "Save Select", 274, 208, 160, &TfrmMain::btnSaveSelClick},
-        {btnAbout, "btnAbout", "About", 274, 240, 160, &TfrmMain::btnAboutClick},
-        {btnName, "btnName", "Config", 273, 272, 160, &TfrmMain::btnNameClick},
-        {btnQuit, "btnQuit", "Quit", 273, 304, 160, &TfrmMain::btnQuitClick},
-        {btnAddToFav, "btnAddToFav", "Add to Fav", 7, 304, 124, &TfrmMain::btnAddToFavClick},
-        {btnFav, "btnFav", "Favorites", 136, 304, 124, &TfrmMain::btnFavClick},
+        {btnClear, "btnClear", 273, 144, 160, &TfrmMain::btnClearClick,
+         StockGlyph(*this, Gtk::Stock::CLEAR)},
+        {btnSaveCfg, "btnSaveCfg", 274, 176, 160, &TfrmMain::btnSaveCfgClick, disks},
+        {btnSaveSel, "btnSaveSel", 274, 208, 160, &TfrmMain::btnSaveSelClick, disks},
+        {btnAbout, "btnAbout", 274, 240, 160, &TfrmMain::btnAboutClick,
+         StockGlyph(*this, Gtk::Stock::DIALOG_INFO)},
+        {btnName, "btnName", 273, 272, 160, &TfrmMain::btnNameClick,
+         StockGlyph(*this, Gtk::Stock::PREFERENCES)},
+        {btnQuit, "btnQuit", 273, 304, 160, &TfrmMain::btnQuitClick,
+         StockGlyph(*this, Gtk::Stock::QUIT)},
+        {btnAddToFav, "btnAddToFav", 7, 304, 124, &TfrmMain::btnAddToFavClick,
+         StockGlyph(*this, Gtk::Stock::ADD)},
+        {btnFav, "btnFav", 136, 304, 124, &TfrmMain::btnFavClick, PinnedNotesGlyph()},
     };
     for (const TButtonRow& row : buttons) {
-        SetNames(row.button, row.name, row.caption);
+        SetNames(row.button, row.name, row.button.Caption());
         SetFontHeight(row.button, kButtonFont);
+        row.button.SetGlyph(row.glyph);
         row.button.signal_clicked().connect(sigc::mem_fun(*this, row.click));
         Place(row.button, row.left, row.top, row.width, 32);
     }
-    btnClear.SetGlyph(StockGlyph(*this, Gtk::Stock::CLEAR));
-    btnSaveCfg.SetGlyph(StockGlyph(*this, Gtk::Stock::SAVE));
-    btnSaveSel.SetGlyph(StockGlyph(*this, Gtk::Stock::SAVE));
-    btnAbout.SetGlyph(StockGlyph(*this, Gtk::Stock::DIALOG_INFO));
-    btnName.SetGlyph(StockGlyph(*this, Gtk::Stock::PREFERENCES));
-    btnQuit.SetGlyph(StockGlyph(*this, Gtk::Stock::QUIT));
-    btnAddToFav.SetGlyph(StockGlyph(*this, Gtk::Stock::ADD));
-    btnFav.SetGlyph(PinnedNotesGlyph());
 
     SetTabOrder({&edName, &btnClear, &btnQuit, &btnAbout, &btnName, &btnFav, &btnAddToFav,
                  &btnSaveSel, &btnSaveCfg});

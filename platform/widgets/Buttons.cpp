@@ -24,4 +24,11 @@ void TBitBtn::SetGlyph(const Glib::RefPtr<Gdk::Pixbuf>& glyph) {
     }
 }
 
+Glib::RefPtr<Gdk::Pixbuf> TBitBtn::Glyph() const {
+    if (!glyph_.get_visible()) {
+        return {};
+    }
+    return const_cast<Gtk::Image&>(glyph_).get_pixbuf();
+}
+
 TCheckBox::TCheckBox(const std::string& caption) : Gtk::CheckButton(caption) {}

@@ -20,6 +20,9 @@ class TBitBtn : public Gtk::Button {
     explicit TBitBtn(const std::string& caption);
     // No glyph (an empty pointer) shows the caption alone.
     void SetGlyph(const Glib::RefPtr<Gdk::Pixbuf>& glyph);
+    std::string Caption() const { return caption_.get_text(); }
+    // The glyph shown, or empty.
+    Glib::RefPtr<Gdk::Pixbuf> Glyph() const;
 
   private:
     Gtk::Alignment centre_;

@@ -31,6 +31,7 @@ TEST(AboutWindowTest, LayoutAndText) {
         EXPECT_EQ(a.get_height(), p.height) << p.w.get_name();
     }
     EXPECT_EQ(about.btnOK.get_accessible()->get_name(), "Frag on!");
+    EXPECT_FALSE(about.btnOK.Glyph());
 
     // Five paragraphs: name and version, credit, description, licence, addresses.
     const std::string text = about.stAbout.get_text();

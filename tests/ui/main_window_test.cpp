@@ -141,6 +141,21 @@ TEST_F(MainWindowTest, TabOrderAndCursorsAndAccessibleNames) {
     }
 }
 
+TEST_F(MainWindowTest, BitmapButtonsShowA16PixelGlyphLeftOfTheCaption) {
+    ShowWindow();
+    for (TBitBtn* b :
+         {&window->btnClear, &window->btnSaveCfg, &window->btnSaveSel, &window->btnAbout,
+          &window->btnName, &window->btnQuit, &window->btnAddToFav, &window->btnFav}) {
+        Glib::RefPtr<Gdk::Pixbuf> glyph = b->Glyph();
+        ASSERT_TRUE(glyph) << b->get_name();
+        EXPECT_EQ(glyph->get_width(), 16) << b->get_name();
+        EXPECT_EQ(glyph->get_height(), 16) << b->get_name();
+    }
+    // Both save buttons show the same picture.
+    EXPECT_EQ(window->btnSaveCfg.Glyph(), window->btnSaveSel.Glyph());
+    EXPECT_NE(window->btnClear.Glyph(), window->btnSaveCfg.Glyph());
+}
+
 struct TSwatchColour {
     int n;
     std::uint8_t red, green, blue;
