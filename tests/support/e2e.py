@@ -14,6 +14,7 @@ through xdotool. Every wait polls with a timeout; everything started is ended by
         s.click(s.find(box, "push button", "OK"))
         main = s.wait_frame("Marlix")
         s.type_keys("Marlix", "^1Red")     # xdotool into the window with that caption
+        s.click_at("Marlix", 20, 70, button=3)
         s.key("Marlix", "Escape")
         rc = s.wait_exit()
 """
@@ -275,6 +276,13 @@ class Session:
     def key(self, caption, *keys):
         """Presses keys (xdotool names such as Escape, ctrl+a) in the window with that caption."""
         self._xdotool(caption, "key", "--clearmodifiers", *keys)
+
+    def click_at(self, caption, x, y, button=1):
+        """A mouse click (press and release) at x, y in the client area of the window with that
+        caption; button 1 is the left one, 3 the right."""
+        wid = self.window_id(caption)
+        subprocess.run(["xdotool", "mousemove", "--sync", "--window", wid, str(x), str(y),
+                        "click", str(button)], env=self.env, check=True)
 
     def type_keys(self, caption, text):
         """Types text, key by key, into the window with that caption."""
