@@ -20,7 +20,9 @@ through xdotool. Every wait polls with a timeout; everything started is ended by
 """
 
 import atexit
+import ctypes
 import os
+import random
 import shutil
 import signal
 import subprocess
@@ -78,35 +80,92 @@ class _Desktop:
                     os.killpg(proc.pid, signal.SIGKILL)
                     proc.wait()
         self._procs = []
+        if getattr(self, "runtime_dir", None):
+            shutil.rmtree(self.runtime_dir, ignore_errors=True)
 
     def _spawn(self, argv, **kw):
-        proc = subprocess.Popen(argv, start_new_session=True, **kw)
+        # Helpers die with this process even when it cannot clean up (a crash, a kill), so
+        # that none outlives the test holding its output open.
+        kw.setdefault("stdout", subprocess.DEVNULL)
+        kw.setdefault("stderr", subprocess.DEVNULL)
+        proc = subprocess.Popen(argv, start_new_session=True, preexec_fn=_die_with_parent, **kw)
         self._procs.append(proc)
         return proc
 
     def _start_display(self):
-        r, w = os.pipe()
-        self._spawn(["Xvfb", "-displayfd", str(w), "-screen", "0", "1280x1024x24",
-                     "-nolisten", "tcp"], pass_fds=(w,), stderr=subprocess.DEVNULL)
-        os.close(w)
-        with os.fdopen(r) as f:
-            number = f.readline().strip()
+        # A random display number, not the lowest free one: a server that another test is just
+        # ending can still answer on a number it has already given up.
+        number = ""
+        for _ in range(10):
+            r, w = os.pipe()
+            wanted = random.randrange(200, 30000)
+            proc = self._spawn(["Xvfb", ":%d" % wanted, "-displayfd", str(w), "-screen", "0",
+                                "1280x1024x24", "-nolisten", "tcp"], pass_fds=(w,))
+            os.close(w)
+            with os.fdopen(r) as f:
+                number = f.readline().strip()
+            if number:
+                break
+            proc.wait()  # the number was taken; try another
         if not number:
             skip("Xvfb did not start")
         self.display = ":" + number
+        env = dict(os.environ, DISPLAY=self.display)
+        env.pop("XAUTHORITY", None)
+        self.display_waits = 0
+
+        def answers():
+            self.display_waits += 1
+            return subprocess.run(["xdotool", "getdisplaygeometry"], env=env,
+                                  capture_output=True).returncode == 0
+
+        poll("X server %s to answer" % self.display, answers, timeout=30)
 
     def _start_buses(self):
+        # The accessibility bus puts its socket in the runtime folder; keep it ours alone. The
+        # session bus gets the same environment, so a launcher it starts on demand is ours too.
+        self.runtime_dir = tempfile.mkdtemp(prefix="marlix-e2e-run-")
+        env = dict(os.environ, DISPLAY=self.display, XDG_RUNTIME_DIR=self.runtime_dir)
+        env.pop("XAUTHORITY", None)
         bus = self._spawn(["dbus-daemon", "--session", "--nofork", "--print-address=1"],
-                          stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
+                          env=env, stdout=subprocess.PIPE, text=True)
         self.bus = bus.stdout.readline().strip()
         if not self.bus:
             skip("no D-Bus session bus")
-        env = dict(os.environ, DISPLAY=self.display, DBUS_SESSION_BUS_ADDRESS=self.bus)
-        self._spawn(["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"], env=env,
-                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        env["DBUS_SESSION_BUS_ADDRESS"] = self.bus
+        self._spawn(["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"], env=env)
+
+        # Programs, pyatspi included, that start before the accessibility bus and its registry
+        # answer never show up on it. Asking only once the launcher owns its name starts no
+        # second launcher.
+        def call(*args):
+            return subprocess.run(["dbus-send", "--print-reply"] + list(args), env=env,
+                                  capture_output=True, text=True)
+
+        def launcher_up():
+            reply = call("--session", "--dest=org.freedesktop.DBus", "/org/freedesktop/DBus",
+                         "org.freedesktop.DBus.NameHasOwner", "string:org.a11y.Bus")
+            return "boolean true" in reply.stdout
+
+        def a11y_address():
+            reply = call("--session", "--dest=org.a11y.Bus", "/org/a11y/bus",
+                         "org.a11y.Bus.GetAddress")
+            words = reply.stdout.split('"')
+            return words[1] if reply.returncode == 0 and len(words) > 1 else None
+
+        def registry_up(address):
+            reply = call("--bus=" + address, "--dest=org.a11y.atspi.Registry",
+                         "/org/a11y/atspi/accessible/root", "org.freedesktop.DBus.Peer.Ping")
+            return reply.returncode == 0
+
+        if shutil.which("dbus-send"):
+            poll("the accessibility bus launcher", launcher_up, timeout=30)
+            address = poll("the accessibility bus", a11y_address, timeout=30)
+            poll("the accessibility registry", lambda: registry_up(address), timeout=30)
         # pyatspi finds the accessibility bus through the session bus when it is imported.
         os.environ["DBUS_SESSION_BUS_ADDRESS"] = self.bus
         os.environ["DISPLAY"] = self.display
+        os.environ["XDG_RUNTIME_DIR"] = self.runtime_dir
         try:
             import pyatspi
         except ImportError:
@@ -115,6 +174,10 @@ class _Desktop:
 
 
 _desktop = None
+
+
+def _die_with_parent():
+    ctypes.CDLL("libc.so.6", use_errno=True).prctl(1, signal.SIGTERM)  # PR_SET_PDEATHSIG
 
 
 class Session:
@@ -145,7 +208,8 @@ class Session:
         os.makedirs(self.work)
         os.symlink(self.chars, os.path.join(self.work, "chars"))
         self.env = dict(os.environ, DISPLAY=_desktop.display,
-                        DBUS_SESSION_BUS_ADDRESS=_desktop.bus, HOME=self.home,
+                        DBUS_SESSION_BUS_ADDRESS=_desktop.bus,
+                        XDG_RUNTIME_DIR=_desktop.runtime_dir, HOME=self.home,
                         GTK_MODULES="gail:atk-bridge", NO_AT_BRIDGE="0", LC_ALL="C.UTF-8")
         self.env.pop("XAUTHORITY", None)
         return self
@@ -193,10 +257,16 @@ class Session:
         self.stderr = self.app_proc.stderr.read().decode(errors="replace")
         return self.app_proc.returncode
 
-    def application(self, timeout=15.0):
+    def application(self, timeout=30.0):
         desktop = self.atspi.Registry.getDesktop(0)
 
         def find():
+            if self.app_proc is not None and self.app_proc.poll() is not None:
+                raise SystemExit("marlix ended with status %d before its window was found "
+                                 "(display %s, answered after %d tries): %s"
+                                 % (self.app_proc.returncode, _desktop.display,
+                                    _desktop.display_waits,
+                                    self.app_proc.stderr.read().decode(errors="replace")))
             for app in desktop:
                 if app is not None and app.name == "marlix":
                     return app
@@ -216,11 +286,11 @@ class Session:
 
         return poll("%s %r" % (role, name), find, timeout)
 
-    def wait_frame(self, caption, timeout=15.0):
+    def wait_frame(self, caption, timeout=30.0):
         """A shown window of the program by its caption."""
         return self._top("frame", caption, timeout)
 
-    def wait_alert(self, caption, timeout=15.0):
+    def wait_alert(self, caption, timeout=30.0):
         """A shown message box by its caption."""
         return self._top("alert", caption, timeout)
 
