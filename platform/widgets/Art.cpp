@@ -58,32 +58,25 @@ Glib::RefPtr<Gdk::Pixbuf> PinnedNotesGlyph() {
         "....kyyyyyyyYYk.", //
         "....kkkkkkkkkkk.", //
     };
-    TImage image(16, 16);
+    struct TInk {
+        char key;
+        TBGRAPixel colour; // blue, green, red, alpha
+    };
+    static const TInk kInks[] = {
+        {'k', {0, 80, 120, 255}},   // outline
+        {'y', {90, 235, 255, 255}}, // paper
+        {'Y', {30, 190, 230, 255}}, // paper in shade
+        {'l', {60, 150, 170, 255}}, // writing
+        {'r', {40, 40, 230, 255}},  // pin
+        {'R', {20, 20, 150, 255}},  // pin in shade
+    };
+    TImage image(16, 16); // transparent where no ink is named
     for (int y = 0; y < 16; ++y) {
         for (int x = 0; x < 16; ++x) {
-            TBGRAPixel& p = image.At(x, y);
-            switch (kRows[y][x]) {
-            case 'k':
-                p = {0, 80, 120, 255};
-                break;
-            case 'y':
-                p = {90, 235, 255, 255};
-                break;
-            case 'Y':
-                p = {30, 190, 230, 255};
-                break;
-            case 'l':
-                p = {60, 150, 170, 255};
-                break;
-            case 'r':
-                p = {40, 40, 230, 255};
-                break;
-            case 'R':
-                p = {20, 20, 150, 255};
-                break;
-            default:
-                p = {0, 0, 0, 0};
-                break;
+            for (const TInk& ink : kInks) {
+                if (kRows[y][x] == ink.key) {
+                    image.At(x, y) = ink.colour;
+                }
             }
         }
     }

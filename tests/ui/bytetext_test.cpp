@@ -1,5 +1,6 @@
 // The byte <-> display text pair. Needs no display.
 #include "platform/widgets/ByteText.hpp"
+#include "ui/CaseName.hpp"
 
 #include <glib.h>
 #include <gtest/gtest.h>
@@ -55,13 +56,7 @@ INSTANTIATE_TEST_SUITE_P(
                                     return all;
                                 }(),
                                 false}),
-    [](const ::testing::TestParamInfo<TByteCase>& info) {
-        std::string name;
-        for (const char* p = info.param.what; *p; ++p) {
-            name += g_ascii_isalnum(*p) ? *p : '_';
-        }
-        return name;
-    });
+    TCaseName());
 
 TEST(ByteTextDisplay, ControlCodesShowAsTheirPictures) {
     EXPECT_EQ(BytesToDisplay("a\x01\x1B\x7F"), "a\xE2\x90\x81\xE2\x90\x9B\xE2\x90\xA1");

@@ -7,6 +7,7 @@
 #include "names/Glyphs.hpp"
 #include "support/MessageRecorder.hpp"
 #include "support/TempDir.hpp"
+#include "ui/CaseName.hpp"
 #include "ui/UiTest.hpp"
 #include "ui/frmuAbout.hpp"
 #include "ui/frmuCfg.hpp"
@@ -267,13 +268,7 @@ INSTANTIATE_TEST_SUITE_P(
         TInsertCase{"map code 13", "q", 1, 1, -1, 209, 1, 1, "q", 1},
         TInsertCase{"map code 1 stays a byte", "q", 1, 1, -1, 17, 1, 1, "q\x01", 2},
         TInsertCase{"map code 127", "q", 0, 0, -1, 255, 127, 1, "\x7Fq", 1}),
-    [](const ::testing::TestParamInfo<TInsertCase>& info) {
-        std::string name;
-        for (const char* p = info.param.what; *p; ++p) {
-            name += g_ascii_isalnum(*p) ? *p : '_';
-        }
-        return name;
-    });
+    TCaseName());
 
 TEST_F(MainWindowTest, BytesOfAStoredNameSurviveTheEditBox) {
     const std::string stored = "J\xE9r\xF4me\x01\x1F\x7F\xF4\x8F\xBD\x81";
