@@ -30,25 +30,12 @@ TfrmFav::TfrmFav()
     shpPrv.OnPaint = [this](TImage& canvas) { shpPrvPaint(canvas); };
     Place(shpPrv, 8, 376, 441, 33);
 
-    struct TButtonSpec {
-        TBitBtn& button;
-        const char* name;
-        const char* caption;
-        int left;
-        int width;
-        void (TfrmFav::*click)();
-    };
-    const TButtonSpec buttons[] = {
-        {btnSelect, "btnSelect", "Select", 8, 192, &TfrmFav::btnSelectClick},
-        {btnRemove, "btnRemove", "Remove", 208, 104, &TfrmFav::btnRemoveClick},
-        {btnCancel, "btnCancel", "Cancel", 320, 129, &TfrmFav::btnCancelClick},
-    };
-    for (const TButtonSpec& spec : buttons) {
-        SetNames(spec.button, spec.name, spec.caption);
-        SetFontHeight(spec.button, 16);
-        spec.button.signal_clicked().connect(sigc::mem_fun(*this, spec.click));
-        Place(spec.button, spec.left, 416, spec.width, 32);
-    }
+    PlaceButton(*this, btnSelect, "btnSelect", 16, 8, 416, 192, 32,
+                sigc::mem_fun(*this, &TfrmFav::btnSelectClick));
+    PlaceButton(*this, btnRemove, "btnRemove", 16, 208, 416, 104, 32,
+                sigc::mem_fun(*this, &TfrmFav::btnRemoveClick));
+    PlaceButton(*this, btnCancel, "btnCancel", 16, 320, 416, 129, 32,
+                sigc::mem_fun(*this, &TfrmFav::btnCancelClick));
     btnRemove.SetGlyph(StockGlyph(*this, Gtk::Stock::REMOVE));
     btnCancel.SetGlyph(StockGlyph(*this, Gtk::Stock::QUIT));
     SetTabOrder({&btnSelect, &btnRemove, &btnCancel, &sgNames});

@@ -83,36 +83,34 @@ TfrmMain::TfrmMain()
     shpChars.OnMouseUp = [this](int button, int x, int y) { shpCharsMouseUp(button, x, y); };
     Place(shpChars, 7, 144, 256, 128);
 
-    const Glib::RefPtr<Gdk::Pixbuf> disks = StockGlyph(*this, Gtk::Stock::SAVE);
     struct TButtonRow {
         TBitBtn& button;
         const char* name;
         int left, top, width;
         void (TfrmMain::*click)();
-        Glib::RefPtr<Gdk::Pixbuf> glyph;
     };
     const TButtonRow buttons[] = {
-        {btnClear, "btnClear", 273, 144, 160, &TfrmMain::btnClearClick,
-         StockGlyph(*this, Gtk::Stock::CLEAR)},
-        {btnSaveCfg, "btnSaveCfg", 274, 176, 160, &TfrmMain::btnSaveCfgClick, disks},
-        {btnSaveSel, "btnSaveSel", 274, 208, 160, &TfrmMain::btnSaveSelClick, disks},
-        {btnAbout, "btnAbout", 274, 240, 160, &TfrmMain::btnAboutClick,
-         StockGlyph(*this, Gtk::Stock::DIALOG_INFO)},
-        {btnName, "btnName", 273, 272, 160, &TfrmMain::btnNameClick,
-         StockGlyph(*this, Gtk::Stock::PREFERENCES)},
-        {btnQuit, "btnQuit", 273, 304, 160, &TfrmMain::btnQuitClick,
-         StockGlyph(*this, Gtk::Stock::QUIT)},
-        {btnAddToFav, "btnAddToFav", 7, 304, 124, &TfrmMain::btnAddToFavClick,
-         StockGlyph(*this, Gtk::Stock::ADD)},
-        {btnFav, "btnFav", 136, 304, 124, &TfrmMain::btnFavClick, PinnedNotesGlyph()},
+        {btnClear, "btnClear", 273, 144, 160, &TfrmMain::btnClearClick},
+        {btnSaveCfg, "btnSaveCfg", 274, 176, 160, &TfrmMain::btnSaveCfgClick},
+        {btnSaveSel, "btnSaveSel", 274, 208, 160, &TfrmMain::btnSaveSelClick},
+        {btnAbout, "btnAbout", 274, 240, 160, &TfrmMain::btnAboutClick},
+        {btnName, "btnName", 273, 272, 160, &TfrmMain::btnNameClick},
+        {btnQuit, "btnQuit", 273, 304, 160, &TfrmMain::btnQuitClick},
+        {btnAddToFav, "btnAddToFav", 7, 304, 124, &TfrmMain::btnAddToFavClick},
+        {btnFav, "btnFav", 136, 304, 124, &TfrmMain::btnFavClick},
     };
-    for (const TButtonRow& row : buttons) {
-        SetNames(row.button, row.name, row.button.Caption());
-        SetFontHeight(row.button, kButtonFont);
-        row.button.SetGlyph(row.glyph);
-        row.button.signal_clicked().connect(sigc::mem_fun(*this, row.click));
-        Place(row.button, row.left, row.top, row.width, 32);
-    }
+    for (const TButtonRow& row : buttons)
+        PlaceButton(*this, row.button, row.name, kButtonFont, row.left, row.top, row.width, 32,
+                    sigc::mem_fun(*this, row.click));
+    const Glib::RefPtr<Gdk::Pixbuf> disks = StockGlyph(*this, Gtk::Stock::SAVE);
+    btnClear.SetGlyph(StockGlyph(*this, Gtk::Stock::CLEAR));
+    btnSaveCfg.SetGlyph(disks);
+    btnSaveSel.SetGlyph(disks);
+    btnAbout.SetGlyph(StockGlyph(*this, Gtk::Stock::DIALOG_INFO));
+    btnName.SetGlyph(StockGlyph(*this, Gtk::Stock::PREFERENCES));
+    btnQuit.SetGlyph(StockGlyph(*this, Gtk::Stock::QUIT));
+    btnAddToFav.SetGlyph(StockGlyph(*this, Gtk::Stock::ADD));
+    btnFav.SetGlyph(PinnedNotesGlyph());
 
     SetTabOrder({&edName, &btnClear, &btnQuit, &btnAbout, &btnName, &btnFav, &btnAddToFav,
                  &btnSaveSel, &btnSaveCfg});

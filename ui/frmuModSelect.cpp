@@ -12,23 +12,6 @@ TfrmModSelect* frmModSelect = nullptr;
 
 namespace {
 
-// TBitBtn shows its caption in a label of its own; the accessible name follows the caption.
-void SetCaption(TBitBtn& button, const std::string& caption) {
-    std::vector<Gtk::Widget*> pending{&button};
-    while (!pending.empty()) {
-        Gtk::Widget* widget = pending.back();
-        pending.pop_back();
-        if (auto* label = dynamic_cast<Gtk::Label*>(widget)) {
-            label->set_text(caption);
-            break;
-        }
-        if (auto* container = dynamic_cast<Gtk::Container*>(widget))
-            for (Gtk::Widget* child : container->get_children())
-                pending.push_back(child);
-    }
-    button.get_accessible()->set_name(caption);
-}
-
 // True: the next press of the toggle clears every tick. Ticks set by hand never change it.
 bool SelectAllState = true;
 
@@ -50,26 +33,12 @@ TfrmModSelect::TfrmModSelect()
     clbMods.SetItemHeight(18);
     Place(clbMods, 8, 32, 456, 280);
 
-    struct TButtonSpec {
-        TBitBtn& button;
-        const char* name;
-        const char* caption;
-        int left;
-        int width;
-        void (TfrmModSelect::*click)();
-    };
-    const TButtonSpec buttons[] = {
-        {btnSave, "btnSave", "Save", 8, 141, &TfrmModSelect::btnSaveClick},
-        {btnSelectAllNone, "btnSelectAllNone", "Select None", 157, 152,
-         &TfrmModSelect::btnSelectAllNoneClick},
-        {btnCancel, "btnCancel", "Cancel", 317, 147, &TfrmModSelect::btnCancelClick},
-    };
-    for (const TButtonSpec& spec : buttons) {
-        SetNames(spec.button, spec.name, spec.caption);
-        SetFontHeight(spec.button, 16);
-        spec.button.signal_clicked().connect(sigc::mem_fun(*this, spec.click));
-        Place(spec.button, spec.left, 320, spec.width, 38);
-    }
+    PlaceButton(*this, btnSave, "btnSave", 16, 8, 320, 141, 38,
+                sigc::mem_fun(*this, &TfrmModSelect::btnSaveClick));
+    PlaceButton(*this, btnSelectAllNone, "btnSelectAllNone", 16, 157, 320, 152, 38,
+                sigc::mem_fun(*this, &TfrmModSelect::btnSelectAllNoneClick));
+    PlaceButton(*this, btnCancel, "btnCancel", 16, 317, 320, 147, 38,
+                sigc::mem_fun(*this, &TfrmModSelect::btnCancelClick));
     SetTabOrder({&btnSave, &btnCancel, &btnSelectAllNone, &clbMods});
 
     FormCreate();
@@ -102,7 +71,7 @@ void SetAllChecked(bool state) {
 }
 
 void UpdateSelectAllButton() {
-    SetCaption(frmModSelect->btnSelectAllNone, SelectAllState ? "Select None" : "Select All");
+    frmModSelect->btnSelectAllNone.SetCaption(SelectAllState ? "Select None" : "Select All");
     SetAllChecked(SelectAllState);
 }
 

@@ -24,6 +24,19 @@ void TBitBtn::SetGlyph(const Glib::RefPtr<Gdk::Pixbuf>& glyph) {
     }
 }
 
+void TBitBtn::SetCaption(const std::string& caption) {
+    caption_.set_text(caption);
+    get_accessible()->set_name(caption);
+}
+
+void PlaceButton(TForm& form, TBitBtn& button, const std::string& name, int fontHeight, int left,
+                 int top, int width, int height, const sigc::slot<void>& click) {
+    SetNames(button, name, button.Caption());
+    SetFontHeight(button, fontHeight);
+    button.signal_clicked().connect(click);
+    form.Place(button, left, top, width, height);
+}
+
 Glib::RefPtr<Gdk::Pixbuf> TBitBtn::Glyph() const {
     if (!glyph_.get_visible()) {
         return {};

@@ -1,6 +1,8 @@
 // Push button, bitmap button (a 16 x 16 glyph left of the caption) and check box.
 #pragma once
 
+#include "platform/widgets/Form.hpp"
+
 #include <gdkmm/pixbuf.h>
 #include <gtkmm/alignment.h>
 #include <gtkmm/box.h>
@@ -21,6 +23,8 @@ class TBitBtn : public Gtk::Button {
     // No glyph (an empty pointer) shows the caption alone.
     void SetGlyph(const Glib::RefPtr<Gdk::Pixbuf>& glyph);
     std::string Caption() const { return caption_.get_text(); }
+    // Changes the caption; the accessible name follows it.
+    void SetCaption(const std::string& caption);
     // The glyph shown, or empty.
     Glib::RefPtr<Gdk::Pixbuf> Glyph() const;
 
@@ -30,6 +34,11 @@ class TBitBtn : public Gtk::Button {
     Gtk::Image glyph_;
     Gtk::Label caption_;
 };
+
+// Names a bitmap button after its caption, gives it a font height and its click handler, and
+// places it on form.
+void PlaceButton(TForm& form, TBitBtn& button, const std::string& name, int fontHeight, int left,
+                 int top, int width, int height, const sigc::slot<void>& click);
 
 class TCheckBox : public Gtk::CheckButton {
   public:

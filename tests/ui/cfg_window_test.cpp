@@ -46,18 +46,9 @@ class CfgWindow : public ::testing::Test {
 
     // Shows the window as the main window does and runs action inside its modal loop.
     void ShowModalAnd(const std::function<void()>& action) {
-        bool stuck = false;
-        auto guard = Glib::signal_timeout().connect(
-            [&] {
-                stuck = true;
-                window->Close();
-                return false;
-            },
-            5000);
-        Glib::signal_idle().connect_once(action);
-        window->ShowModal();
-        guard.disconnect();
-        EXPECT_FALSE(stuck) << "the window did not close";
+        EXPECT_TRUE(uitest::LoopEnds(
+            *window, [this] { window->ShowModal(); }, action))
+            << "the window did not close";
     }
 
     bool MarkerExists() const { return fs::exists(fs::symlink_status(work / "writeconfighere")); }

@@ -189,29 +189,18 @@ TEST_F(FavWindow, CancelKeepsRemovalsAndTheStateLastsBetweenShowings) {
     for (const char* name : {"A", "B", "C"})
         AddFavorite(name);
     UserSelects(3);
-    bool stuck = false;
-    auto guard = Glib::signal_timeout().connect(
-        [&] {
-            stuck = true;
-            window->Close();
-            return true;
-        },
-        5000);
-    Glib::signal_idle().connect_once([&] {
+    const auto showModal = [this] { window->ShowModal(); };
+    EXPECT_TRUE(uitest::LoopEnds(*window, showModal, [&] {
         window->btnRemoveClick();
         window->btnCancel.clicked();
-    });
-    window->ShowModal();
+    }));
     EXPECT_EQ(Names(), (std::vector<std::string>{"A", "B"}));
     EXPECT_EQ(PlayerName, "before");
 
-    Glib::signal_idle().connect_once([&] {
+    EXPECT_TRUE(uitest::LoopEnds(*window, showModal, [&] {
         EXPECT_EQ(window->sgNames.Row(), 2);
         window->btnSelect.clicked();
-    });
-    window->ShowModal();
-    guard.disconnect();
-    EXPECT_FALSE(stuck);
+    }));
     EXPECT_EQ(PlayerName, "B");
 }
 
@@ -276,6 +265,7 @@ TEST_F(FavWindow, SaveFavoritesWritesTheListInDisplayOrder) {
     TIniFile ini(path);
     IniFile = &ini;
     SaveFavorites();
+    IniFile = nullptr;
     EXPECT_EQ(ini.ReadString("Favorites", "Count", ""), "0");
 }
 

@@ -172,22 +172,14 @@ TEST_F(ModSelectWindow, ModalSaveWritesTheTickedModsWhileOpen) {
         SetMessagePresenter([&](const std::string&, const std::string&, TMsgKind) {
             openAtBox.push_back(window->get_visible());
         });
-    bool stuck = false;
-    auto guard = Glib::signal_timeout().connect(
+    const bool closed = uitest::LoopEnds(
+        *window, [this] { window->ShowModal(); },
         [&] {
-            stuck = true;
-            window->Close();
-            return false;
-        },
-        5000);
-    Glib::signal_idle().connect_once([&] {
-        TickByHand({true, false, true});
-        window->btnSave.clicked();
-    });
-    window->ShowModal();
-    guard.disconnect();
+            TickByHand({true, false, true});
+            window->btnSave.clicked();
+        });
     SetMessagePresenter(previous);
-    EXPECT_FALSE(stuck);
+    EXPECT_TRUE(closed);
     EXPECT_EQ(openAtBox, std::vector<bool>{true});
     EXPECT_EQ(FileOf("baseoa"), "seta name \"^1New\"\n");
     EXPECT_EQ(FileOf("modA"), kOriginal);
