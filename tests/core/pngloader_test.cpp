@@ -26,6 +26,7 @@ void ExpectPixels(const TImage& image, const Rows& rows) {
 struct TGoodCase {
     const char* file;
     Rows pixels;
+    friend void PrintTo(const TGoodCase& c, std::ostream* os) { *os << c.file; }
 };
 
 const TBGRAPixel kClear = Rgba(0, 0, 0, 0);

@@ -12,6 +12,7 @@ struct TByteCase {
     const char* what;
     std::string bytes;
     bool shownAsIs; // valid printable UTF-8 passes through untouched
+    friend void PrintTo(const TByteCase& c, std::ostream* os) { *os << c.what; }
 };
 
 class ByteTextRoundTrip : public ::testing::TestWithParam<TByteCase> {};

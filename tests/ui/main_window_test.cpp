@@ -228,6 +228,7 @@ struct TInsertCase {
     guint button;
     std::string expected;
     int caret; // in characters, after the insertion
+    friend void PrintTo(const TInsertCase& c, std::ostream* os) { *os << c.what; }
 };
 
 class InsertTest : public MainWindowTest, public ::testing::WithParamInterface<TInsertCase> {};
