@@ -1,7 +1,7 @@
 #include "app/Settings.hpp"
 
-#include "app/PathRules.hpp"
-#include "app/uCommon.hpp"
+#include "common/PathRules.hpp"
+#include "common/uCommon.hpp"
 #include "gamecfg/GamePaths.hpp"
 #include "platform/FileOps.hpp"
 #include "platform/IniFile.hpp"

@@ -1,7 +1,7 @@
 #include "app/Startup.hpp"
 
 #include "app/Settings.hpp"
-#include "app/uCommon.hpp"
+#include "common/uCommon.hpp"
 #include "gamecfg/GamePaths.hpp"
 #include "gamecfg/NameLine.hpp"
 #include "names/Glyphs.hpp"
@@ -20,7 +20,7 @@ void ShowSavedName() {
 }
 
 int RunApplication() {
-    InstallMessageBoxPresenter();
+    SetMessagePresenter(PresentMessageBox);
     if (!LoadCharImages()) {
         return 1;
     }

@@ -2,7 +2,7 @@
 // character map (256 x 128), and as the floor for each, one plain copy of as many pixels as the
 // drawing lays. Run from the repository root it uses the committed glyph set (chars/), elsewhere
 // stand-in glyphs; the benchmarks' label says which.
-#include "app/uCommon.hpp"
+#include "common/uCommon.hpp"
 #include "names/ColorCodes.hpp"
 #include "names/Glyphs.hpp"
 #include "platform/Blend.hpp"

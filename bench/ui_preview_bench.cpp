@@ -2,7 +2,7 @@
 // shows the new name and the X server has drawn it. Needs an X display and the glyphs in chars/
 // (run from the repository root), e.g. xvfb-run -a build/bench/ui_preview_bench
 #include "app/Startup.hpp"
-#include "app/uCommon.hpp"
+#include "common/uCommon.hpp"
 #include "names/Glyphs.hpp"
 #include "platform/widgets/Toolkit.hpp"
 #include "tests/ui/UiEvents.hpp"

@@ -1,7 +1,7 @@
 #include "gamecfg/BatchSave.hpp"
 
-#include "app/PathRules.hpp"
-#include "app/uCommon.hpp"
+#include "common/PathRules.hpp"
+#include "common/uCommon.hpp"
 #include "gamecfg/ConfigRewrite.hpp"
 #include "gamecfg/GamePaths.hpp"
 

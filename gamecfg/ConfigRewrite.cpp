@@ -1,7 +1,7 @@
 #include "gamecfg/ConfigRewrite.hpp"
 
-#include "app/PathRules.hpp"
-#include "app/uCommon.hpp"
+#include "common/PathRules.hpp"
+#include "common/uCommon.hpp"
 #include "gamecfg/NameLine.hpp"
 #include "platform/FileOps.hpp"
 #include "platform/TextFile.hpp"

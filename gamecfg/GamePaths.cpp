@@ -1,7 +1,7 @@
 #include "gamecfg/GamePaths.hpp"
 
-#include "app/PathRules.hpp"
-#include "app/uCommon.hpp"
+#include "common/PathRules.hpp"
+#include "common/uCommon.hpp"
 #include "platform/FileOps.hpp"
 
 #include <cstdlib>

@@ -1,6 +1,6 @@
 #include "gamecfg/NameLine.hpp"
 
-#include "app/uCommon.hpp"
+#include "common/uCommon.hpp"
 #include "platform/FileOps.hpp"
 #include "platform/TextFile.hpp"
 

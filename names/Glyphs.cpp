@@ -1,6 +1,6 @@
 #include "names/Glyphs.hpp"
 
-#include "app/uCommon.hpp"
+#include "common/uCommon.hpp"
 #include "names/ColorCodes.hpp"
 #include "platform/Blend.hpp"
 #include "platform/PngLoader.hpp"

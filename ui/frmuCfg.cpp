@@ -1,6 +1,6 @@
 #include "ui/frmuCfg.hpp"
 
-#include "app/uCommon.hpp"
+#include "common/uCommon.hpp"
 #include "gamecfg/GamePaths.hpp"
 #include "platform/FileOps.hpp"
 

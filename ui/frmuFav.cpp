@@ -1,6 +1,6 @@
 #include "ui/frmuFav.hpp"
 
-#include "app/uCommon.hpp"
+#include "common/uCommon.hpp"
 #include "names/Glyphs.hpp"
 #include "platform/IniFile.hpp"
 #include "platform/widgets/Art.hpp"

@@ -1,6 +1,6 @@
 #include "ui/frmuMain.hpp"
 
-#include "app/uCommon.hpp"
+#include "common/uCommon.hpp"
 #include "gamecfg/ConfigRewrite.hpp"
 #include "names/Glyphs.hpp"
 #include "platform/widgets/Art.hpp"

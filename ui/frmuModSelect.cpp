@@ -1,6 +1,6 @@
 #include "ui/frmuModSelect.hpp"
 
-#include "app/uCommon.hpp"
+#include "common/uCommon.hpp"
 #include "gamecfg/BatchSave.hpp"
 #include "gamecfg/GamePaths.hpp"
 

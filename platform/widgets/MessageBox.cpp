@@ -1,6 +1,5 @@
 #include "platform/widgets/MessageBox.hpp"
 
-#include "app/uCommon.hpp"
 #include "platform/widgets/ByteText.hpp"
 
 #include <gtkmm/messagedialog.h>
@@ -29,7 +28,9 @@ std::string DisplayLines(const std::string& text) {
     return out + BytesToDisplay(text.substr(start));
 }
 
-void Present(const std::string& caption, const std::string& text, TMsgKind kind) {
+} // namespace
+
+void PresentMessageBox(const std::string& caption, const std::string& text, TMsgKind kind) {
     // Texts may quote a name or a path, which are bytes; never markup.
     Gtk::MessageDialog box(DisplayLines(text), false, TypeOf(kind), Gtk::BUTTONS_OK, true);
     box.set_title(BytesToDisplay(caption));
@@ -37,10 +38,4 @@ void Present(const std::string& caption, const std::string& text, TMsgKind kind)
     box.get_accessible()->set_name(BytesToDisplay(caption));
     box.set_position(Gtk::WIN_POS_CENTER);
     box.run();
-}
-
-} // namespace
-
-void InstallMessageBoxPresenter() {
-    SetMessagePresenter(Present);
 }

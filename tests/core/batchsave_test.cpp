@@ -1,5 +1,5 @@
 // Saving the name into several mods' config files with one summary box. Needs a temporary folder.
-#include "app/uCommon.hpp"
+#include "common/uCommon.hpp"
 #include "gamecfg/BatchSave.hpp"
 #include "tests/support/MessageRecorder.hpp"
 #include "tests/support/TempDir.hpp"

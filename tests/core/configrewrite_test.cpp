@@ -1,6 +1,6 @@
 // Rewriting one game config file: content, backup, boxes, and what a failure leaves on disk.
 // Needs a temporary folder; the permission case is skipped as root (root ignores modes).
-#include "app/uCommon.hpp"
+#include "common/uCommon.hpp"
 #include "gamecfg/ConfigRewrite.hpp"
 #include "tests/support/MessageRecorder.hpp"
 #include "tests/support/TempDir.hpp"

@@ -1,6 +1,6 @@
 // Default path, existence test, start-up fallback and the mod folder scan. Needs a temporary
 // folder; changes HOME and the working folder while a test runs.
-#include "app/uCommon.hpp"
+#include "common/uCommon.hpp"
 #include "gamecfg/GamePaths.hpp"
 #include "platform/FileOps.hpp"
 #include "tests/support/MessageRecorder.hpp"

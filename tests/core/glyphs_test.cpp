@@ -1,7 +1,7 @@
 // Drawing names and the character map with CharImages, the hit test, and loading the glyph files.
 // Needs no display. The loading tests work in a temporary folder that they make the current
 // working folder for the time of each test.
-#include "app/uCommon.hpp"
+#include "common/uCommon.hpp"
 #include "names/ColorCodes.hpp"
 #include "names/Glyphs.hpp"
 #include "platform/Blend.hpp"

@@ -1,6 +1,6 @@
 // The name line: recognising, reading and writing it, and reading the name at start-up.
 // Needs a temporary folder.
-#include "app/uCommon.hpp"
+#include "common/uCommon.hpp"
 #include "gamecfg/NameLine.hpp"
 #include "tests/support/MessageRecorder.hpp"
 #include "tests/support/TempDir.hpp"

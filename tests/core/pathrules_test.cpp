@@ -1,5 +1,5 @@
 // Path splitting and joining. Needs nothing.
-#include "app/PathRules.hpp"
+#include "common/PathRules.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // Where the settings file lives and what LoadSettings and SaveSettings read and write. Needs a
 // temporary folder; changes the working folder and HOME for the length of each test.
 #include "app/Settings.hpp"
-#include "app/uCommon.hpp"
+#include "common/uCommon.hpp"
 #include "platform/IniFile.hpp"
 #include "tests/support/MessageRecorder.hpp"
 #include "tests/support/TempDir.hpp"

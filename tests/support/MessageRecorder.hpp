@@ -1,7 +1,7 @@
 // Records every ShowMessageBox call instead of showing it, for the lifetime of the recorder.
 #pragma once
 
-#include "app/uCommon.hpp"
+#include "common/uCommon.hpp"
 
 #include <ostream>
 #include <string>

@@ -1,7 +1,7 @@
 // Runs one save for the fault tests: save_name <config path> <name>. Every box goes to standard
 // output as one line "box: <caption> | <text> | <kind>"; the exit status is 0 when the save
 // succeeded, 1 when it failed, 2 on bad arguments.
-#include "app/uCommon.hpp"
+#include "common/uCommon.hpp"
 #include "gamecfg/ConfigRewrite.hpp"
 
 #include <cstdio>

@@ -2,7 +2,7 @@
 // driver: Count, then one numbered key per name; empty names are skipped on reading.
 #pragma once
 
-#include "app/uCommon.hpp"
+#include "common/uCommon.hpp"
 #include "platform/IniFile.hpp"
 
 #include <string>

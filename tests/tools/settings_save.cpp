@@ -3,7 +3,7 @@
 // exit status is 3 when any box was shown, so a script can tell a reported failure from success.
 //   settings_save <ini> <name> <config> [favourite...]
 #include "app/Settings.hpp"
-#include "app/uCommon.hpp"
+#include "common/uCommon.hpp"
 #include "tests/tools/settings_favorites.hpp"
 
 #include <cstdio>

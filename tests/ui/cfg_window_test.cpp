@@ -2,7 +2,7 @@
 // the marker file, the rescan, Cancel, and the file-open dialog.
 // Needs an X display (./test runs ctest under Xvfb) and temporary folders; changes the working
 // folder while a test runs, since the marker file lives there.
-#include "app/uCommon.hpp"
+#include "common/uCommon.hpp"
 #include "tests/support/MessageRecorder.hpp"
 #include "tests/support/TempDir.hpp"
 #include "tests/ui/UiTest.hpp"

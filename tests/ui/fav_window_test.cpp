@@ -1,7 +1,7 @@
 // The favourites window against real widgets: the list's current-row rule, Remove, Select,
 // Cancel, the preview, and the list's round trip through the settings file.
 // Needs an X display (./test runs ctest under Xvfb) and a temporary folder.
-#include "app/uCommon.hpp"
+#include "common/uCommon.hpp"
 #include "platform/IniFile.hpp"
 #include "platform/widgets/ByteText.hpp"
 #include "tests/support/MessageRecorder.hpp"

@@ -3,7 +3,7 @@
 // in chars/ of the source tree, and a temporary folder.
 #include "app/Settings.hpp"
 #include "app/Startup.hpp"
-#include "app/uCommon.hpp"
+#include "common/uCommon.hpp"
 #include "names/Glyphs.hpp"
 #include "support/MessageRecorder.hpp"
 #include "support/TempDir.hpp"

@@ -1,7 +1,7 @@
 // The mod selection window against real widgets: what a showing sets, the toggle, Save building
 // SelectedMods and running the batch while the window is open, Cancel.
 // Needs an X display (./test runs ctest under Xvfb) and a temporary game folder.
-#include "app/uCommon.hpp"
+#include "common/uCommon.hpp"
 #include "tests/support/MessageRecorder.hpp"
 #include "tests/support/TempDir.hpp"
 #include "tests/ui/UiTest.hpp"

@@ -1,4 +1,4 @@
-#include "app/PathRules.hpp"
+#include "common/PathRules.hpp"
 
 bool IsPathSeparator(char c) { return c == '/' || c == '\\'; }
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "platform/Image.hpp"
+#include "platform/MsgKind.hpp"
 
 #include <array>
 #include <functional>
@@ -29,12 +30,10 @@ using THook = void (*)();
 extern THook LoadFavoritesHook;
 extern THook SaveFavoritesHook;
 
-enum class TMsgKind { Warning, Error, Information };
-
 // A modal box with one OK button. Every report to the user goes through here.
 void ShowMessageBox(const std::string& caption, const std::string& text, TMsgKind kind);
 
-// The presenter that ShowMessageBox calls. The GUI installs the real message box; tests install a
+// The presenter that ShowMessageBox calls. Start-up installs the real message box; tests install a
 // recorder. Without one, reports go to standard error. Returns the presenter it replaces.
 using TMessagePresenter =
     std::function<void(const std::string& caption, const std::string& text, TMsgKind kind)>;

@@ -1,4 +1,4 @@
-#include "app/uCommon.hpp"
+#include "common/uCommon.hpp"
 
 #include <cstdio>
 #include <utility>
