@@ -47,9 +47,11 @@ const std::string& BigConfig() {
 
 void BM_SaveNameToConfig(benchmark::State& state) {
     const std::string& path = BigConfig();
-    SetMessagePresenter([&](const std::string&, const std::string& text, TMsgKind) {
-        state.SkipWithError(text.c_str());
-    });
+    SetMessagePresenter(
+        [&](const std::string&, const std::string& text, TMsgKind, const TStringList&) {
+            state.SkipWithError(text.c_str());
+            return 0;
+        });
     PlayerName = "^2Benched";
     for (auto _ : state)
         benchmark::DoNotOptimize(SaveNameToConfig(path));

@@ -1,9 +1,13 @@
 #include "common/PathRules.hpp"
 
-bool IsPathSeparator(char c) { return c == '/' || c == '\\'; }
+bool IsPathSeparator(char c) {
+    return c == '/' || c == '\\';
+}
 
 namespace {
-std::string::size_type LastSeparator(const std::string& p) { return p.find_last_of("/\\"); }
+std::string::size_type LastSeparator(const std::string& p) {
+    return p.find_last_of("/\\");
+}
 } // namespace
 
 std::string DirectoryPart(const std::string& p) {

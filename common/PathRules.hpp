@@ -5,7 +5,7 @@
 #include <string>
 
 bool IsPathSeparator(char c);
-std::string DirectoryPart(const std::string& p);  // up to and including the last separator
-std::string FileNamePart(const std::string& p);   // after the last separator
+std::string DirectoryPart(const std::string& p); // up to and including the last separator
+std::string FileNamePart(const std::string& p);  // after the last separator
 std::string IncludeTrailingSeparator(const std::string& p);
 std::string ExcludeTrailingSeparator(const std::string& p);

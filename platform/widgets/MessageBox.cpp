@@ -30,12 +30,20 @@ std::string DisplayLines(const std::string& text) {
 
 } // namespace
 
-void PresentMessageBox(const std::string& caption, const std::string& text, TMsgKind kind) {
+int PresentMessageBox(const std::string& caption, const std::string& text, TMsgKind kind,
+                      const std::vector<std::string>& buttons) {
     // Texts may quote a name or a path, which are bytes; never markup.
-    Gtk::MessageDialog box(DisplayLines(text), false, TypeOf(kind), Gtk::BUTTONS_OK, true);
+    Gtk::MessageDialog box(DisplayLines(text), false, TypeOf(kind), Gtk::BUTTONS_NONE, true);
     box.set_title(BytesToDisplay(caption));
     // Without this the accessibility bus names the box after its icon kind, not its caption.
     box.get_accessible()->set_name(BytesToDisplay(caption));
     box.set_position(Gtk::WIN_POS_CENTER);
-    box.run();
+    const int last = buttons.empty() ? 0 : static_cast<int>(buttons.size()) - 1;
+    for (std::size_t i = 0; i < buttons.size(); ++i)
+        box.add_button(BytesToDisplay(buttons[i]), static_cast<int>(i));
+    if (buttons.empty())
+        box.add_button("OK", 0);
+    box.set_default_response(0);
+    const int answer = box.run();
+    return answer >= 0 && answer <= last ? answer : last;
 }

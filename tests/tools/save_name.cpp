@@ -14,12 +14,14 @@ int main(int argc, char** argv) {
     }
     OAConfigFile = argv[1];
     PlayerName = argv[2];
-    SetMessagePresenter([](const std::string& caption, const std::string& text, TMsgKind kind) {
+    SetMessagePresenter([](const std::string& caption, const std::string& text, TMsgKind kind,
+                           const TStringList& buttons) {
         const char* k = kind == TMsgKind::Error     ? "error"
                         : kind == TMsgKind::Warning ? "warning"
                                                     : "information";
         std::printf("box: %s | %s | %s\n", caption.c_str(), text.c_str(), k);
         std::fflush(stdout);
+        return static_cast<int>(buttons.size()) - 1; // every question is declined
     });
     return SaveNameToConfig(OAConfigFile) ? 0 : 1;
 }

@@ -14,9 +14,11 @@ int main(int argc, char** argv) {
         return 2;
     }
     bool shown = false;
-    SetMessagePresenter([&shown](const std::string& caption, const std::string& text, TMsgKind) {
+    SetMessagePresenter([&shown](const std::string& caption, const std::string& text, TMsgKind,
+                                 const TStringList&) {
         shown = true;
         std::fprintf(stderr, "box: %s: %s\n", caption.c_str(), text.c_str());
+        return 0;
     });
     LoadFavoritesHook = LoadTestFavorites;
     SaveFavoritesHook = SaveTestFavorites;

@@ -168,9 +168,10 @@ TEST_F(ModSelectWindow, SaveWithNothingTickedSaysSoAndWritesNothing) {
 // appear while this window is still open.
 TEST_F(ModSelectWindow, ModalSaveWritesTheTickedModsWhileOpen) {
     std::vector<bool> openAtBox;
-    const TMessagePresenter previous =
-        SetMessagePresenter([&](const std::string&, const std::string&, TMsgKind) {
+    const TMessagePresenter previous = SetMessagePresenter(
+        [&](const std::string&, const std::string&, TMsgKind, const TStringList&) {
             openAtBox.push_back(window->get_visible());
+            return 0;
         });
     const bool closed = uitest::LoopEnds(
         *window, [this] { window->ShowModal(); },
