@@ -1,6 +1,7 @@
 #include "platform/PngLoader.hpp"
 
 #include "platform/FileOps.hpp"
+#include "platform/PngDataBound.hpp"
 
 #include <cerrno>
 #include <fcntl.h>
@@ -117,7 +118,8 @@ std::string ReadWhole(const std::string& path, std::string& bytes) {
 } // namespace
 
 bool DecodePng(const std::string& bytes, TImage& image, std::string& reason, int maxSide) {
-    if (!CheckHeader(bytes, maxSide, reason))
+    // The bound on the image data comes first: a decoder would inflate a bomb to its end.
+    if (!CheckHeader(bytes, maxSide, reason) || !CheckPngImageData(bytes, reason))
         return false;
     // GdkPixbuf's whole-file decoder, unlike its incremental loader, fails on missing image data
     // instead of returning a partly filled image. It takes a path; an anonymous in-memory file
