@@ -54,6 +54,24 @@ void DrawColoredName(const std::string& name, TImage& panel) {
     }
 }
 
+TBlankChars BlankGlyphs() {
+    TBlankChars blank = GameBlankChars();
+    for (std::size_t c = 0; c < CharImages.size(); ++c) {
+        if (!blank[c])
+            continue;
+        TImage first(kGlyphCell, kGlyphCell);
+        TImage other(kGlyphCell, kGlyphCell);
+        for (const TClr& k : ColorTable) {
+            ComposeCell(other, CharImages[c], TBGRAPixel{k.blue, k.green, k.red, 255});
+            if (&k == &ColorTable.front())
+                first = other;
+            else if (other.pixels != first.pixels)
+                blank[c] = false;
+        }
+    }
+    return blank;
+}
+
 void DrawCharMap(TImage& map) {
     for (int column = 0; column < kCharMapColumns; ++column)
         for (int row = 0; row < kCharMapRows; ++row)

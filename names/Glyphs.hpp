@@ -2,6 +2,7 @@
 // character map. Pixels are TImages; the windows turn them into what the toolkit shows.
 #pragma once
 
+#include "names/NameTools.hpp"
 #include "platform/Image.hpp"
 
 #include <string>
@@ -22,6 +23,10 @@ bool LoadCharImages();
 // character takes one cell, its glyph tinted with its colour code's colour; bytes above 127 leave
 // their cell empty; colour codes take no room. An empty name draws nothing.
 void DrawColoredName(const std::string& name, TImage& panel);
+
+// The game's blank characters whose glyph in CharImages also draws the same in every colour, so
+// a code before them changes nothing on the previews either.
+TBlankChars BlankGlyphs();
 
 // Lays every glyph, untinted and at its own size, onto map (kCharMapWidth x kCharMapHeight, painted
 // by the caller): code c at column c % 16, row c / 16, column by column, so where larger glyphs

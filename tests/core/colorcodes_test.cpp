@@ -1,6 +1,7 @@
 // The colour-code scanner: which bytes are codes, which are visible and in which colour. Needs
 // nothing.
 #include "names/ColorCodes.hpp"
+#include "support/ScannedName.hpp"
 
 #include <gtest/gtest.h>
 #include <string>
@@ -8,26 +9,15 @@
 
 namespace {
 
-// Visible text and, per visible character, the colour index it stands in.
-struct TScanned {
-    std::string visible;
-    std::vector<int> colors;
-};
-
-TScanned Scan(const std::string& name) {
-    TScanned out;
-    TNameScan scan = StartNameScan(name);
-    while (scan.position <= scan.length) {
-        if (NextVisibleChar(scan)) {
-            out.visible += static_cast<char>(scan.current);
-            out.colors.push_back(scan.colorIndex);
-            const TClr& c = ColorTable[static_cast<std::size_t>(scan.colorIndex)];
-            EXPECT_EQ(scan.color.red, c.red);
-            EXPECT_EQ(scan.color.green, c.green);
-            EXPECT_EQ(scan.color.blue, c.blue);
-            EXPECT_EQ(scan.color.alpha, 255);
-            ++scan.position;
-        }
+// The drawing colour of each visible character is its index's table colour, opaque.
+TScanned ScanChecked(const std::string& name) {
+    const TScanned out = Scan(name);
+    for (std::size_t i = 0; i < out.colors.size(); ++i) {
+        const TClr& c = ColorTable[static_cast<std::size_t>(out.colors[i])];
+        EXPECT_EQ(out.pixels[i].red, c.red);
+        EXPECT_EQ(out.pixels[i].green, c.green);
+        EXPECT_EQ(out.pixels[i].blue, c.blue);
+        EXPECT_EQ(out.pixels[i].alpha, 255);
     }
     return out;
 }
@@ -60,7 +50,7 @@ TEST(ColorCodes, VisibleTextAndColours) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const TScanned got = Scan(c.name);
+        const TScanned got = ScanChecked(c.name);
         EXPECT_EQ(got.visible, c.visible);
         EXPECT_EQ(got.colors, c.colors);
         EXPECT_EQ(StripColorCodes(c.name), c.visible);
