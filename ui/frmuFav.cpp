@@ -102,6 +102,19 @@ void AddFavorite(const std::string& name) {
     grid.SetCell(grid.RowCount() - 1, name);
 }
 
+bool HighlightFavorite(const std::string& name) {
+    if (!frmFav)
+        return false;
+    TStringGrid& grid = frmFav->sgNames;
+    for (int r = 1; r < grid.RowCount(); ++r) {
+        if (grid.Cell(r) == name) {
+            grid.SetRow(r);
+            return true;
+        }
+    }
+    return false;
+}
+
 // Keys 1 .. Count in order, empty values skipped. Only keys present in the section can give a
 // name, so the loop runs over those rather than up to a hand-edited Count of two billion.
 void LoadFavorites() {

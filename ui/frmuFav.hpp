@@ -37,6 +37,9 @@ extern TfrmFav* frmFav;
 
 // Appends a name to the favourites list, whether or not the window is shown.
 void AddFavorite(const std::string& name);
+// When name is in the list, makes its row the current one, which the window shows at its next
+// showing, and returns true.
+bool HighlightFavorite(const std::string& name);
 // Draws the highlighted favourite onto the preview's pixels; nothing when no row is current.
 void RefreshPreview(TImage& canvas);
 // The favourites hooks: read and write the list through the open settings file.

@@ -185,6 +185,11 @@ void TfrmMain::btnAddToFavClick() {
         ShowMessageBox("Error", "Cannot add a empty name to favorites.", TMsgKind::Warning);
         return;
     }
+    if (HighlightFavorite(PlayerName)) {
+        ShowMessageBox("Favorites", PlayerName + " is already in your favourites.",
+                       TMsgKind::Information);
+        return;
+    }
     AddFavorite(PlayerName);
     ShowMessageBox("Success", "Name added to favorites.", TMsgKind::Information);
 }

@@ -5,6 +5,7 @@
 #include "app/Startup.hpp"
 #include "common/uCommon.hpp"
 #include "names/Glyphs.hpp"
+#include "platform/IniFile.hpp"
 #include "support/MessageRecorder.hpp"
 #include "support/TempDir.hpp"
 #include "ui/CaseName.hpp"
@@ -302,6 +303,7 @@ TEST_F(MainWindowTest, ControlCodesFromTheMapSurviveSettingsAndConfigFile) {
     EXPECT_EQ(ReadFile(cfg), "seta name \"" + name + "\"\n");
 
     IniPath = dir / "marlix.ini";
+    InitFavModule();
     SaveSettings();
     SavedName.clear();
     LoadSettings();
@@ -461,6 +463,44 @@ TEST_F(MainWindowTest, EscapeWithAModifierDoesNotQuit) {
     uitest::SendKey(*window, GDK_Escape, GDK_CONTROL_MASK);
     uitest::SendKey(*window, GDK_Escape, GDK_SHIFT_MASK);
     EXPECT_TRUE(window->get_visible());
+}
+
+// The second Add to Fav of a name says so, adds no row, and the Favorites window opens on the
+// row that holds it; the settings file then lists the name once.
+TEST_F(MainWindowTest, AddingAFavouriteTwiceKeepsOneRowAndHighlightsIt) {
+    TfrmFav& fav = windows->fav;
+    TMessageRecorder recorder;
+    for (const char* name : {"A", "^1Red", "B"}) {
+        PlayerName = name;
+        window->btnAddToFav.clicked();
+    }
+    recorder.boxes.clear();
+    PlayerName = "^1Red";
+    window->btnAddToFav.clicked();
+    EXPECT_EQ(recorder.boxes,
+              (std::vector<TRecordedBox>{
+                  {"Favorites", "^1Red is already in your favourites.", TMsgKind::Information}}));
+    EXPECT_EQ(fav.sgNames.RowCount(), 4);
+    EXPECT_TRUE(uitest::LoopEnds(
+        fav, [&] { fav.ShowModal(); },
+        [&] {
+            EXPECT_EQ(fav.sgNames.Row(), 2);
+            Gtk::TreeModel::iterator it = fav.sgNames.View().get_selection()->get_selected();
+            ASSERT_TRUE(it);
+            EXPECT_EQ(fav.sgNames.View().get_model()->get_path(it).to_string(), "1");
+            fav.btnCancel.clicked();
+        }));
+
+    TTempDir dir;
+    IniPath = dir / "marlix.ini";
+    InitFavModule();
+    SaveSettings();
+    TIniFile ini(IniPath);
+    EXPECT_EQ(ini.ReadString("Favorites", "Count", ""), "3");
+    const std::vector<std::string> stored = {ini.ReadString("Favorites", "1", ""),
+                                             ini.ReadString("Favorites", "2", ""),
+                                             ini.ReadString("Favorites", "3", "")};
+    EXPECT_EQ(stored, (std::vector<std::string>{"A", "^1Red", "B"}));
 }
 
 struct TSavedNameCase {
