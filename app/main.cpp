@@ -4,8 +4,48 @@
 #include "platform/widgets/Toolkit.hpp"
 
 #include <cstdio>
+#include <cstring>
+
+namespace {
+
+const char* const kUsage =
+    "Usage: marlix [--help | --version]\n"
+    "Compose a coloured OpenArena player name and save it into the game's q3config.cfg.\n"
+    "\n"
+    "  --help     print this help and exit\n"
+    "  --version  print the version and exit\n"
+    "\n"
+    "Without an option Marlix opens its window; it also takes GTK+'s options, such as\n"
+    "--display. See marlix(1).\n";
+
+// Handles the program's own options, which all end it: returns the exit status, or -1 to go on
+// with no arguments left.
+int HandleOptions(int argc, char** argv) {
+    if (argc < 2)
+        return -1;
+    const bool help = std::strcmp(argv[1], "--help") == 0;
+    const bool version = std::strcmp(argv[1], "--version") == 0;
+    if (argc == 2 && help) {
+        std::fputs(kUsage, stdout);
+        return 0;
+    }
+    if (argc == 2 && version) {
+        std::puts("marlix " MARLIX_VERSION);
+        return 0;
+    }
+    const char* unknown = help || version ? argv[2] : argv[1];
+    std::fprintf(stderr, "marlix: unknown %s: %s\n", unknown[0] == '-' ? "option" : "argument",
+                 unknown);
+    std::fputs(kUsage, stderr);
+    return 2;
+}
+
+} // namespace
 
 int main(int argc, char** argv) {
+    TakeToolkitOptions(argc, argv);
+    if (const int status = HandleOptions(argc, argv); status >= 0)
+        return status;
     InitModules();
     InitPaths();
     if (!StartToolkit(argc, argv)) {

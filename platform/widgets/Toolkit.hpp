@@ -1,6 +1,10 @@
 // Starting the toolkit once per process.
 #pragma once
 
+// Takes the toolkit's own options (--display and the like) out of argc/argv without opening a
+// display, so that what remains is the program's own.
+void TakeToolkitOptions(int& argc, char**& argv);
+
 // Initialises GTK and gtkmm; false, and nothing else done, when no display can be opened
 // (Gtk::Main on its own would end the process then). Later calls return the first answer.
 bool StartToolkit(int& argc, char**& argv);

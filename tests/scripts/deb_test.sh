@@ -59,6 +59,10 @@ version=$(sed -n 's/^project(marlix VERSION \([0-9.]*\).*/\1/p' "$src/CMakeLists
 pkg_version=$(dpkg-deb -f "$deb" Version)
 [ "${pkg_version%-*}" = "$version" ] || fail "package version $pkg_version is not $version-N"
 dpkg-deb -f "$deb" Depends | grep -q 'libgtkmm-2.4' || fail "Depends lacks gtkmm: $(dpkg-deb -f "$deb" Depends)"
+# python3 runs only the optional font tool.
+! dpkg-deb -f "$deb" Depends | grep -qw python3 || fail "Depends has python3: $(dpkg-deb -f "$deb" Depends)"
+[ "$(dpkg-deb -f "$deb" Recommends)" = python3 ] || fail "Recommends: $(dpkg-deb -f "$deb" Recommends)"
+[ "$(dpkg-deb -f "$deb" Suggests)" = openarena ] || fail "Suggests: $(dpkg-deb -f "$deb" Suggests)"
 
 dpkg-deb -x "$deb" "$tmp/root"
 for f in usr/bin/marlix usr/lib/marlix/marlix usr/share/applications/io.github.marlix.Marlix.desktop \

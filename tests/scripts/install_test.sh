@@ -78,6 +78,15 @@ for word in q3config.cfg temp.new q3config.cfg.bak .marlix/marlix.ini writeconfi
     grep -qF -- "$word" <<<"$page" || fail "the man page does not mention $word"
 done
 
+# The man page names the paths of this prefix, in the example commands quoted for the shell.
+for path in "$prefix/share/marlix" "$prefix/lib/marlix/marlix" "$prefix/lib/marlix/import-game-font"; do
+    grep -qF -- "$path" <<<"$page" || fail "the man page does not name $path"
+done
+if [ "$prefix" != /usr ]; then
+    ! grep -qF /usr/lib/marlix <<<"$page" || fail "the man page names /usr/lib/marlix for $prefix"
+    grep -qF -- "'$prefix/lib/marlix/marlix'" <<<"$page" || fail "the man page's command is not quoted"
+fi
+
 # The version a user sees in the software centre and the man page follows the project's.
 version=$(sed -n 's/^project(marlix VERSION \([0-9.]*\).*/\1/p' "$src/CMakeLists.txt")
 grep -q "<release version=\"$version\"" "$metainfo" || fail "metainfo has no release $version"
@@ -88,6 +97,8 @@ entry_value() {
     sed -n "s/^$1=//p" "$desktop" | sed 's/\\\\/\\/g; s/%%/%/g'
 }
 exec_line=$(entry_value Exec)
+wm_class=$(entry_value StartupWMClass)
+[ -n "$wm_class" ] || fail "the menu entry has no StartupWMClass"
 work_dir=$(entry_value Path)
 [ "$work_dir" = "$prefix/share/marlix" ] || fail "Path= is '$work_dir', want '$prefix/share/marlix'"
 
@@ -152,6 +163,9 @@ run_installed() {
         cat "$tmp/run.log"
         fail "started $how, the main window did not appear"
     }
+    # Docks match the window to its menu entry by the window's class.
+    xdotool search --all --pid "$pid" --class "^$wm_class\$" 2>/dev/null | grep -qx "$wid" ||
+        fail "started $how, the main window's class is not StartupWMClass=$wm_class"
     quit_and_wait "$pid" "$wid" || fail "started $how, the program did not quit on Escape"
 }
 
