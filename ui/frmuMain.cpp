@@ -3,7 +3,9 @@
 #include "common/uCommon.hpp"
 #include "gamecfg/ConfigRewrite.hpp"
 #include "names/Glyphs.hpp"
+#include "names/ServerName.hpp"
 #include "platform/widgets/Art.hpp"
+#include "platform/widgets/ByteText.hpp"
 #include "ui/frmuAbout.hpp"
 #include "ui/frmuCfg.hpp"
 #include "ui/frmuFav.hpp"
@@ -43,7 +45,8 @@ constexpr int kButtonFont = 16;
 TfrmMain::TfrmMain()
     : TForm("frmMain", "Marlix", 440, 342, TBorder::Fixed), lblEnterName("Enter your name below"),
       btnClear("Clear"), btnSaveCfg("Save to Config"), btnSaveSel("Save Select"), btnAbout("About"),
-      btnName("Config"), btnQuit("Quit"), btnAddToFav("Add to Fav"), btnFav("Favorites") {
+      btnName("Config"), btnQuit("Quit"), btnAddToFav("Add to Fav"), btnFav("Favorites"),
+      stStatus("") {
     frmMain = this;
     SetWindowIcon(MarlixIconSizes());
 
@@ -115,6 +118,14 @@ TfrmMain::TfrmMain()
     SetTabOrder({&edName, &btnClear, &btnQuit, &btnAbout, &btnName, &btnFav, &btnAddToFav,
                  &btnSaveSel, &btnSaveCfg});
     SetCancelButton(btnQuit);
+
+    stStatus.set_name("stStatus");
+    stStatus.set_alignment(0, 0.5);
+    stStatus.set_padding(7, 0);
+    // A long line loses its middle, so both the byte count and the reason stay in sight.
+    stStatus.set_ellipsize(Pango::ELLIPSIZE_MIDDLE);
+    PlaceStatusLine(stStatus, StatusHeight);
+    RefreshStatus();
     FormCreate();
 }
 
@@ -126,6 +137,11 @@ void TfrmMain::edNameChange() {
     PlayerName = edName.Text();
     shpPrv.Invalidate();
     RefreshPreview();
+    RefreshStatus();
+}
+
+void TfrmMain::FormShow() {
+    RefreshStatus(); // PlayerName may hold the game's name while the box is empty
 }
 
 void TfrmMain::shpPrvPaint(TImage& canvas) {
@@ -201,6 +217,12 @@ void TfrmMain::btnFavClick() {
 
 void TfrmMain::RefreshPreview() {
     shpPrv.Repaint();
+}
+
+void TfrmMain::RefreshStatus() {
+    const std::string line = BytesToDisplay(NameStatusLine(PlayerName));
+    stStatus.set_text(line);
+    stStatus.set_tooltip_text(line); // the whole line when it is too long to show
 }
 
 void TfrmMain::ClearName() {

@@ -14,6 +14,8 @@
 
 class TfrmMain : public TForm {
   public:
+    static constexpr int StatusHeight = 20;
+
     TfrmMain();
     ~TfrmMain() override;
 
@@ -30,6 +32,7 @@ class TfrmMain : public TForm {
     TBitBtn btnQuit;
     TBitBtn btnAddToFav;
     TBitBtn btnFav;
+    TLabel stStatus; // below the client area: the name's size and what servers make of it
 
     void edNameChange();
     void shpPrvPaint(TImage& canvas);
@@ -47,11 +50,16 @@ class TfrmMain : public TForm {
 
     // Draws PlayerName on the preview now.
     void RefreshPreview();
+    // Says how many bytes PlayerName takes and what servers will show of it.
+    void RefreshStatus();
     void ClearName();
     // Inserts bytes where the caret is, or in front of the selection, and puts the caret after
     // them.
     void InsertAtCursor(const std::string& s);
     void InsertColorCode(int n);
+
+  protected:
+    void FormShow() override;
 };
 
 // The main window while it exists; created first at start-up.

@@ -25,6 +25,18 @@ void TForm::Place(Gtk::Widget& control, int left, int top, int width, int height
     control.show();
 }
 
+void TForm::PlaceStatusLine(Gtk::Widget& line, int height) {
+    if (!withStatus_.get_parent()) {
+        remove();
+        withStatus_.pack_start(client_, Gtk::PACK_SHRINK);
+        add(withStatus_);
+        withStatus_.show();
+    }
+    line.set_size_request(-1, height);
+    withStatus_.pack_start(line, Gtk::PACK_SHRINK);
+    line.show();
+}
+
 void TForm::SetTabOrder(const std::vector<Gtk::Widget*>& controls) {
     client_.set_focus_chain(controls);
 }

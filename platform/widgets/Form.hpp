@@ -2,6 +2,7 @@
 // positions, a modal show that runs a nested loop, and Escape as the cancel button.
 #pragma once
 
+#include <gtkmm/box.h>
 #include <gtkmm/button.h>
 #include <gtkmm/fixed.h>
 #include <gtkmm/window.h>
@@ -34,6 +35,10 @@ class TForm : public Gtk::Window {
     // Hides the window; a modal show then returns. The window object stays, with its state.
     void Close();
 
+    // A strip of this height along the bottom, below the client area: the window grows by it and
+    // every control keeps its place.
+    void PlaceStatusLine(Gtk::Widget& line, int height);
+
     Gtk::Fixed& ClientArea() { return client_; }
 
   protected:
@@ -48,6 +53,7 @@ class TForm : public Gtk::Window {
 
   private:
     Gtk::Fixed client_;
+    Gtk::VBox withStatus_; // holds client_ and the status line once there is one
     Gtk::Button* cancel_ = nullptr;
     bool showing_ = false;
     bool closedWhileShowing_ = false;

@@ -85,7 +85,7 @@ TEST_F(MainWindowTest, ControlsSitWhereTheLayoutPutsThem) {
     int x = 0, y = 0;
     window->get_position(x, y);
     EXPECT_EQ(x, (window->get_screen()->get_width() - 440) / 2);
-    EXPECT_EQ(y, (window->get_screen()->get_height() - 342) / 2);
+    EXPECT_EQ(y, (window->get_screen()->get_height() - 342 - TfrmMain::StatusHeight) / 2);
 
     const TPlace places[] = {
         {"edName", 8, 32, 424, 24},        {"clr0", 8, 64, 40, 30},
@@ -114,6 +114,19 @@ TEST_F(MainWindowTest, ControlsSitWhereTheLayoutPutsThem) {
     EXPECT_EQ(label.get_y(), 8);
     EXPECT_GE(label.get_width(), 137);
     EXPECT_EQ(label.get_height(), 17);
+
+    // The status line runs along the bottom, below the client area, which keeps its size.
+    int width = 0, height = 0;
+    window->get_size(width, height);
+    EXPECT_EQ(width, 440);
+    EXPECT_EQ(height, 342 + TfrmMain::StatusHeight);
+    const Gtk::Allocation status = window->stStatus.get_allocation();
+    EXPECT_EQ(status.get_x(), 0);
+    EXPECT_EQ(status.get_y(), 342);
+    EXPECT_EQ(status.get_width(), 440);
+    EXPECT_EQ(status.get_height(), TfrmMain::StatusHeight);
+    EXPECT_EQ(client.get_x(), 0);
+    EXPECT_EQ(client.get_y(), 0);
 }
 
 TEST_F(MainWindowTest, TabOrderAndCursorsAndAccessibleNames) {
@@ -218,6 +231,36 @@ TEST_F(MainWindowTest, TypedNameShowsRedAndWhiteCellsCentredOnThePreview) {
     const TImage cleared = uitest::ScreenPixels(window->shpPrv);
     EXPECT_EQ(CountInCell(cleared, 148, 12, grey), 256);
     EXPECT_EQ(CountInCell(cleared, 260, 12, grey), 256);
+}
+
+TEST_F(MainWindowTest, StatusLineFollowsTheNameAsItIsTyped) {
+    PlayerName = "FromGame";
+    ShowWindow();
+    // The box is empty, but the name Save would write is the one read from the game.
+    EXPECT_EQ(window->stStatus.get_text(), "8 of 35 bytes");
+    struct TStep {
+        std::string typed;
+        std::string status;
+    };
+    const TStep steps[] = {
+        {"^1Red", "5 of 35 bytes"},
+        {";", "6 of 35 bytes    Servers show: Nameless (\";\" is not allowed)"},
+    };
+    for (const TStep& step : steps) {
+        Type(step.typed);
+        EXPECT_EQ(window->stStatus.get_text(), step.status) << step.typed;
+    }
+    window->edName.SetText("^1RedRocket^7WithAVeryLongNameTail123\x01");
+    EXPECT_EQ(window->stStatus.get_text(), "38 of 35 bytes    Servers show: "
+                                           "^1RedRocket^7WithAVeryLongNameTail1 (cut at 35 bytes)");
+    // Bytes that are not UTF-8 reach the line as the box shows them.
+    window->edName.SetText("\x01"
+                           "caf\xE9");
+    EXPECT_EQ(window->stStatus.get_text(),
+              "5 of 35 bytes    Servers show: \u2401caf. (letters above 127 show as dots)");
+    window->ClearName();
+    EXPECT_EQ(window->stStatus.get_text(),
+              "0 of 35 bytes    Servers show: Nameless (the name is empty)");
 }
 
 struct TInsertCase {
@@ -505,6 +548,7 @@ TEST_F(MainWindowTest, AddingAFavouriteTwiceKeepsOneRowAndHighlightsIt) {
 
 struct TSavedNameCase {
     const char* what;
+    bool stored; // the settings hold a Name key
     std::string saved;
     std::string fromGame;
     std::string box;
@@ -513,14 +557,18 @@ struct TSavedNameCase {
 
 TEST_F(MainWindowTest, SavedNameReachesTheBoxOnlyWhenNotEmpty) {
     const TSavedNameCase cases[] = {
-        {"first start", "player", "UnnamedPlayer", "player", "player"},
-        {"empty stored name", "", "UnnamedPlayer", "", "UnnamedPlayer"},
-        {"stored name differs", "^1Stored", "Game", "^1Stored", "^1Stored"},
+        {"first start shows the game's name", false, "player", "UnnamedPlayer", "UnnamedPlayer",
+         "UnnamedPlayer"},
+        {"first start, no name in the game file", false, "player", "", "player", "player"},
+        {"stored player", true, "player", "Game", "player", "player"},
+        {"empty stored name", true, "", "UnnamedPlayer", "", "UnnamedPlayer"},
+        {"stored name differs", true, "^1Stored", "Game", "^1Stored", "^1Stored"},
     };
     for (const TSavedNameCase& c : cases) {
         windows.reset();
         windows.emplace(); // a fresh, empty edit box as after the windows are created
         window = &windows->main;
+        SavedNameStored = c.stored;
         SavedName = c.saved;
         PlayerName = c.fromGame;
         ShowSavedName();

@@ -1,0 +1,22 @@
+// What other players see of a name once a game server has it, and the status line that tells the
+// player so.
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+// A server keeps this many bytes of a name, colour codes included.
+constexpr std::size_t ServerNameBytes = 35;
+
+struct TServerName {
+    std::string shown; // the name as others see it
+    std::string why;   // plain words for every change made; empty when shown is the name itself
+};
+
+// The game refuses to send a name holding \ ; or " (the player shows as Nameless), shows every
+// byte above 127 as a dot, and a server cuts the rest to ServerNameBytes and turns a name with
+// nothing visible left into Nameless.
+TServerName ServerShownName(const std::string& name);
+
+// "N of 35 bytes", followed by what servers show and why when that differs from the name.
+std::string NameStatusLine(const std::string& name);

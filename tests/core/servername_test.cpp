@@ -1,0 +1,47 @@
+// What servers make of a name, and the status line built from it. Needs nothing.
+#include "names/ServerName.hpp"
+
+#include <gtest/gtest.h>
+#include <string>
+
+namespace {
+
+struct TStatusCase {
+    std::string name;
+    std::string line;
+};
+
+TEST(ServerName, StatusLineSaysWhatServersShowAndWhy) {
+    const std::string long40 = "^1RedRocket^7WithAVeryLongNameTail123";
+    const TStatusCase cases[] = {
+        {"^1Red^7Rocket", "13 of 35 bytes"},
+        {"^9x^", "4 of 35 bytes"}, // ^9 is no colour code: it is seen as it stands
+        {std::string(35, 'a'), "35 of 35 bytes"},
+        {std::string(36, 'a'),
+         "36 of 35 bytes    Servers show: " + std::string(35, 'a') + " (cut at 35 bytes)"},
+        {long40, "37 of 35 bytes    Servers show: ^1RedRocket^7WithAVeryLongNameTail1 (cut at "
+                 "35 bytes)"},
+        {"a;b", "3 of 35 bytes    Servers show: Nameless (\";\" is not allowed)"},
+        {"a\\b", "3 of 35 bytes    Servers show: Nameless (\"\\\" is not allowed)"},
+        {"\"x", "2 of 35 bytes    Servers show: Nameless ('\"' is not allowed)"},
+        {"a;\\b\"", "5 of 35 bytes    Servers show: Nameless (\"\\\", \";\" and '\"' are not "
+                    "allowed)"},
+        // Refused characters win over every other change.
+        {"caf\xC3\xA9;" + std::string(40, 'x'),
+         "46 of 35 bytes    Servers show: Nameless (\";\" is not allowed)"},
+        {"caf\xC3\xA9", "5 of 35 bytes    Servers show: caf.. (letters above 127 show as dots)"},
+        {"\xE9t\xE9", "3 of 35 bytes    Servers show: .t. (letters above 127 show as dots)"},
+        {"\x7F\x01x", "3 of 35 bytes"},
+        {"", "0 of 35 bytes    Servers show: Nameless (the name is empty)"},
+        {"^1^2", "4 of 35 bytes    Servers show: Nameless (colour codes alone are no name)"},
+        {std::string(34, 'x') + "\xC3\xA9",
+         "36 of 35 bytes    Servers show: " + std::string(34, 'x') +
+             ". (letters above 127 show as dots, cut at 35 bytes)"},
+        {"^1^2^3^4^5^6^7^8^1^2^3^4^5^6^7^8^1^2",
+         "36 of 35 bytes    Servers show: ^1^2^3^4^5^6^7^8^1^2^3^4^5^6^7^8^1^ (cut at 35 bytes)"},
+    };
+    for (const TStatusCase& c : cases)
+        EXPECT_EQ(NameStatusLine(c.name), c.line) << c.name;
+}
+
+} // namespace
