@@ -9,6 +9,8 @@
 #include <cstdlib>
 #include <sys/stat.h>
 
+bool SavedNameStored = false;
+
 namespace {
 
 const char* const kCaption = "Settings File Error";
@@ -59,7 +61,10 @@ void LoadSettings() {
                        TMsgKind::Warning);
     }
     TOpenIniFile open(ini);
-    SavedName = ini.ReadString("General", "Name", "player");
+    // No stored value can hold a line end, so that default marks a missing key.
+    const std::string name = ini.ReadString("General", "Name", "\n");
+    SavedNameStored = name != "\n";
+    SavedName = SavedNameStored ? name : "player";
     OAConfigFile = ini.ReadString("General", "OAConfigFile", "");
     if (LoadFavoritesHook)
         LoadFavoritesHook();

@@ -6,6 +6,9 @@
 // else $HOME/.marlix/marlix.ini; creates that folder, one level only, ignoring every failure.
 void InitPaths();
 
+// True when LoadSettings found a stored name (General/Name), even an empty one.
+extern bool SavedNameStored;
+
 // SavedName, OAConfigFile and, through LoadFavoritesHook, the favourites. A file that exists but
 // cannot be read gives a warning and the defaults, and keeps SaveSettings from overwriting it.
 void LoadSettings();

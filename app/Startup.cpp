@@ -16,6 +16,9 @@ void InitModules() {
 }
 
 void ShowSavedName() {
+    // Without a stored name the box starts with the game's own, so that a save keeps it.
+    if (!SavedNameStored && !PlayerName.empty())
+        SavedName = PlayerName;
     frmMain->edName.SetText(SavedName);
 }
 

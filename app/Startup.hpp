@@ -21,7 +21,9 @@ struct TWindows {
 void InitModules();
 
 // Puts SavedName into the main window's edit box as a program change of its text: an empty
-// SavedName changes nothing and keeps the name read from the game file.
+// SavedName changes nothing and keeps the name read from the game file. When the settings stored
+// no name, the name read from the game file takes SavedName's place; "player" stays only when
+// that file gave no name or an empty one.
 void ShowSavedName();
 
 // Everything after the toolkit has been initialised: loads the glyphs, creates the windows, reads

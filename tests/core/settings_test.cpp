@@ -220,6 +220,23 @@ TEST_F(SettingsTest, LoadSettingsReadsNameConfigAndFavorites) {
     }
 }
 
+TEST_F(SettingsTest, LoadSettingsTellsAStoredNameFromNone) {
+    const std::pair<std::optional<std::string>, bool> cases[] = {
+        {std::nullopt, false},
+        {"[General]\nOAConfigFile=x\n", false},
+        {"[ General ]\nName=x\n", false},
+        {"[General]\nName=\n", true},
+        {"[General]\nname=player\n", true},
+    };
+    for (const auto& [file, stored] : cases) {
+        ::unlink(IniPath.c_str());
+        if (file)
+            tmp.Write("marlix.ini", *file);
+        LoadSettings();
+        EXPECT_EQ(SavedNameStored, stored) << file.value_or("no file");
+    }
+}
+
 struct SaveCase {
     const char* what;
     std::optional<std::string> before;

@@ -1,6 +1,7 @@
 #!/usr/bin/python3
-"""First start as a player sees it: the warning, "player" in the box, a typed name saved to the
-game's config with its .bak, and the settings written at close. Needs Xvfb, D-Bus, at-spi2,
+"""First start as a player sees it: the warning, the game's own name in the box with its size on
+the status line, a typed name saved to the game's config with its .bak, and the settings written
+at close; and "player" in the box when the game's config holds no name. Needs Xvfb, D-Bus, at-spi2,
 pyatspi and xdotool (skips without them); argument: the build folder."""
 
 import os
@@ -12,7 +13,7 @@ import e2e  # noqa: E402
 FIXTURE = os.path.join(e2e.REPO, "tests", "fixtures", "q3config.cfg")
 
 
-def main(build_dir):
+def first_start(build_dir):
     with e2e.Session(build_dir) as s:
         original = s.read(FIXTURE)
         cfg = s.write_home(".openarena/baseoa/q3config.cfg", original)
@@ -28,7 +29,8 @@ def main(build_dir):
 
         main = s.wait_frame("Marlix")
         name = s.find(main, "text", "Name")
-        e2e.poll("player in the box", lambda: s.text_of(name) == "player")
+        e2e.poll("the game's name in the box", lambda: s.text_of(name) == "UnnamedPlayer")
+        s.find(main, "label", "13 of 35 bytes")
 
         s.key("Marlix", "ctrl+a", "BackSpace")
         s.type_keys("Marlix", "^1Red^7White")
@@ -54,6 +56,23 @@ def main(build_dir):
         assert settings is not None, "no settings file after closing"
         assert b"Name=^1Red^7White" in settings, settings
         assert ("OAConfigFile=" + cfg).encode() in settings, settings
+
+
+def first_start_without_a_name(build_dir):
+    with e2e.Session(build_dir) as s:
+        s.write_home(".openarena/baseoa/q3config.cfg", b"seta sensitivity 5\n")
+        s.start()
+        s.click(s.find(s.wait_alert("Warning"), "push button", "OK"))
+        main = s.wait_frame("Marlix")
+        name = s.find(main, "text", "Name")
+        e2e.poll("player in the box", lambda: s.text_of(name) == "player")
+        s.key("Marlix", "Escape")
+        assert s.wait_exit() == 0, s.stderr
+
+
+def main(build_dir):
+    first_start(build_dir)
+    first_start_without_a_name(build_dir)
     print("ok")
 
 
