@@ -2,37 +2,68 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <iterator>
 
 namespace {
 
-// Bytes an entry cannot show as they are become one character each: the control codes their
-// Unicode control picture (U+2400 + code, U+2421 for 127), every other byte U+10FF00 + byte.
+// Bytes an entry cannot show as they are become one character each: the control codes a character
+// of a default desktop's fonts (DejaVu Sans) that looks like the game's glyph for that code, every
+// other byte U+10FF00 + byte. The thick frame of codes 1 to 9 is made of block quadrants, the thin
+// one of 18 to 26 of box-drawing corners and one-eighth blocks, so each edge shows its side.
 constexpr std::uint32_t kEscapeBase = 0x10FF00;
-constexpr std::uint32_t kPictureBase = 0x2400;
-constexpr std::uint32_t kDeletePicture = 0x2421;
+constexpr std::uint32_t kControlChars[33] = {
+    0x2219,                 // 0 a tiny dot
+    0x259B, 0x2580, 0x259C, // 1 to 3: the thick frame's top
+    0x258C, 0x2591, 0x2590, // 4 to 6: its sides, and the centre the game leaves empty
+    0x2599, 0x2584, 0x259F, // 7 to 9: its bottom
+    0x2582,                 // 10 the console cursor
+    0x2588,                 // 11 a solid block
+    0x25A1,                 // 12 a hollow block
+    0x25B6,                 // 13 pointing right
+    0x25C6,                 // 14 a diamond
+    0x25CB,                 // 15 a ring
+    0x27E6, 0x27E7,         // 16, 17 brackets
+    0x250C, 0x2594, 0x2510, // 18 to 20: the thin frame's top
+    0x258F, 0x253C, 0x2595, // 21 to 23: its sides and centre
+    0x2514, 0x2581, 0x2518, // 24 to 26: its bottom
+    0x25A8,                 // 27 hatching
+    0x231E,                 // 28 a small corner tick
+    0x25D6, 0x25AC, 0x25D7, // 29 to 31: a slider's left cap, track and right cap
+    0x2190,                 // 127 pointing left
+};
+constexpr std::size_t kDeleteIndex = 32;
 
 bool IsControl(std::uint32_t cp) {
     return cp < 0x20 || cp == 0x7F;
 }
 
+// The control byte that cp stands for, or -1.
+int ControlOfChar(std::uint32_t cp) {
+    for (std::size_t i = 0; i < std::size(kControlChars); ++i) {
+        if (kControlChars[i] == cp) {
+            return i == kDeleteIndex ? 0x7F : static_cast<int>(i);
+        }
+    }
+    return -1;
+}
+
 // The characters escapes are made of; when they stand in a name themselves they are escaped too.
 bool IsEscapeChar(std::uint32_t cp) {
-    return (cp >= kPictureBase && cp < kPictureBase + 0x20) || cp == kDeletePicture ||
-           cp >= kEscapeBase;
+    return cp >= kEscapeBase || ControlOfChar(cp) >= 0;
 }
 
 std::uint32_t EscapeOf(std::uint8_t byte) {
     if (byte == 0x7F) {
-        return kDeletePicture;
+        return kControlChars[kDeleteIndex];
     }
-    return byte < 0x20 ? kPictureBase + byte : kEscapeBase + byte;
+    return byte < 0x20 ? kControlChars[byte] : kEscapeBase + byte;
 }
 
 std::uint8_t ByteOfEscape(std::uint32_t cp) {
-    if (cp == kDeletePicture) {
-        return 0x7F;
+    if (cp >= kEscapeBase) {
+        return static_cast<std::uint8_t>(cp - kEscapeBase);
     }
-    return static_cast<std::uint8_t>(cp >= kEscapeBase ? cp - kEscapeBase : cp - kPictureBase);
+    return static_cast<std::uint8_t>(ControlOfChar(cp));
 }
 
 // Length of the valid UTF-8 sequence starting at s[i] and its code point, or 0 when none starts.
