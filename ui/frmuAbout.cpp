@@ -26,6 +26,7 @@ TfrmAbout::TfrmAbout()
     btnOK.signal_clicked().connect(sigc::mem_fun(*this, &TfrmAbout::btnOKClick));
     Place(btnOK, 8, 320, 336, 30);
     SetTabOrder({&btnOK, &stAbout});
+    SetCancelButton(btnOK);
     FormCreate();
 }
 

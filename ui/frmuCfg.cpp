@@ -41,6 +41,8 @@ TfrmCfg::TfrmCfg()
     lblOACfgFile.set_size_request(-1, 17);
     cbLocalCfg.set_size_request(-1, 20);
     SetTabOrder({&edFile, &btnBrowse, &btnOK, &btnCancel, &cbLocalCfg});
+    SetDefaultButton(btnOK);
+    SetCancelButton(btnCancel);
 
     btnBrowse.signal_clicked().connect(sigc::mem_fun(*this, &TfrmCfg::btnBrowseClick));
     btnOK.signal_clicked().connect(sigc::mem_fun(*this, &TfrmCfg::btnOKClick));

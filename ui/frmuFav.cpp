@@ -39,6 +39,11 @@ TfrmFav::TfrmFav()
     btnRemove.SetGlyph(StockGlyph(*this, Gtk::Stock::REMOVE));
     btnCancel.SetGlyph(StockGlyph(*this, Gtk::Stock::QUIT));
     SetTabOrder({&btnSelect, &btnRemove, &btnCancel, &sgNames});
+    SetDefaultButton(btnSelect);
+    SetCancelButton(btnCancel);
+    // A double click on a name picks it, as Select does.
+    sgNames.View().signal_row_activated().connect(
+        [this](const Gtk::TreeModel::Path&, Gtk::TreeViewColumn*) { btnSelectClick(); });
 
     FormCreate();
 }

@@ -40,6 +40,8 @@ TfrmModSelect::TfrmModSelect()
     PlaceButton(*this, btnCancel, "btnCancel", 16, 317, 320, 147, 38,
                 sigc::mem_fun(*this, &TfrmModSelect::btnCancelClick));
     SetTabOrder({&btnSave, &btnCancel, &btnSelectAllNone, &clbMods});
+    SetDefaultButton(btnSave);
+    SetCancelButton(btnCancel);
 
     FormCreate();
 }

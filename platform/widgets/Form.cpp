@@ -1,11 +1,31 @@
 #include "platform/widgets/Form.hpp"
 
+#include <algorithm>
 #include <gdk/gdkkeysyms.h>
 #include <glibmm/main.h>
 #include <gtkmm/container.h>
+#include <gtkmm/togglebutton.h>
+
+namespace {
+
+TForm* mainForm = nullptr;      // the first form created, as the application's main window
+std::vector<TForm*> modalForms; // innermost last
+
+bool Unmodified(const GdkEventKey* event) {
+    const guint modifiers = GDK_SHIFT_MASK | GDK_CONTROL_MASK | GDK_MOD1_MASK | GDK_SUPER_MASK;
+    return (event->state & modifiers) == 0;
+}
+
+bool IsEnter(guint keyval) {
+    return keyval == GDK_Return || keyval == GDK_KP_Enter || keyval == GDK_ISO_Enter;
+}
+
+} // namespace
 
 TForm::TForm(const std::string& name, const std::string& caption, int clientWidth, int clientHeight,
              TBorder border) {
+    if (!mainForm)
+        mainForm = this;
     set_name(name);
     set_title(caption);
     set_position(Gtk::WIN_POS_CENTER);
@@ -45,6 +65,10 @@ void TForm::SetCancelButton(Gtk::Button& button) {
     cancel_ = &button;
 }
 
+void TForm::SetDefaultButton(Gtk::Button& button) {
+    default_ = &button;
+}
+
 void TForm::SetWindowIcon(const std::vector<Glib::RefPtr<Gdk::Pixbuf>>& sizes) {
     std::vector<Glib::RefPtr<Gdk::Pixbuf>> present;
     for (const auto& icon : sizes) {
@@ -60,14 +84,50 @@ void TForm::SetWindowIcon(const std::vector<Glib::RefPtr<Gdk::Pixbuf>>& sizes) {
 void TForm::ShowModal() {
     Glib::RefPtr<Glib::MainLoop> loop = Glib::MainLoop::create();
     sigc::connection ended = signal_hide().connect([&loop] { loop->quit(); });
+    Gtk::Window* opener = ModalParent();
+    if (opener == this)
+        opener = nullptr;
+    if (!get_mapped())
+        AttachDialog(*this, opener);
     set_modal(true);
-    show();
+    modalForms.push_back(this);
+    present();
     // FormShow may already have closed the window; a loop started then would never end.
     if (get_visible()) {
         loop->run();
     }
+    modalForms.erase(std::remove(modalForms.begin(), modalForms.end(), this), modalForms.end());
     ended.disconnect();
     set_modal(false);
+    // Without a window manager the focus would fall to the desktop.
+    if (opener && opener->get_mapped())
+        opener->present();
+}
+
+TForm::~TForm() {
+    if (mainForm == this)
+        mainForm = nullptr;
+    modalForms.erase(std::remove(modalForms.begin(), modalForms.end(), this), modalForms.end());
+}
+
+Gtk::Window* ModalParent() {
+    for (auto it = modalForms.rbegin(); it != modalForms.rend(); ++it)
+        if ((*it)->get_mapped())
+            return *it;
+    return mainForm && mainForm->get_mapped() ? mainForm : nullptr;
+}
+
+void AttachDialog(Gtk::Window& dialog, Gtk::Window* parent) {
+    dialog.set_type_hint(Gdk::WINDOW_TYPE_HINT_DIALOG);
+    const bool onParent = parent && parent->get_mapped();
+    if (onParent) {
+        dialog.set_transient_for(*parent);
+        dialog.set_position(Gtk::WIN_POS_CENTER_ON_PARENT);
+    } else {
+        dialog.unset_transient_for();
+        dialog.set_position(Gtk::WIN_POS_CENTER);
+    }
+    dialog.set_skip_taskbar_hint(onParent);
 }
 
 void TForm::Close() {
@@ -88,10 +148,18 @@ void TForm::on_show() {
 }
 
 bool TForm::on_key_press_event(GdkEventKey* event) {
-    const guint modifiers = GDK_SHIFT_MASK | GDK_CONTROL_MASK | GDK_MOD1_MASK | GDK_SUPER_MASK;
-    if (cancel_ && event->keyval == GDK_Escape && (event->state & modifiers) == 0) {
+    if (cancel_ && event->keyval == GDK_Escape && Unmodified(event)) {
         cancel_->clicked();
         return true;
+    }
+    if (default_ && IsEnter(event->keyval) && Unmodified(event)) {
+        Gtk::Widget* focus = get_focus();
+        const bool onPushButton = dynamic_cast<Gtk::Button*>(focus) &&
+                                  !dynamic_cast<Gtk::ToggleButton*>(focus) && focus->is_sensitive();
+        if (!onPushButton && default_->is_sensitive()) {
+            default_->clicked();
+            return true;
+        }
     }
     return Gtk::Window::on_key_press_event(event);
 }

@@ -18,6 +18,7 @@ class TForm : public Gtk::Window {
     TForm(const std::string& name, const std::string& caption, int clientWidth, int clientHeight,
           TBorder border);
     TForm(const TForm&) = delete;
+    ~TForm() override;
     TForm& operator=(const TForm&) = delete;
 
     // Puts a control on the client area with exactly this allocation.
@@ -26,11 +27,15 @@ class TForm : public Gtk::Window {
     void SetTabOrder(const std::vector<Gtk::Widget*>& controls);
     // Escape without modifier keys, with the focus anywhere in the window, clicks this button.
     void SetCancelButton(Gtk::Button& button);
+    // Enter without modifier keys clicks this button, unless the focus is on another push
+    // button, which Enter then presses as usual.
+    void SetDefaultButton(Gtk::Button& button);
     // The window's icon in every size given, largest first or in any order.
     void SetWindowIcon(const std::vector<Glib::RefPtr<Gdk::Pixbuf>>& sizes);
 
-    // Shows the window modally and returns once it has been hidden (by Close, the window
-    // manager's close button or anything else that hides it).
+    // Shows the window modally, as a dialog of the window that opens it (see ModalParent), and
+    // returns once it has been hidden (by Close, the window manager's close button or anything
+    // else that hides it). The opener gets the focus back.
     void ShowModal();
     // Hides the window; a modal show then returns. The window object stays, with its state.
     void Close();
@@ -55,9 +60,19 @@ class TForm : public Gtk::Window {
     Gtk::Fixed client_;
     Gtk::VBox withStatus_; // holds client_ and the status line once there is one
     Gtk::Button* cancel_ = nullptr;
+    Gtk::Button* default_ = nullptr;
     bool showing_ = false;
     bool closedWhileShowing_ = false;
 };
+
+// The window a dialog or message box opened now belongs to: the form shown modally last that is
+// still open, else the first form created (the main window); null when that is not on screen.
+Gtk::Window* ModalParent();
+
+// Makes a hidden window a dialog of parent for the window manager: transient for it, centred on
+// it and without a taskbar entry of its own. Without a parent on screen it is a dialog centred on
+// the desktop, with its own taskbar entry so that it cannot get lost.
+void AttachDialog(Gtk::Window& dialog, Gtk::Window* parent);
 
 // Sets a control's font to the default family at a pixel height: a positive height is the cell
 // height (ascent plus descent), a negative one the character (em) height. Labels inside the

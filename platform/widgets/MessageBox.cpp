@@ -1,6 +1,7 @@
 #include "platform/widgets/MessageBox.hpp"
 
 #include "platform/widgets/ByteText.hpp"
+#include "platform/widgets/Form.hpp"
 
 #include <gtkmm/messagedialog.h>
 
@@ -37,13 +38,19 @@ int PresentMessageBox(const std::string& caption, const std::string& text, TMsgK
     box.set_title(BytesToDisplay(caption));
     // Without this the accessibility bus names the box after its icon kind, not its caption.
     box.get_accessible()->set_name(BytesToDisplay(caption));
-    box.set_position(Gtk::WIN_POS_CENTER);
+    Gtk::Window* parent = ModalParent();
+    AttachDialog(box, parent);
     const int last = buttons.empty() ? 0 : static_cast<int>(buttons.size()) - 1;
     for (std::size_t i = 0; i < buttons.size(); ++i)
         box.add_button(BytesToDisplay(buttons[i]), static_cast<int>(i));
     if (buttons.empty())
         box.add_button("OK", 0);
     box.set_default_response(0);
+    box.present();
     const int answer = box.run();
+    box.hide();
+    // Without a window manager the focus would fall to the desktop.
+    if (parent && parent->get_mapped())
+        parent->present();
     return answer >= 0 && answer <= last ? answer : last;
 }

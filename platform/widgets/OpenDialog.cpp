@@ -1,5 +1,7 @@
 #include "platform/widgets/OpenDialog.hpp"
 
+#include "platform/widgets/Form.hpp"
+
 #include <glibmm/fileutils.h>
 #include <gtkmm/stock.h>
 #include <utility>
@@ -53,8 +55,7 @@ void TOpenDialog::Create() {
 bool TOpenDialog::Execute(Gtk::Window* parent) {
     if (!dialog_)
         Create();
-    if (parent)
-        dialog_->set_transient_for(*parent);
+    AttachDialog(*dialog_, parent);
     dialog_->set_modal(true);
     if (!fileName_.empty())
         dialog_->set_filename(fileName_);
@@ -74,5 +75,7 @@ bool TOpenDialog::Execute(Gtk::Window* parent) {
     }
     running_ = false;
     dialog_->hide();
+    if (parent && parent->get_mapped())
+        parent->present();
     return chosen;
 }

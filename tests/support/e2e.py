@@ -17,6 +17,9 @@ through xdotool. Every wait polls with a timeout; everything started is ended by
         s.click_at("Marlix", 20, 70, button=3)
         s.key("Marlix", "Escape")
         rc = s.wait_exit()
+
+    e2e.start_window_manager()             # openbox on this process's display, until the end
+    s.xprop(s.window_id("About"))          # {"WM_TRANSIENT_FOR": "0x...", ...}
 """
 
 import atexit
@@ -82,6 +85,28 @@ class _Desktop:
         self._procs = []
         if getattr(self, "runtime_dir", None):
             shutil.rmtree(self.runtime_dir, ignore_errors=True)
+
+    def start_wm(self):
+        if getattr(self, "wm", None) is not None and self.wm.poll() is None:
+            return
+        if not shutil.which("openbox"):
+            skip("openbox is not installed")
+        # Its own HOME and config folders: nothing of the runner's desktop is read or written.
+        wm_home = tempfile.mkdtemp(prefix="wm-home-", dir=self.runtime_dir)
+        env = dict(os.environ, DISPLAY=self.display, HOME=wm_home,
+                   XDG_CONFIG_HOME=os.path.join(wm_home, "config"),
+                   XDG_CACHE_HOME=os.path.join(wm_home, "cache"),
+                   XDG_RUNTIME_DIR=self.runtime_dir, DBUS_SESSION_BUS_ADDRESS=self.bus)
+        env.pop("XAUTHORITY", None)
+        self.wm = self._spawn(["openbox", "--sm-disable"], env=env)
+
+        def managing():
+            if self.wm.poll() is not None:
+                raise SystemExit("openbox ended with status %d" % self.wm.returncode)
+            check = _xprop(self.display, "-root", "_NET_SUPPORTING_WM_CHECK")
+            return check.get("_NET_SUPPORTING_WM_CHECK")
+
+        poll("openbox to manage the display", managing, timeout=30)
 
     def _spawn(self, argv, **kw):
         # Helpers die with this process even when it cannot clean up (a crash, a kill), so
@@ -174,6 +199,29 @@ class _Desktop:
 
 
 _desktop = None
+
+
+def _xprop(display, *args):
+    """xprop's answer as {property: value text}; properties that are not set are left out."""
+    env = dict(os.environ, DISPLAY=display)
+    env.pop("XAUTHORITY", None)
+    out = subprocess.run(["xprop"] + list(args), env=env, capture_output=True, text=True).stdout
+    props = {}
+    for line in out.splitlines():
+        name, sep, value = line.partition(" = ")
+        if not sep:
+            name, sep, value = line.partition(": ")
+            if not sep or "not found" in line or "no such atom" in line:
+                continue
+            value = value.split("# ")[-1]
+        props[name.split("(")[0]] = value.strip()
+    return props
+
+
+def start_window_manager():
+    """Starts openbox on the display of this process's Sessions (start one Session first); it
+    runs until the process ends."""
+    _desktop.start_wm()
 
 
 def _die_with_parent():
@@ -353,6 +401,19 @@ class Session:
         wid = self.window_id(caption)
         subprocess.run(["xdotool", "mousemove", "--sync", "--window", wid, str(x), str(y),
                         "click", str(button)], env=self.env, check=True)
+
+    def xprop(self, wid, *props):
+        """Properties of an X window (a decimal id, as window_id gives), or of the root
+        window for "-root"."""
+        return _xprop(_desktop.display, *((["-root"] if wid == "-root" else ["-id", wid]) +
+                                          list(props)))
+
+    def geometry(self, wid):
+        """(x, y, width, height) of an X window's client area on the screen."""
+        out = subprocess.run(["xdotool", "getwindowgeometry", "--shell", wid], env=self.env,
+                             capture_output=True, text=True, check=True).stdout
+        values = dict(line.split("=", 1) for line in out.split())
+        return tuple(int(values[k]) for k in ("X", "Y", "WIDTH", "HEIGHT"))
 
     def type_keys(self, caption, text):
         """Types text, key by key, into the window with that caption."""

@@ -56,17 +56,11 @@ TEST(AboutWindowTest, LayoutAndText) {
     EXPECT_LE(height, 304);
 }
 
-TEST(AboutWindowTest, FragOnClosesButEscapeDoesNot) {
+TEST(AboutWindowTest, FragOnCloses) {
     UITEST_NEED_DISPLAY();
     TfrmAbout about;
-    bool stillOpenAfterEscape = false;
-    Glib::signal_idle().connect_once([&] {
-        uitest::SendKey(about, GDK_Escape);
-        stillOpenAfterEscape = about.get_visible();
-        about.btnOK.clicked();
-    });
+    Glib::signal_idle().connect_once([&] { about.btnOK.clicked(); });
     about.ShowModal();
-    EXPECT_TRUE(stillOpenAfterEscape);
     EXPECT_FALSE(about.get_visible());
 }
 

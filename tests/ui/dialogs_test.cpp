@@ -1,0 +1,252 @@
+// Dialogs and message boxes belong to the window that opens them, and the keys that close or
+// confirm each dialog. Needs an X display and a temporary folder.
+#include "common/uCommon.hpp"
+#include "platform/widgets/Buttons.hpp"
+#include "platform/widgets/Edit.hpp"
+#include "platform/widgets/Form.hpp"
+#include "platform/widgets/MessageBox.hpp"
+#include "support/MessageRecorder.hpp"
+#include "support/TempDir.hpp"
+#include "ui/UiTest.hpp"
+#include "ui/frmuAbout.hpp"
+#include "ui/frmuCfg.hpp"
+#include "ui/frmuFav.hpp"
+#include "ui/frmuModSelect.hpp"
+
+#include <fstream>
+#include <glibmm/main.h>
+#include <gtkmm/messagedialog.h>
+#include <optional>
+
+namespace {
+
+class TProbeForm : public TForm {
+  public:
+    TProbeForm(int width, int height)
+        : TForm("frmProbe", "Probe", width, height, TBorder::Fixed), btnOK("OK"), btnOther("Other"),
+          cbTick("Tick") {
+        Place(edText, 0, 0, 100, 24);
+        Place(btnOK, 0, 30, 60, 30);
+        Place(btnOther, 70, 30, 60, 30);
+        Place(cbTick, 0, 70, 60, 20);
+        btnOK.signal_clicked().connect([this] { clicked += "OK "; });
+        btnOther.signal_clicked().connect([this] { clicked += "Other "; });
+    }
+    TEdit edText;
+    TButton btnOK;
+    TButton btnOther;
+    TCheckBox cbTick;
+    std::string clicked;
+};
+
+struct TDialogFacts {
+    Gtk::Window* transientFor;
+    Gdk::WindowTypeHint type;
+    bool skipTaskbar;
+    int x, y;
+};
+
+TDialogFacts FactsOf(Gtk::Window& w) {
+    TDialogFacts f{w.get_transient_for(), w.get_type_hint(), w.get_skip_taskbar_hint(), 0, 0};
+    w.get_position(f.x, f.y);
+    return f;
+}
+
+TEST(DialogTest, ModalFormsAndMessageBoxesAreDialogsOfTheirOpener) {
+    UITEST_NEED_DISPLAY();
+    TProbeForm owner(300, 200); // the first form made: the main window
+    owner.set_position(Gtk::WIN_POS_NONE);
+    owner.move(20, 30);
+    uitest::ShowAndWait(owner);
+    int ownerX = 0, ownerY = 0;
+    owner.get_position(ownerX, ownerY);
+
+    TProbeForm dialog(100, 80);
+    std::optional<TDialogFacts> ofDialog, ofBox;
+    ASSERT_TRUE(uitest::LoopEnds(
+        dialog, [&] { dialog.ShowModal(); },
+        [&] {
+            uitest::Drain();
+            ofDialog = FactsOf(dialog);
+            EXPECT_EQ(ModalParent(), &dialog);
+            // A box opened now answers to the dialog, not to the main window.
+            Glib::signal_idle().connect_once([&] {
+                uitest::Drain();
+                for (Gtk::Window* top : Gtk::Window::list_toplevels())
+                    if (auto* box = dynamic_cast<Gtk::MessageDialog*>(top)) {
+                        ofBox = FactsOf(*box);
+                        box->response(0);
+                    }
+            });
+            PresentMessageBox("Caption", "Text", TMsgKind::Information, {"OK"});
+            dialog.Close();
+        }));
+    EXPECT_EQ(ModalParent(), &owner);
+
+    ASSERT_TRUE(ofDialog);
+    EXPECT_EQ(ofDialog->transientFor, &owner);
+    EXPECT_EQ(ofDialog->type, Gdk::WINDOW_TYPE_HINT_DIALOG);
+    EXPECT_TRUE(ofDialog->skipTaskbar);
+    // Centred on the main window, wherever that is.
+    const Gtk::Allocation client = dialog.get_allocation();
+    EXPECT_EQ(ofDialog->x, ownerX + (300 - client.get_width()) / 2);
+    EXPECT_EQ(ofDialog->y, ownerY + (200 - client.get_height()) / 2);
+    ASSERT_TRUE(ofBox);
+    EXPECT_EQ(ofBox->transientFor, &dialog);
+    EXPECT_EQ(ofBox->type, Gdk::WINDOW_TYPE_HINT_DIALOG);
+    EXPECT_TRUE(ofBox->skipTaskbar);
+
+    // With the main window hidden (a box at start-up) a dialog stands on its own.
+    owner.hide();
+    std::optional<TDialogFacts> alone;
+    ASSERT_TRUE(uitest::LoopEnds(
+        dialog, [&] { dialog.ShowModal(); },
+        [&] {
+            uitest::Drain();
+            alone = FactsOf(dialog);
+            dialog.Close();
+        }));
+    ASSERT_TRUE(alone);
+    EXPECT_EQ(alone->transientFor, nullptr);
+    EXPECT_FALSE(alone->skipTaskbar);
+    EXPECT_EQ(alone->x, (dialog.get_screen()->get_width() - 100) / 2);
+}
+
+TEST(DialogTest, EnterClicksTheDefaultButtonUnlessAnotherPushButtonHasTheFocus) {
+    UITEST_NEED_DISPLAY();
+    struct TCase {
+        const char* what;
+        int focus; // 0 edit box, 1 OK, 2 Other, 3 check box
+        guint keyval, state;
+        const char* clicked;
+    };
+    const TCase cases[] = {
+        {"Enter in the edit box", 0, GDK_Return, 0, "OK "},
+        {"keypad Enter in the edit box", 0, GDK_KP_Enter, 0, "OK "},
+        {"Enter on the check box", 3, GDK_Return, 0, "OK "},
+        {"Enter on the default button", 1, GDK_Return, 0, "OK "},
+        {"Enter on another button presses that one", 2, GDK_Return, 0, "Other "},
+        {"Ctrl+Enter", 0, GDK_Return, GDK_CONTROL_MASK, ""},
+    };
+    for (const TCase& c : cases) {
+        TProbeForm form(200, 100);
+        form.SetDefaultButton(form.btnOK);
+        uitest::ShowAndWait(form);
+        Gtk::Widget* focus[] = {&form.edText, &form.btnOK, &form.btnOther, &form.cbTick};
+        focus[c.focus]->grab_focus();
+        uitest::SendKey(form, c.keyval, c.state);
+        // A button pressed from the keyboard clicks once the key is up or shortly after.
+        for (int i = 0; i < 100 && form.clicked.empty() && *c.clicked; ++i)
+            uitest::Drain();
+        EXPECT_EQ(form.clicked, c.clicked) << c.what;
+    }
+}
+
+// The four dialogs, each opened as the main window opens it.
+class DialogKeys : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        UITEST_NEED_DISPLAY();
+        PlayerName = "typed";
+        OAConfigFile = temp.Write("baseoa/q3config.cfg", "seta name \"old\"\n");
+        ModList.clear();
+        LocalConfig = false;
+        about.emplace();
+        fav.emplace();
+        cfg.emplace();
+        mods.emplace();
+    }
+
+    // Shows the dialog modally, presses a key once it is up, and reports whether that closed it.
+    bool KeyCloses(TForm& dialog, guint keyval, const std::function<void()>& before = {}) {
+        bool open = true;
+        const bool ended = uitest::LoopEnds(
+            dialog, [&] { dialog.ShowModal(); },
+            [&] {
+                uitest::Drain();
+                if (before)
+                    before();
+                uitest::SendKey(dialog, keyval);
+                for (int i = 0; i < 20 && dialog.get_visible(); ++i)
+                    uitest::Drain();
+                open = dialog.get_visible();
+                dialog.hide();
+            });
+        return ended && !open;
+    }
+
+    TTempDir temp;
+    TMessageRecorder boxes;
+    std::optional<TfrmAbout> about;
+    std::optional<TfrmFav> fav;
+    std::optional<TfrmCfg> cfg;
+    std::optional<TfrmModSelect> mods;
+};
+
+TEST_F(DialogKeys, EscapeClosesEachDialogAsItsCancelDoes) {
+    AddFavorite("^1Fav");
+    EXPECT_TRUE(KeyCloses(*about, GDK_Escape));
+    EXPECT_TRUE(KeyCloses(*fav, GDK_Escape));
+    EXPECT_TRUE(KeyCloses(*cfg, GDK_Escape, [&] {
+        cfg->edFile.SetText((temp / "baseoa"));
+        cfg->cbLocalCfg.SetChecked(true);
+    }));
+    EXPECT_TRUE(KeyCloses(*mods, GDK_Escape));
+    // Nothing was picked, stored or saved.
+    EXPECT_EQ(PlayerName, "typed");
+    EXPECT_EQ(OAConfigFile, (temp / "baseoa/q3config.cfg"));
+    EXPECT_FALSE(LocalConfig);
+    EXPECT_EQ(TTempDir::Read(temp / "baseoa/q3config.cfg"), "seta name \"old\"\n");
+    EXPECT_TRUE(boxes.boxes.empty());
+}
+
+TEST_F(DialogKeys, EnterPressesEachDialogsMainButton) {
+    AddFavorite("^1Fav");
+    AddFavorite("^2Other");
+    EXPECT_TRUE(KeyCloses(*fav, GDK_Return, [&] { fav->sgNames.View().grab_focus(); }));
+    EXPECT_EQ(PlayerName, "^1Fav");
+
+    const std::string other = temp.Write("other/baseoa/q3config.cfg", "seta name \"x\"\n");
+    EXPECT_TRUE(KeyCloses(*cfg, GDK_Return, [&] {
+        cfg->edFile.SetText(other);
+        cfg->edFile.grab_focus();
+    }));
+    EXPECT_EQ(OAConfigFile, other);
+
+    EXPECT_TRUE(KeyCloses(*mods, GDK_Return, [&] { mods->clbMods.View().grab_focus(); }));
+    EXPECT_EQ(TTempDir::Read(temp / "other/baseoa/q3config.cfg"), "seta name \"^1Fav\"\n");
+}
+
+TEST_F(DialogKeys, DoubleClickOnAFavouriteSelectsIt) {
+    AddFavorite("^1First");
+    AddFavorite("^2Second");
+    bool closed = false;
+    ASSERT_TRUE(uitest::LoopEnds(
+        *fav, [&] { fav->ShowModal(); },
+        [&] {
+            uitest::Drain();
+            Gtk::TreeView& view = fav->sgNames.View();
+            Gdk::Rectangle row;
+            view.get_background_area(Gtk::TreePath("1"), *view.get_column(0), row);
+            const double x = row.get_x() + 10, y = row.get_y() + row.get_height() / 2.0;
+            for (GdkEventType type : {GDK_BUTTON_PRESS, GDK_BUTTON_RELEASE, GDK_BUTTON_PRESS,
+                                      GDK_2BUTTON_PRESS, GDK_BUTTON_RELEASE}) {
+                GdkEvent* event = gdk_event_new(type);
+                event->button.window = GDK_WINDOW(g_object_ref(view.get_bin_window()->gobj()));
+                event->button.send_event = TRUE;
+                event->button.time = GDK_CURRENT_TIME;
+                event->button.x = x;
+                event->button.y = y;
+                event->button.button = 1;
+                gtk_main_do_event(event);
+                gdk_event_free(event);
+            }
+            uitest::Drain();
+            closed = !fav->get_visible();
+            fav->hide();
+        }));
+    EXPECT_TRUE(closed);
+    EXPECT_EQ(PlayerName, "^2Second");
+}
+
+} // namespace
