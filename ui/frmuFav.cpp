@@ -1,16 +1,42 @@
 #include "ui/frmuFav.hpp"
 
 #include "common/uCommon.hpp"
+#include "names/ColorCodes.hpp"
 #include "names/Glyphs.hpp"
 #include "platform/IniFile.hpp"
 #include "platform/widgets/Art.hpp"
 
+#include <algorithm>
 #include <charconv>
 #include <gtkmm/stock.h>
 #include <set>
 #include <string>
 
 TfrmFav* frmFav = nullptr;
+
+namespace {
+
+constexpr int kPlateMargin = 2;
+
+// A row's name as the preview draws it, on a plate of the preview's grey just larger than the
+// name, so that white or yellow names stay readable on a light list and the row's own colour,
+// the highlight included, shows around it.
+void DrawRowName(const std::string& name, TImage& canvas) {
+    const long long visible = static_cast<long long>(StripColorCodes(name).size());
+    if (visible == 0)
+        return;
+    const long long left = canvas.width / 2 - (visible * kGlyphCell) / 2 - kPlateMargin;
+    const long long right = left + visible * kGlyphCell + 2 * kPlateMargin;
+    const int top = canvas.height / 2 - kGlyphCell / 2 - kPlateMargin;
+    for (int y = std::max(top, 0); y < std::min(top + kGlyphCell + 2 * kPlateMargin, canvas.height);
+         ++y)
+        for (long long x = std::max(left, 0LL);
+             x < std::min(right, static_cast<long long>(canvas.width)); ++x)
+            canvas.At(static_cast<int>(x), y) = TBGRAPixel{72, 72, 72, 255};
+    DrawColoredName(name, canvas);
+}
+
+} // namespace
 
 TfrmFav::TfrmFav()
     : TForm("frmFav", "Favorites", 459, 459, TBorder::Fixed), btnSelect("Select"),
@@ -22,6 +48,7 @@ TfrmFav::TfrmFav()
     sgNames.SetCell(0, "Favorite names");
     SetFontHeight(sgNames.View(), 16);
     SetFontHeight(sgNames.TitleLabel(), 16);
+    sgNames.SetCellPainter(DrawRowName, kGlyphCell + 2 * kPlateMargin);
     sgNames.signal_selection().connect(sigc::mem_fun(*this, &TfrmFav::sgNamesSelection));
     Place(sgNames, 9, 8, 440, 360);
 

@@ -121,6 +121,11 @@ void TStringGrid::CopyRow(int from, int to) {
     SetCell(to, text);
 }
 
+void TStringGrid::SetCellPainter(TCellPainter painter, int minHeight) {
+    renderer_.SetPainter(std::move(painter), minHeight);
+    column_.queue_resize();
+}
+
 int TStringGrid::ColWidth() const {
     return column_.get_fixed_width();
 }

@@ -1,6 +1,8 @@
 // A one-column, read-only string grid with a title row, on a Gtk::TreeView.
 #pragma once
 
+#include "platform/widgets/PaintedTextCell.hpp"
+
 #include <gtkmm/label.h>
 #include <gtkmm/liststore.h>
 #include <gtkmm/scrolledwindow.h>
@@ -36,6 +38,10 @@ class TStringGrid : public Gtk::ScrolledWindow {
     int ColWidth() const;
     void SetColWidth(int width);
 
+    // Data rows draw their text through painter, at least minHeight pixels tall; the cells still
+    // hold the text, which the accessibility layer reads.
+    void SetCellPainter(TCellPainter painter, int minHeight);
+
     Gtk::TreeView& View() { return view_; }
     Gtk::Label& TitleLabel() { return title_; }
 
@@ -57,7 +63,7 @@ class TStringGrid : public Gtk::ScrolledWindow {
     Glib::RefPtr<Gtk::ListStore> store_;
     Gtk::TreeView view_;
     Gtk::TreeViewColumn column_;
-    Gtk::CellRendererText renderer_;
+    TPaintedTextCell renderer_;
     Gtk::Label title_;
     std::vector<std::string> cells_; // row 0 is the title
     int row_ = 0;

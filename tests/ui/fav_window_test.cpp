@@ -1,6 +1,6 @@
 // The favourites window against real widgets: the list's current-row rule, Remove, Select,
-// Cancel, the preview, and the list's round trip through the settings file.
-// Needs an X display (./test runs ctest under Xvfb) and a temporary folder.
+// Cancel, the preview, the rows drawn in colour, and the list's round trip through the settings
+// file. Needs an X display (./test runs ctest under Xvfb) and a temporary folder.
 #include "common/uCommon.hpp"
 #include "platform/IniFile.hpp"
 #include "platform/widgets/ByteText.hpp"
@@ -159,6 +159,66 @@ TEST_F(FavWindow, PreviewDrawsTheCurrentRowOnly) {
     window->btnRemoveClick();
     window->btnRemoveClick();
     EXPECT_EQ(DrawnPixels(), 0);
+}
+
+struct TRowPixels {
+    int red = 0, blue = 0; // pixels of exactly the code colours ^1 and ^4
+    TBGRAPixel background; // the cell's left end, where no glyph lies
+};
+
+// What row of the grid shows on screen, read back from the tree view's own window.
+TRowPixels RowPixels(TStringGrid& grid, int row) {
+    Gtk::TreeView& view = grid.View();
+    Gtk::TreeModel::Path path;
+    path.push_back(row - 1);
+    Gdk::Rectangle cell;
+    view.get_cell_area(path, *view.get_column(0), cell);
+    int left = 0, top = 0;
+    view.convert_bin_window_to_widget_coords(cell.get_x(), cell.get_y(), left, top);
+    const TImage shot = uitest::ScreenPixels(view);
+    TRowPixels out;
+    out.background = shot.At(left + 2, top + cell.get_height() / 2);
+    for (int y = top; y < top + cell.get_height(); ++y)
+        for (int x = left; x < left + cell.get_width(); ++x) {
+            const TBGRAPixel p = shot.At(x, y);
+            out.red += p.red == 255 && p.green == 0 && p.blue == 0;
+            out.blue += p.red == 0 && p.green == 0 && p.blue == 255;
+        }
+    return out;
+}
+
+// The fixture's glyphs are opaque white squares, so each visible character is a 16 x 16 block
+// of its colour on the row, and the highlight shows around the blocks.
+TEST_F(FavWindow, RowsDrawTheirNamesInColourAndKeepTheHighlight) {
+    AddFavorite("^1Red");
+    AddFavorite("^4Blue");
+    uitest::ShowAndWait(*window);
+    const TRowPixels first = RowPixels(window->sgNames, 1);
+    const TRowPixels second = RowPixels(window->sgNames, 2);
+    EXPECT_EQ(first.red, 3 * 16 * 16);
+    EXPECT_EQ(first.blue, 0);
+    EXPECT_EQ(second.blue, 4 * 16 * 16);
+    EXPECT_EQ(second.red, 0);
+    EXPECT_NE(first.background, second.background) << "the highlighted row looks like the other";
+
+    UserSelects(2);
+    uitest::Drain();
+    const TRowPixels moved = RowPixels(window->sgNames, 1);
+    EXPECT_EQ(moved.red, 3 * 16 * 16);
+    EXPECT_EQ(moved.background, second.background);
+    EXPECT_EQ(RowPixels(window->sgNames, 2).background, first.background);
+}
+
+// The cell still holds the name as text, which screen readers and the accessibility tree read.
+TEST_F(FavWindow, RowsKeepTheNameAsText) {
+    const std::string name = "^1Red^7Rocket";
+    AddFavorite(name);
+    Gtk::TreeViewColumn& column = *window->sgNames.View().get_column(0);
+    auto* text = dynamic_cast<Gtk::CellRendererText*>(column.get_first_cell_renderer());
+    ASSERT_NE(text, nullptr);
+    Glib::RefPtr<Gtk::TreeModel> model = window->sgNames.View().get_model();
+    column.cell_set_cell_data(model, model->children().begin(), false, false);
+    EXPECT_EQ(DisplayToBytes(text->property_text().get_value()), name);
 }
 
 TEST_F(FavWindow, SelectSetsThePlayerNameAndCloses) {
