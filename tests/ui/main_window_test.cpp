@@ -253,11 +253,11 @@ TEST_F(MainWindowTest, StatusLineFollowsTheNameAsItIsTyped) {
     window->edName.SetText("^1RedRocket^7WithAVeryLongNameTail123\x01");
     EXPECT_EQ(window->stStatus.get_text(), "38 of 35 bytes    Servers show: "
                                            "^1RedRocket^7WithAVeryLongNameTail1 (cut at 35 bytes)");
-    // Bytes that are not UTF-8 reach the line as the box shows them.
+    // Bytes that are not UTF-8 reach the line as the box shows them, code 1 as its look-alike.
     window->edName.SetText("\x01"
                            "caf\xE9");
     EXPECT_EQ(window->stStatus.get_text(),
-              "5 of 35 bytes    Servers show: \u2401caf. (letters above 127 show as dots)");
+              "5 of 35 bytes    Servers show: \u259Bcaf. (letters above 127 show as dots)");
     window->ClearName();
     EXPECT_EQ(window->stStatus.get_text(),
               "0 of 35 bytes    Servers show: Nameless (the name is empty)");
