@@ -47,28 +47,19 @@ int OpenOldFile(const std::string& path, int& fd, struct stat& st) {
     return err;
 }
 
-// Copies in to the writer with every name line replaced, showing the box of the first failure.
-bool CopyReplacingNameLines(TLineReader& reader, TLineWriter& writer, const std::string& path) {
-    const std::string nameLine = MakeNameLine(PlayerName);
-    const std::string readFailed = " The config file could not be read.No changes were made.";
-    std::string line;
-    do {
-        if (!reader.ReadLine(line)) {
-            ShowError(readFailed);
-            return false;
-        }
-        if (!writer.WriteLine(IsNameLine(line) ? nameLine : line)) {
-            ShowError("A new file could not be written for: " + path + ". " +
-                      "No changes were made.");
-            return false;
-        }
-    } while (!reader.AtEnd());
-    // AtEnd takes a read error for the end; a copy cut short there must not replace the file.
-    if (reader.Error()) {
-        ShowError(readFailed);
+// Copies in to the writer with every name command given PlayerName, showing the box of a failure.
+bool CopyGivingTheName(TLineReader& reader, TLineWriter& writer, const std::string& path) {
+    switch (CopyWithName(reader, writer, PlayerName)) {
+    case TCopyResult::Ok:
+        return true;
+    case TCopyResult::ReadFailed:
+        ShowError(" The config file could not be read.No changes were made.");
         return false;
+    case TCopyResult::WriteFailed:
+        break;
     }
-    return true;
+    ShowError("A new file could not be written for: " + path + ". " + "No changes were made.");
+    return false;
 }
 
 // Flushes, fsyncs and closes the new file; the first failing status, 0 when all went well.
@@ -80,16 +71,59 @@ int FinishNewFile(TLineWriter& writer, int fd) {
     return err ? err : closeErr;
 }
 
+bool IsFolder(const std::string& path) {
+    struct stat st;
+    return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+// A player who has never started the game has no config file yet: the name line alone, made
+// where the path names a file in an existing folder and the user agrees, is enough for the game.
+// Written as a save writes, through newPath, with the mode the game gives a new file.
+bool OfferToCreate(const std::string& path, const std::string& target, const std::string& newPath) {
+    if (AskMessageBox("OA Config File",
+                      path + " does not exist yet. Create it with your name? The game fills in "
+                             "the rest when it next starts.",
+                      TMsgKind::Information, {"Yes", "No"}) != 0)
+        return false;
+    int out = -1;
+    if (CreateFresh(newPath, 0666, out) != 0) {
+        ShowError(" Th file: " + path + " cannot be opened." +
+                  "Please set a valid config file in MARLIX configuration options.");
+        return false;
+    }
+    TLineWriter writer(out);
+    int err = writer.WriteLine(MakeNameLine(PlayerName)) ? 0 : writer.Error();
+    if (!err)
+        err = FinishNewFile(writer, out);
+    else
+        CloseFd(out);
+    if (!err && ::rename(newPath.c_str(), target.c_str()) != 0)
+        err = errno;
+    if (err) {
+        ::unlink(newPath.c_str());
+        ShowError("A new file could not be written for: " + path + ". " + "No changes were made.");
+        return false;
+    }
+    FsyncParentDir(target);
+    return true;
+}
+
 } // namespace
 
 bool NameFitsConfigLine(const std::string& name, std::string* why) {
     static const std::string forbidden("\"\r\n\0", 4);
     const std::size_t at = name.find_first_of(forbidden);
-    if (at == std::string::npos)
+    if (at == std::string::npos && name.size() <= MaxConfigNameBytes)
         return true;
-    if (why)
+    if (why && at != std::string::npos)
         *why = "The name cannot be saved: character " + std::to_string(at + 1) + " is " +
                DescribeForbidden(name[at]) + ". No changes were made.";
+    else if (why)
+        *why = "The name cannot be saved: it is " + std::to_string(name.size()) +
+               " bytes long, and the game's config file holds names of at most " +
+               std::to_string(MaxConfigNameBytes) +
+               " bytes. The game would run the rest of a longer name as console commands. No "
+               "changes were made.";
     return false;
 }
 
@@ -111,7 +145,10 @@ bool SaveNameToConfig(const std::string& path) {
     int in = -1;
     int out = -1;
     struct stat old;
-    if (OpenOldFile(target, in, old) != 0 || CreateFresh(newPath, 0600, out) != 0) {
+    const int openErr = OpenOldFile(target, in, old);
+    if (openErr == ENOENT && IsFolder(DirectoryPart(target)))
+        return OfferToCreate(path, target, newPath);
+    if (openErr != 0 || CreateFresh(newPath, 0600, out) != 0) {
         if (in >= 0)
             CloseFd(in);
         ShowError(" Th file: " + path + " cannot be opened." +
@@ -124,7 +161,7 @@ bool SaveNameToConfig(const std::string& path) {
 
     TLineReader reader(in);
     TLineWriter writer(out);
-    bool ok = CopyReplacingNameLines(reader, writer, path);
+    bool ok = CopyGivingTheName(reader, writer, path);
     if (CloseFd(in) != 0) {
         ShowError("The config file: " + path + " could not be closed." + "No changes were made.");
         ok = false;
@@ -142,10 +179,10 @@ bool SaveNameToConfig(const std::string& path) {
     }
 
     // The backup is a second name for the old file, made before the new one takes the path, so a
-    // crash at any point leaves the path naming a complete file. Its outcome is not reported.
+    // crash at any point leaves the path naming a complete file. The old backup goes only when
+    // the new one replaces it. Its outcome is not reported: the save goes on without one.
     const std::string backupPath = folder + "/" + FileNamePart(target) + ".bak";
-    ::unlink(backupPath.c_str());
-    LinkOrCopy(target, backupPath);
+    ReplaceBackup(target, backupPath);
 
     if (::rename(newPath.c_str(), target.c_str()) != 0) {
         ::unlink(newPath.c_str());

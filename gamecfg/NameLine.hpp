@@ -1,19 +1,46 @@
-// The one line of a game config file that holds the player's name: seta name "<name>".
+// The commands of a game config file that set the player's name, read and rewritten the way the
+// game runs them: `seta name <value>` or `set name <value>` in any ASCII case, wherever the
+// console finds such a command (after blanks, after a ";", before a comment). Binds, aliases and
+// settings that merely hold such text inside quotes are other commands.
 #pragma once
 
+#include <cstddef>
 #include <string>
 
-// True when line holds the nine bytes "seta name" anywhere: exact, case-sensitive, untrimmed, so
-// "seta name_extra 1" and comments that mention it count too.
-bool IsNameLine(const std::string& line);
+class TLineReader;
+class TLineWriter;
 
-// The name a name line holds: the line without its first 11 bytes and its last byte. Lines of 12
-// bytes or fewer give the empty name.
-std::string NameFromLine(const std::string& line);
+// What one command (as TCommandSplitter gives it) does with the name.
+struct TNameCommand {
+    bool hasValue = false;      // false for `seta name` alone, which only prints the name
+    std::string value;          // the value tokens joined by one blank, as the game sets it
+    std::size_t valueBegin = 0; // the bytes of the value, quotes included; with no value, both
+    std::size_t valueEnd = 0;   // are where the token `name` ends
+};
 
-// seta name "<name>", the name byte for byte and unescaped.
+// True when command is seta or set of the setting name; *found, when given, receives the rest.
+bool IsNameLine(const std::string& command, TNameCommand* found = nullptr);
+
+// The line the game itself writes for name: seta name "<name>".
 std::string MakeNameLine(const std::string& name);
 
-// Sets PlayerName from the first name line of OAConfigFile. Silent: a file that cannot be opened
-// or read, or holds no name line, leaves PlayerName as it is.
+// command, a name command described by found, with its value replaced by "<name>". A result the
+// console would cut becomes MakeNameLine(name), with what followed the value (blanks, a comment)
+// moved to a line of its own.
+std::string ReplaceNameValue(const std::string& command, const TNameCommand& found,
+                             const std::string& name);
+
+// The name the game loads from the file at path: the value of its last name command that has one.
+// False, with name unchanged, when it has none or is not a regular file that can be read whole.
+bool ReadNameFromFile(const std::string& path, std::string& name);
+
+// Sets PlayerName from OAConfigFile by ReadNameFromFile. Silent: a file that gives no name leaves
+// PlayerName as it is.
 void ReadNameFromConfig();
+
+enum class TCopyResult { Ok, ReadFailed, WriteFailed };
+
+// Copies in to out with the value of every name command replaced by name, every other byte as it
+// was. Without a name command, MakeNameLine(name) is added where the game's reading of the file
+// ends, on a line of its own, so the game loads the name in any case.
+TCopyResult CopyWithName(TLineReader& in, TLineWriter& out, const std::string& name);

@@ -57,6 +57,33 @@ int CopyFdContents(int from, int to) {
     }
 }
 
+// Copies the content, permission bits and (where the process may) owner of from into out.
+int CopyFileInto(const std::string& from, int out) {
+    const int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
+    if (in < 0)
+        return errno;
+    struct stat st;
+    int err = ::fstat(in, &st) == 0 ? 0 : errno;
+    if (!err) {
+        CopyOwnerAndMode(out, st.st_uid, st.st_gid, st.st_mode);
+        err = CopyFdContents(in, out);
+    }
+    CloseFd(in);
+    return err;
+}
+
+// from copied into a new file to, created fresh (see CreateFresh), fsynced and closed.
+int CopyFileTo(const std::string& from, const std::string& to) {
+    int out = -1;
+    if (int err = CreateFresh(to, 0600, out))
+        return err;
+    int err = CopyFileInto(from, out);
+    if (!err && ::fsync(out) != 0)
+        err = errno;
+    const int closeErr = CloseFd(out);
+    return err ? err : closeErr;
+}
+
 } // namespace
 
 int WriteAll(int fd, const char* data, std::size_t size) {
@@ -118,30 +145,20 @@ int ResolveSymlinks(const std::string& path, std::string& target) {
     return ELOOP;
 }
 
-int LinkOrCopy(const std::string& from, const std::string& to) {
-    if (::link(from.c_str(), to.c_str()) == 0)
-        return 0;
-    if (errno != EPERM && errno != EXDEV && errno != EMLINK && errno != ENOTSUP &&
-        errno != EOPNOTSUPP)
+int ReplaceBackup(const std::string& from, const std::string& backup) {
+    const std::string temp = backup + ".new";
+    if (::unlink(temp.c_str()) != 0 && errno != ENOENT)
         return errno;
-
-    const int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
-    if (in < 0)
-        return errno;
-    struct stat st;
-    std::string temp;
-    int out = -1;
-    int err = ::fstat(in, &st) == 0 ? 0 : errno;
-    if (!err)
-        err = OpenTempBeside(to, temp, out);
-    if (err) {
-        CloseFd(in);
+    int err = ::link(from.c_str(), temp.c_str()) == 0 ? 0 : CopyFileTo(from, temp);
+    if (!err && ::rename(temp.c_str(), backup.c_str()) != 0)
+        err = errno;
+    // A rename between two links to one file does nothing, which happens when the last save was
+    // killed after its backup was made: temp then has to go here.
+    ::unlink(temp.c_str());
+    if (err)
         return err;
-    }
-    CopyOwnerAndMode(out, st.st_uid, st.st_gid, st.st_mode);
-    err = CopyFdContents(in, out);
-    CloseFd(in);
-    return CommitTemp(out, temp, to, err);
+    FsyncParentDir(backup);
+    return 0;
 }
 
 int ListFolder(const std::string& dir, std::vector<std::string>& names) {

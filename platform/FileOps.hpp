@@ -24,9 +24,11 @@ int CreateFresh(const std::string& path, mode_t mode, int& fd);
 // path itself when it is no link. Fails with ELOOP on a cycle.
 int ResolveSymlinks(const std::string& path, std::string& target);
 
-// Makes to name the content of from without touching from: a hard link, or where the file system
-// refuses one, a copy written beside to, fsynced and renamed into place. to must not exist.
-int LinkOrCopy(const std::string& from, const std::string& to);
+// Makes backup name the content of from, replacing the file there only in the last step: from is
+// hard-linked, or when linking fails for any reason copied, to backup + ".new" (an old file or
+// link of that name is removed first, never followed), which is then renamed over backup. On any
+// failure the old backup is left as it was and no backup + ".new" remains.
+int ReplaceBackup(const std::string& from, const std::string& backup);
 
 // The entry names of a folder in the order the system lists them, "." and ".." left out.
 int ListFolder(const std::string& dir, std::vector<std::string>& names);

@@ -1,5 +1,6 @@
-// Streaming text lines over a file descriptor. A line ends at LF, CR or CR LF and has no length
-// limit; only the current line is held in memory. Every status is an errno value, 0 for success.
+// Streaming text over a file descriptor. ReadLine gives whole lines (ending at LF, CR or CR LF, of
+// any length); PeekByte and GetByte let a parser keep no more of a line than it needs. Every status
+// is an errno value, 0 for success.
 #pragma once
 
 #include <cstddef>
@@ -18,6 +19,18 @@ class TLineReader {
     bool AtEnd();
     int Error() const { return error_; }
 
+    // The next byte (0 to 255) without taking it; -1 at the end of the file or after a read error.
+    int PeekByte() {
+        return pos_ < len_ || Fill() ? static_cast<unsigned char>(buffer_[pos_]) : -1;
+    }
+    // The next byte, taken; -1 as for PeekByte.
+    int GetByte() {
+        const int c = PeekByte();
+        if (c >= 0)
+            ++pos_;
+        return c;
+    }
+
   private:
     bool Fill();
 
@@ -35,6 +48,8 @@ class TLineWriter {
 
     // Writes line and one LF. Returns false once any write has failed (see Error()).
     bool WriteLine(const std::string& line);
+    // Writes bytes as they are.
+    bool Write(const std::string& bytes);
     // Writes out what the buffer holds.
     bool Flush();
     int Error() const { return error_; }

@@ -87,14 +87,38 @@ TEST_F(SaveNameToSelectedModsTest, NoModSelectedSavesTheConfiguredFile) {
 }
 
 TEST_F(SaveNameToSelectedModsTest, NameTheFileCannotHoldIsRefusedOnceForTheBatch) {
-    PlayerName = "a\"b";
     SelectedMods = {"baseoa", "first", "third"};
+    for (const std::string& name :
+         {std::string("a\"b"), std::string(1011, 'A'), std::string(100 * 1024, 'p')}) {
+        SCOPED_TRACE(name.size());
+        boxes.boxes.clear();
+        PlayerName = name;
+        SaveNameToSelectedMods();
+        ASSERT_EQ(boxes.boxes.size(), 1u);
+        EXPECT_EQ(boxes.boxes[0].caption, "OA Config File Error");
+        EXPECT_EQ(boxes.boxes[0].kind, TMsgKind::Error);
+        for (const char* mod : {"baseoa", "first", "third"})
+            EXPECT_EQ(TTempDir::Read(Cfg(mod)), OldLine) << mod;
+    }
+}
+
+TEST_F(SaveNameToSelectedModsTest, ModWithoutAConfigFileGetsOneWhenTheUserAgrees) {
+    dir.Write(".openarena/fresh/readme", "");
+    dir.Write(".openarena/declined/readme", "");
+    SelectedMods = {"first", "fresh", "declined"};
+    boxes.answers = {0, 1};
     SaveNameToSelectedMods();
-    ASSERT_EQ(boxes.boxes.size(), 1u);
-    EXPECT_EQ(boxes.boxes[0].caption, "OA Config File Error");
-    EXPECT_EQ(boxes.boxes[0].kind, TMsgKind::Error);
-    for (const char* mod : {"baseoa", "first", "third"})
-        EXPECT_EQ(TTempDir::Read(Cfg(mod)), OldLine) << mod;
+    ASSERT_EQ(boxes.boxes.size(), 3u);
+    EXPECT_EQ(boxes.boxes[0].text, Cfg("fresh") +
+                                       " does not exist yet. Create it with your name? "
+                                       "The game fills in the rest when it next starts.");
+    EXPECT_EQ(boxes.boxes[1].buttons, (TStringList{"Yes", "No"}));
+    EXPECT_EQ(boxes.boxes[2],
+              (TRecordedBox{"Error", "Error saving config files: \n" + Cfg("declined") + "\n",
+                            TMsgKind::Error}));
+    EXPECT_EQ(TTempDir::Read(Cfg("first")), NewLine);
+    EXPECT_EQ(TTempDir::Read(Cfg("fresh")), NewLine);
+    EXPECT_EQ(TTempDir::Read(Cfg("declined")), "");
 }
 
 } // namespace

@@ -1,5 +1,5 @@
 // Rewriting one game config file: content, backup, boxes, and what a failure leaves on disk.
-// Needs a temporary folder; the permission case is skipped as root (root ignores modes).
+// Needs a temporary folder and mkfifo; the permission case is skipped as root (root ignores modes).
 #include "common/uCommon.hpp"
 #include "gamecfg/ConfigRewrite.hpp"
 #include "tests/support/MessageRecorder.hpp"
@@ -40,20 +40,18 @@ class SaveNameToConfigTest : public ::testing::Test {
     TMessageRecorder boxes;
 };
 
-TEST_F(SaveNameToConfigTest, ReplacesEveryNameLineAndEndsLinesWithLf) {
+TEST_F(SaveNameToConfigTest, GivesEveryNameCommandTheNameAndKeepsTheOldFileAsBackup) {
     const struct {
         std::string before;
         std::string after;
     } cases[] = {
         {"seta a \"1\"\nseta name \"Old\"\nseta b \"2\"\n",
          "seta a \"1\"\nseta name \"^1New\"\nseta b \"2\"\n"},
-        {"seta name \"x\"\r\nseta name_extra 1\r\n// seta name here\r",
-         "seta name \"^1New\"\nseta name \"^1New\"\nseta name \"^1New\"\n"},
-        {"seta rate \"25000\"\rbind x y", "seta rate \"25000\"\nbind x y\n"},
-        {"", "\n"},
-        {"\n\n", "\n\n"},
-        {std::string("a\0b\nseta name \"z\"", 17), std::string("a\0b\nseta name \"^1New\"\n", 22)},
-        {"  seta name \"x\"\nSETA NAME \"y\"\n", "seta name \"^1New\"\nSETA NAME \"y\"\n"},
+        {"seta name \"x\"\r\nbind F2 \"seta name y\"\r\n",
+         "seta name \"^1New\"\r\nbind F2 \"seta name y\"\r\n"},
+        {"  seta name \"x\"\nSETA NAME \"y\"\n", "  seta name \"^1New\"\nSETA NAME \"^1New\"\n"},
+        {"seta rate \"25000\"\rbind x y", "seta rate \"25000\"\rbind x y\nseta name \"^1New\"\n"},
+        {"", "seta name \"^1New\"\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.before);
@@ -63,6 +61,7 @@ TEST_F(SaveNameToConfigTest, ReplacesEveryNameLineAndEndsLinesWithLf) {
         EXPECT_EQ(TTempDir::Read(Config()), c.after);
         EXPECT_EQ(TTempDir::Read(Backup()), c.before);
         EXPECT_FALSE(Exists(TempNew()));
+        EXPECT_FALSE(Exists(Backup() + ".new"));
     }
     EXPECT_TRUE(boxes.boxes.empty());
 }
@@ -93,7 +92,7 @@ TEST_F(SaveNameToConfigTest, HugeSingleLineIsCopiedWhole) {
     const std::string big(10 * 1024 * 1024, 'q');
     Put(big + "\r\nseta name \"Old\"");
     ASSERT_TRUE(SaveNameToConfig(Config()));
-    EXPECT_EQ(TTempDir::Read(Config()), big + "\nseta name \"^1New\"\n");
+    EXPECT_EQ(TTempDir::Read(Config()), big + "\r\nseta name \"^1New\"");
 }
 
 TEST_F(SaveNameToConfigTest, RefusesNamesTheFileCannotHold) {
@@ -106,6 +105,10 @@ TEST_F(SaveNameToConfigTest, RefusesNamesTheFileCannotHold) {
         {"\n", "character 1 is a line feed"},
         {std::string("abc\0", 4), "character 4 is a NUL byte"},
         {"x\n\"", "character 2 is a line feed"}, // the first offending character is named
+        {std::string(1011, 'A'), "it is 1011 bytes long, and the game's config file holds names "
+                                 "of at most 1010 bytes"},
+        {std::string(1013, 'A') + "seta injected pwned;bind F1 quit;", "it is 1046 bytes long"},
+        {std::string(100 * 1024, 'p'), "it is 102400 bytes long"},
     };
     const std::string before = "seta name \"Old\"\n";
     for (const auto& c : cases) {
@@ -129,15 +132,54 @@ TEST_F(SaveNameToConfigTest, RefusesNamesTheFileCannotHold) {
     EXPECT_TRUE(NameFitsConfigLine("^1a'b;c\\d\xff", nullptr));
 }
 
-TEST_F(SaveNameToConfigTest, MissingFileFailsBeforeAnythingIsWritten) {
+TEST_F(SaveNameToConfigTest, TheLongestNameIsSavedWhole) {
+    Put("seta name \"Old\"\n");
+    PlayerName = std::string(MaxConfigNameBytes, 'L');
+    ASSERT_TRUE(SaveNameToConfig(Config()));
+    EXPECT_EQ(TTempDir::Read(Config()), "seta name \"" + PlayerName + "\"\n");
+    EXPECT_TRUE(boxes.boxes.empty());
+}
+
+TEST_F(SaveNameToConfigTest, MissingFileIsCreatedWithTheNameLineWhenTheUserAgrees) {
     dir.Write("baseoa/other", "");
+    const std::string question = Config() + " does not exist yet. Create it with your name? The "
+                                            "game fills in the rest when it next starts.";
     EXPECT_FALSE(SaveNameToConfig(Config()));
-    EXPECT_EQ(boxes.boxes,
-              std::vector<TRecordedBox>{Error(" Th file: " + Config() +
-                                              " cannot be opened.Please set a valid config file "
-                                              "in MARLIX configuration options.")});
-    EXPECT_FALSE(Exists(TempNew()));
+    ASSERT_EQ(boxes.boxes.size(), 1u);
+    EXPECT_EQ(boxes.boxes[0].text, question);
+    EXPECT_EQ(boxes.boxes[0].buttons, (TStringList{"Yes", "No"}));
     EXPECT_FALSE(Exists(Config()));
+    EXPECT_FALSE(Exists(TempNew()));
+
+    boxes.boxes.clear();
+    boxes.answers = {0};
+    const mode_t oldMask = ::umask(027);
+    const bool saved = SaveNameToConfig(Config());
+    ::umask(oldMask);
+    ASSERT_TRUE(saved);
+    ASSERT_EQ(boxes.boxes.size(), 1u);
+    EXPECT_EQ(boxes.boxes[0].text, question);
+    EXPECT_EQ(TTempDir::Read(Config()), "seta name \"^1New\"\n");
+    EXPECT_EQ(ModeOf(Config()), 0640u);
+    EXPECT_FALSE(Exists(TempNew()));
+    EXPECT_FALSE(Exists(Backup()));
+}
+
+TEST_F(SaveNameToConfigTest, MissingFolderOrNoRegularFileFailsBeforeAnythingIsWritten) {
+    const std::string fifo = dir / "fifo.cfg";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    for (const std::string& path :
+         {Config(), fifo, std::string("/dev/zero"), std::string("/dev/urandom")}) {
+        SCOPED_TRACE(path);
+        boxes.boxes.clear();
+        EXPECT_FALSE(SaveNameToConfig(path));
+        EXPECT_EQ(boxes.boxes,
+                  std::vector<TRecordedBox>{Error(" Th file: " + path +
+                                                  " cannot be opened.Please set a valid config "
+                                                  "file in MARLIX configuration options.")});
+    }
+    EXPECT_FALSE(Exists(dir / "baseoa"));
+    EXPECT_FALSE(Exists(dir / "temp.new"));
 }
 
 TEST_F(SaveNameToConfigTest, FolderInPlaceOfTheFileFailsAtTheFirstRead) {
@@ -187,6 +229,16 @@ TEST_F(SaveNameToConfigTest, LinkedConfigRewritesItsTargetAndStaysALink) {
     EXPECT_FALSE(Exists(Backup()));
     EXPECT_FALSE(Exists(dir / "shared/temp.new"));
     EXPECT_FALSE(Exists(TempNew()));
+}
+
+TEST_F(SaveNameToConfigTest, OldBackupStaysWhenNoNewOneCanBeMade) {
+    Put("seta name \"Old\"\n");
+    dir.Write("baseoa/q3config.cfg.bak", "previous");
+    dir.Write("baseoa/q3config.cfg.bak.new/inside", "blocks the temporary name");
+    ASSERT_TRUE(SaveNameToConfig(Config()));
+    EXPECT_EQ(TTempDir::Read(Config()), "seta name \"^1New\"\n");
+    EXPECT_EQ(TTempDir::Read(Backup()), "previous");
+    EXPECT_TRUE(boxes.boxes.empty());
 }
 
 TEST_F(SaveNameToConfigTest, FolderAtTheBackupPathIsLeftAndTheSaveGoesOn) {

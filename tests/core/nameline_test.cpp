@@ -1,116 +1,222 @@
-// The name line: recognising, reading and writing it, and reading the name at start-up.
-// Needs a temporary folder.
+// Name commands of a game config file: the name the game loads from a file, the file a save
+// writes, and reading the name at start-up. Needs a temporary folder and mkfifo.
+//
+// The names in the "loads" column were read by OpenArena 0.8.8 itself from the same bytes (with
+// /work/shared/realgame/game-loads-name.sh at the time the table was made); the test does not
+// need the game.
 #include "common/uCommon.hpp"
+#include "gamecfg/ConsoleText.hpp"
 #include "gamecfg/NameLine.hpp"
+#include "platform/TextFile.hpp"
 #include "tests/support/MessageRecorder.hpp"
 #include "tests/support/TempDir.hpp"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <optional>
 #include <string>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
-TEST(NameLine, RecognisesExactBytesAnywhere) {
-    const struct {
-        const char* line;
-        bool isName;
-    } cases[] = {
-        {"seta name \"x\"", true},
-        {"seta name_extra 1", true},
-        {"seta names 0", true},
-        {"// seta name is set below", true},
-        {"  seta name \"x\"", true},
-        {"seta  name \"x\"", false},
-        {"SETA NAME \"x\"", false},
-        {"seta nam", false},
-        {"", false},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.line);
-        EXPECT_EQ(IsNameLine(c.line), c.isName);
+const std::string NewName = "^1New";
+
+struct TConfigCase {
+    const char* what;
+    std::string before;
+    std::optional<std::string> loads; // none: the file sets no name
+    std::string after;                // what a save of NewName writes
+};
+
+const std::string Nul(1, '\0');
+
+const std::string LongComment = "//" + std::string(1022, 'x');
+
+const TConfigCase ConfigCases[] = {
+    {"the game's own line", "seta rate \"25000\"\nseta name \"UnnamedPlayer\"\nseta b \"2\"\n",
+     "UnnamedPlayer", "seta rate \"25000\"\nseta name \"^1New\"\nseta b \"2\"\n"},
+    {"a bind and a cycle that set the name when run",
+     "seta name \"Real\"\nbind F2 \"seta name ^1Foo\"\nseta n1 \"seta name ^1A; vstr n2\"\n",
+     "Real",
+     "seta name \"^1New\"\nbind F2 \"seta name ^1Foo\"\nseta n1 \"seta name ^1A; vstr n2\"\n"},
+    {"upper case", "SETA NAME \"Upper\"\n", "Upper", "SETA NAME \"^1New\"\n"},
+    {"set, bare value", "set name x\n", "x", "set name \"^1New\"\n"},
+    {"indented", "  seta name \"ind\"\n", "ind", "  seta name \"^1New\"\n"},
+    {"tabs", "\tseta\tname\t\"tabbed\"\n", "tabbed", "\tseta\tname\t\"^1New\"\n"},
+    {"bare words", "seta name Bob  Smith\n", "Bob Smith", "seta name \"^1New\"\n"},
+    {"two quoted values", "seta name \"a\" \"b\"\n", "a b", "seta name \"^1New\"\n"},
+    {"quoted then bare", "seta name \"a\"b\n", "a b", "seta name \"^1New\"\n"},
+    {"bare then quoted", "seta name a\"b c\"\n", "a b c", "seta name \"^1New\"\n"},
+    {"unterminated quote", "seta name \"unterm\n", "unterm", "seta name \"^1New\"\n"},
+    {"trailing comment", "seta name \"x\" // c\n", "x", "seta name \"^1New\" // c\n"},
+    {"trailing blank", "seta name \"x\" \n", "x", "seta name \"^1New\" \n"},
+    {"a comment holding ; and a name command", "seta name \"x\" // c; seta name \"y\"\n", "x",
+     "seta name \"^1New\" // c; seta name \"y\"\n"},
+    {"; inside quotes", "seta name \"a;b\"\n", "a;b", "seta name \"^1New\"\n"},
+    {"two name lines: the last wins", "seta name \"first\"\nseta name \"second\"\n", "second",
+     "seta name \"^1New\"\nseta name \"^1New\"\n"},
+    {"two commands on one line", "seta name \"a\";seta name \"b\"\n", "b",
+     "seta name \"^1New\";seta name \"^1New\"\n"},
+    {"after ; on a shared line", "seta rate 1; seta name \"shared\"\n", "shared",
+     "seta rate 1; seta name \"^1New\"\n"},
+    {"names and name_extra are other settings",
+     "seta name \"ok\"\nseta names \"bad\"\nseta name_extra \"bad2\"\n", "ok",
+     "seta name \"^1New\"\nseta names \"bad\"\nseta name_extra \"bad2\"\n"},
+    {"without a value the name is only printed", "seta name \"First\"\nseta name\n", "First",
+     "seta name \"^1New\"\nseta name \"^1New\"\n"},
+    {"empty value", "seta name \"Old\"\nseta name \"\"\n", "",
+     "seta name \"^1New\"\nseta name \"^1New\"\n"},
+    {"CR LF", "seta sensitivity \"5\"\r\nseta name \"crlf\"\r\nseta rate \"25000\"\r\n", "crlf",
+     "seta sensitivity \"5\"\r\nseta name \"^1New\"\r\nseta rate \"25000\"\r\n"},
+    {"CR", "seta rate \"1\"\rseta name \"cronly\"\r", "cronly",
+     "seta rate \"1\"\rseta name \"^1New\"\r"},
+    {"no final line end", "seta rate \"1\"\nseta name \"noeol\"", "noeol",
+     "seta rate \"1\"\nseta name \"^1New\""},
+    {"bytes above 127 separate bare words", "seta name caf\xe9x\n", "caf x",
+     "seta name \"^1New\"\n"},
+    {"bytes above 127 inside quotes", "seta name \"caf\xe9\"\n", "caf\xe9",
+     "seta name \"^1New\"\n"},
+    {"control bytes separate bare words",
+     "seta name a\x01"
+     "b\n",
+     "a b", "seta name \"^1New\"\n"},
+    {"/* */ hides a command", "/* seta name \"hidden\" */\nseta name \"after\"\n", "after",
+     "/* seta name \"hidden\" */\nseta name \"^1New\"\n"},
+    {"/* */ over lines", "seta name \"before\"\n/*\nseta name \"inside\"\n*/\n", "before",
+     "seta name \"^1New\"\n/*\nseta name \"inside\"\n*/\n"},
+    {"a quote inside /* keeps the console from seeing */",
+     "seta name \"before\"\n/* \" */\nseta name \"hidden?\"\n", "hidden?",
+     "seta name \"^1New\"\n/* \" */\nseta name \"^1New\"\n"},
+    {"trailing /* */", "seta name \"vis\" /* c */\n", "vis", "seta name \"^1New\" /* c */\n"},
+    {"/* */ inside a bare value", "seta name x/*c*/y\n", "x", "seta name \"^1New\"/*c*/y\n"},
+    {"a NUL ends what the game reads", "seta name \"a" + Nul + "b\"\nseta name \"afternul\"\n", "a",
+     "seta name \"^1New\"" + Nul + "b\"\nseta name \"afternul\"\n"},
+    {"after 1023 bytes a line is read as a new command", LongComment + "seta name \"clamped\"\n",
+     "clamped", LongComment + "seta name \"^1New\"\n"},
+    {"the 1023 bytes of a command lose the closing quote",
+     "seta name \"" + std::string(1012, 'B') + "\"\n", std::string(1012, 'B'),
+     "seta name \"^1New\"\n\n"},
+    {"the genuine file with a name bind added",
+     "// generated by quake, do not modify\nunbindall\nbind F2 \"seta name ^1Foo\"\nseta name "
+     "\"Gen\"\n",
+     "Gen",
+     "// generated by quake, do not modify\nunbindall\nbind F2 \"seta name ^1Foo\"\nseta name "
+     "\"^1New\"\n"},
+    // Without a name command the line is added where the game's reading ends.
+    {"no name command", "seta rate \"1\"\n", std::nullopt,
+     "seta rate \"1\"\nseta name \"^1New\"\n"},
+    {"no name command, no final line end", "bind x \"seta name y\"", std::nullopt,
+     "bind x \"seta name y\"\nseta name \"^1New\"\n"},
+    {"no name command, ; last", "seta rate 1;", std::nullopt,
+     "seta rate 1;\nseta name \"^1New\"\n"},
+    {"empty file", "", std::nullopt, "seta name \"^1New\"\n"},
+    {"no name command, CR LF", "seta rate 1\r\n", std::nullopt,
+     "seta rate 1\r\nseta name \"^1New\"\n"},
+    {"no name command, open /* at the end", "seta rate 1\n/* open\n", std::nullopt,
+     "seta rate 1\n/* open\n*/\nseta name \"^1New\"\n"},
+    {"no name command, open /* with a quote", "/* it's \"open", std::nullopt,
+     "/* it's \"open\"*/\nseta name \"^1New\"\n"},
+    {"no name command before a NUL", "seta rate 1" + Nul + "seta name \"x\"\n", std::nullopt,
+     "seta rate 1\nseta name \"^1New\"\n" + Nul + "seta name \"x\"\n"},
+};
+
+class NameCommandTest : public ::testing::Test {
+  protected:
+    std::string Rewrite(const std::string& before) {
+        const std::string in = dir.Write("in.cfg", before);
+        const std::string out = dir / "out.cfg";
+        const int from = ::open(in.c_str(), O_RDONLY);
+        const int to = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        EXPECT_GE(from, 0);
+        EXPECT_GE(to, 0);
+        TLineReader reader(from, 7); // small, so commands cross buffer boundaries
+        TLineWriter writer(to, 5);
+        EXPECT_EQ(CopyWithName(reader, writer, NewName), TCopyResult::Ok);
+        EXPECT_TRUE(writer.Flush());
+        ::close(from);
+        ::close(to);
+        return TTempDir::Read(out);
+    }
+    std::optional<std::string> Loads(const std::string& content) {
+        std::string name = "unchanged";
+        if (!ReadNameFromFile(dir.Write("read.cfg", content), name)) {
+            EXPECT_EQ(name, "unchanged");
+            return std::nullopt;
+        }
+        return name;
+    }
+    TTempDir dir;
+};
+
+TEST_F(NameCommandTest, ReadsWhatTheGameLoadsAndRewritesOnlyTheNameValues) {
+    for (const TConfigCase& c : ConfigCases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(Loads(c.before), c.loads);
+        const std::string after = Rewrite(c.before);
+        EXPECT_EQ(after, c.after);
+        EXPECT_EQ(Loads(after), NewName) << "the save would not take effect";
+        EXPECT_EQ(Rewrite(after), after) << "a second save changes more";
     }
 }
 
-TEST(NameLine, ReadingRuleCutsElevenBytesAndTheLast) {
-    const struct {
-        const char* line;
-        const char* name;
-    } cases[] = {
-        {"seta name \"^1Play^7er\"", "^1Play^7er"},
-        {"seta name \"\"", ""},
-        {"seta name", ""},
-        {"seta name \"x", ""}, // 12 bytes
-        {"seta name \"xy", "x"},
-        {"seta name_extra \"foo\"", "xtra \"foo"},
-        {"  seta name \"x\"", " \"x"},
-        {"seta name \"x\" ", "x\""},
-        {"seta name \"a\"b\"", "a\"b"},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.line);
-        EXPECT_EQ(NameFromLine(c.line), c.name);
-    }
+TEST_F(NameCommandTest, GenuineGameFileChangesOnlyInItsNameLine) {
+    const std::string original = TTempDir::Read(MARLIX_SOURCE_DIR "/tests/fixtures/q3config.cfg");
+    EXPECT_EQ(Loads(original), "UnnamedPlayer");
+    std::string expected = original;
+    expected.replace(expected.find("seta name \"UnnamedPlayer\""), 25, "seta name \"^1New\"");
+    EXPECT_EQ(Rewrite(original), expected);
 }
 
-TEST(NameLine, WritingAndReadingRulesRoundTrip) {
-    for (const std::string name : {"", "player", "^1Red^7", "a\"b", "\"", "x\xff\x80y", "  "}) {
+TEST(NameLine, WritingAndReadingRoundTrip) {
+    for (const std::string name : {"", "player", "^1Red^7", "a b", "x\xff\x80y", "  ", "a;b//c"}) {
         SCOPED_TRACE(name);
         const std::string line = MakeNameLine(name);
         EXPECT_EQ(line, "seta name \"" + name + "\"");
-        EXPECT_TRUE(IsNameLine(line));
-        EXPECT_EQ(NameFromLine(line), name);
+        TNameCommand found;
+        ASSERT_TRUE(IsNameLine(line, &found));
+        EXPECT_TRUE(found.hasValue);
+        EXPECT_EQ(found.value, name);
+        EXPECT_EQ(ReplaceNameValue(line, found, "z"), "seta name \"z\"");
     }
+}
+
+TEST(NameLine, ReplacedCommandTheConsoleWouldCutBecomesTheGamesLine) {
+    const std::string name(1010, 'n');
+    const std::string spaced = "seta    name    \"old\" // note";
+    TNameCommand found;
+    ASSERT_TRUE(IsNameLine(spaced, &found));
+    EXPECT_EQ(ReplaceNameValue(spaced, found, "short"), "seta    name    \"short\" // note");
+    const std::string replaced = ReplaceNameValue(spaced, found, name);
+    EXPECT_EQ(replaced, MakeNameLine(name) + "\n // note");
+    EXPECT_LE(replaced.find('\n'), MaxCommandBytes);
 }
 
 class ReadNameFromConfigTest : public ::testing::Test {
   protected:
     void SetUp() override { PlayerName = "unchanged"; }
     void TearDown() override { OAConfigFile.clear(); }
-    std::string ReadFrom(const std::string& content) {
-        OAConfigFile = dir.Write("q3config.cfg", content);
-        ReadNameFromConfig();
-        return PlayerName;
-    }
     TTempDir dir;
     TMessageRecorder boxes;
 };
 
-TEST_F(ReadNameFromConfigTest, TakesTheFirstNameLineWhateverTheLineEnds) {
-    const struct {
-        std::string content;
-        std::string name;
-    } cases[] = {
-        {"seta sensitivity \"5\"\nseta name \"^1Play^7er\"\nseta rate \"25000\"\n", "^1Play^7er"},
-        {"seta sensitivity \"5\"\r\nseta name \"^1Play^7er\"\r\n", "^1Play^7er"},
-        {"seta sensitivity \"5\"\rseta name \"^1Play^7er\"\r", "^1Play^7er"},
-        {"seta name \"first\"\nseta name \"second\"\n", "first"},
-        {"seta name_extra \"foo\"\nseta name \"x\"\n", "xtra \"foo"},
-        {"seta name \"\"", ""},
-        {"seta name \"last line without end\"", "last line without end"},
-        {std::string("seta name \"a\0b\"\n", 16), std::string("a\0b", 3)},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.content);
-        EXPECT_EQ(ReadFrom(c.content), c.name);
-    }
+TEST_F(ReadNameFromConfigTest, SetsTheNameTheGameLoads) {
+    OAConfigFile = dir.Write("q3config.cfg", "seta name \"a\"\r\nset NAME \"^1Play^7er\"\r\n");
+    ReadNameFromConfig();
+    EXPECT_EQ(PlayerName, "^1Play^7er");
+    OAConfigFile = dir.Write("q3config.cfg", "seta name \"\"\n");
+    ReadNameFromConfig();
+    EXPECT_EQ(PlayerName, "");
     EXPECT_TRUE(boxes.boxes.empty());
 }
 
-TEST_F(ReadNameFromConfigTest, NameAfterAHugeLine) {
-    const std::string big(10 * 1024 * 1024, 'x');
-    EXPECT_EQ(ReadFrom("// " + big + "\nseta name \"after\"\n"), "after");
-}
-
-TEST_F(ReadNameFromConfigTest, GenuineGameFile) {
-    OAConfigFile = MARLIX_SOURCE_DIR "/tests/fixtures/q3config.cfg";
-    ReadNameFromConfig();
-    EXPECT_EQ(PlayerName, "UnnamedPlayer");
-}
-
-TEST_F(ReadNameFromConfigTest, SilentAndUnchangedWhenThereIsNoName) {
-    EXPECT_EQ(ReadFrom(""), "unchanged");
-    EXPECT_EQ(ReadFrom("seta rate \"25000\"\nbind x \"+attack\"\n"), "unchanged");
-    for (const std::string& path : {dir / "missing.cfg", dir.Path(), std::string()}) {
+TEST_F(ReadNameFromConfigTest, NoNameAndNoRegularFileLeaveTheNameSilently) {
+    ASSERT_EQ(::mkfifo((dir / "fifo").c_str(), 0600), 0);
+    ASSERT_EQ(::symlink("/dev/zero", (dir / "zero-link").c_str()), 0);
+    for (const std::string& path :
+         {dir.Write("empty", ""), dir.Write("other", "seta rate \"25000\"\nbind x \"+attack\"\n"),
+          dir.Write("bare", "seta name\n"), dir / "missing.cfg", dir.Path(), std::string(),
+          dir / "fifo", dir / "zero-link", std::string("/dev/zero"), std::string("/dev/urandom")}) {
         SCOPED_TRACE(path);
         OAConfigFile = path;
         ReadNameFromConfig();

@@ -129,13 +129,28 @@ TEST(FileOps, CreateFreshReplacesALinkInsteadOfFollowingIt) {
     EXPECT_TRUE(S_ISREG(st.st_mode));
 }
 
-TEST(FileOps, LinkOrCopyLeavesTheSourceAndFailsOnAnExistingTarget) {
+TEST(FileOps, ReplaceBackupReplacesTheOldBackupOnlyByItsRename) {
     TTempDir dir;
     const std::string from = dir.Write("a", "content");
-    EXPECT_EQ(LinkOrCopy(from, dir / "b"), 0);
-    EXPECT_EQ(TTempDir::Read(dir / "b"), "content");
+    const std::string backup = dir.Write("a.bak", "older");
+    const std::string victim = dir.Write("victim", "keep");
+    ASSERT_EQ(::symlink(victim.c_str(), (backup + ".new").c_str()), 0);
+    EXPECT_EQ(ReplaceBackup(from, backup), 0);
+    EXPECT_EQ(TTempDir::Read(backup), "content");
     EXPECT_EQ(TTempDir::Read(from), "content");
-    EXPECT_EQ(LinkOrCopy(from, dir / "b"), EEXIST);
+    EXPECT_EQ(TTempDir::Read(victim), "keep");
+    struct stat st;
+    EXPECT_NE(::lstat((backup + ".new").c_str(), &st), 0);
+
+    // Already a link to the same file: the rename does nothing, the temporary name still goes.
+    EXPECT_EQ(ReplaceBackup(backup, backup), 0);
+    EXPECT_EQ(TTempDir::Read(backup), "content");
+    EXPECT_NE(::lstat((backup + ".new").c_str(), &st), 0);
+
+    // Nothing to back up: the old backup stays and no temporary file is left.
+    EXPECT_EQ(ReplaceBackup(dir / "missing", backup), ENOENT);
+    EXPECT_EQ(TTempDir::Read(backup), "content");
+    EXPECT_NE(::lstat((backup + ".new").c_str(), &st), 0);
 }
 
 TEST(FileOps, ReplaceFileContentsKeepsModeAndLink) {

@@ -46,8 +46,18 @@ RENAMES=rename,renameat,renameat2
 inject "no space at the first write" write error=ENOSPC:when=1 1 old "$CANNOT_WRITE" previous
 inject "I/O error at the second write, mid-copy" write error=EIO:when=2 1 old "$CANNOT_WRITE"
 inject "fsync of the new file fails" fsync,fdatasync error=EIO:when=1 1 old "$CANNOT_CLOSE" previous
-inject "final rename fails" $RENAMES error=EXDEV 1 old "$CANNOT_SET" old
+inject "final rename fails" $RENAMES error=EXDEV:when=2 1 old "$CANNOT_SET" old
+inject "the backup's rename fails" $RENAMES error=EXDEV:when=1 0 new "" previous
 inject "no hard links on this file system" link,linkat error=EPERM 0 new "" old
+inject "no space for the backup's hard link" link,linkat error=ENOSPC 0 new "" old
+inject "I/O error at the backup's hard link" link,linkat error=EIO 0 new "" old
+# Neither a link nor a copy: only calls on the backup's temporary name fail.
+dir=$WORK/no-backup
+fresh_config "$dir"
+run_save "$dir/q3config.cfg" strace -o /dev/null -P "$dir//q3config.cfg.bak.new" \
+    -e trace=link,linkat,openat -e inject=link,linkat:error=EIO -e inject=openat:error=ENOSPC
+check_save "no backup can be made" "$dir" 0 new ""
+check_backup "no backup can be made: the older backup stays" "$dir" previous
 n=$(first_read "$WORK/probe-read")
 if [ -n "$n" ]; then
     inject "read error in the old file" read error=EIO:when=$n 1 old "$CANNOT_READ" previous
@@ -76,6 +86,7 @@ for call in ${CALLS//,/ }; do
             [ "$RC" = 0 ] || fail "the save after the kill failed"
             check_content "$dir/q3config.cfg" new
             [ -e "$dir/temp.new" ] && fail "temp.new left after the next save"
+            [ -e "$dir/q3config.cfg.bak.new" ] && fail "q3config.cfg.bak.new left after the next save"
         fi
         [ "$CASE_OK" = 1 ] && kills=$((kills + 1)) || FAILED=1
     done
