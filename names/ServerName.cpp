@@ -58,9 +58,13 @@ TServerName ServerShownName(const std::string& name) {
     return {shown, JoinWords(why, ", ")};
 }
 
-std::string NameStatusLine(const std::string& name) {
+std::string NameStatusLine(const std::string& name, std::optional<std::size_t> savedBytes) {
     std::string line =
         std::to_string(name.size()) + " of " + std::to_string(ServerNameBytes) + " bytes";
+    if (savedBytes)
+        line += *savedBytes == 0   ? " (no needless codes)"
+                : *savedBytes == 1 ? " (1 byte saved)"
+                                   : " (" + std::to_string(*savedBytes) + " bytes saved)";
     const TServerName server = ServerShownName(name);
     if (!server.why.empty())
         line += "    Servers show: " + server.shown + " (" + server.why + ")";

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 
 // A server keeps this many bytes of a name, colour codes included.
@@ -18,5 +19,7 @@ struct TServerName {
 // nothing visible left into Nameless.
 TServerName ServerShownName(const std::string& name);
 
-// "N of 35 bytes", followed by what servers show and why when that differs from the name.
-std::string NameStatusLine(const std::string& name);
+// "N of 35 bytes", followed by what servers show and why when that differs from the name. With
+// savedBytes, what removing needless colour codes has just saved.
+std::string NameStatusLine(const std::string& name,
+                           std::optional<std::size_t> savedBytes = std::nullopt);

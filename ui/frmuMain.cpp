@@ -6,6 +6,7 @@
 #include "names/ServerName.hpp"
 #include "platform/widgets/Art.hpp"
 #include "platform/widgets/ByteText.hpp"
+#include "ui/NameToolsMenu.hpp"
 #include "ui/frmuAbout.hpp"
 #include "ui/frmuCfg.hpp"
 #include "ui/frmuFav.hpp"
@@ -14,6 +15,8 @@
 #include <algorithm>
 #include <cstdint>
 #include <gtkmm/stock.h>
+#include <optional>
+#include <utility>
 
 TfrmMain* frmMain = nullptr;
 
@@ -40,6 +43,10 @@ const std::array<TSwatch, 9> kSwatches = {{
 
 constexpr int kButtonFont = 16;
 
+// The name the last removal of needless codes left and the bytes it saved, told on the status
+// line until the name changes.
+std::optional<std::pair<std::string, std::size_t>> LastRemoval;
+
 } // namespace
 
 TfrmMain::TfrmMain()
@@ -62,6 +69,7 @@ TfrmMain::TfrmMain()
     SetFontHeight(edName, 16);
     Place(edName, 8, 32, 424, 24);
     edName.OnChange = [this] { edNameChange(); };
+    edName.signal_populate_popup().connect(sigc::mem_fun(*this, &TfrmMain::edNamePopulatePopup));
 
     for (int n = 0; n < 9; ++n) {
         const TSwatch& s = kSwatches[n];
@@ -135,6 +143,8 @@ TfrmMain::~TfrmMain() {
 
 void TfrmMain::edNameChange() {
     PlayerName = edName.Text();
+    if (LastRemoval && LastRemoval->first != PlayerName)
+        LastRemoval.reset();
     shpPrv.Invalidate();
     RefreshPreview();
     RefreshStatus();
@@ -220,9 +230,25 @@ void TfrmMain::RefreshPreview() {
 }
 
 void TfrmMain::RefreshStatus() {
-    const std::string line = BytesToDisplay(NameStatusLine(PlayerName));
+    std::optional<std::size_t> saved;
+    if (LastRemoval && LastRemoval->first == PlayerName)
+        saved = LastRemoval->second;
+    const std::string line = BytesToDisplay(NameStatusLine(PlayerName, saved));
     stStatus.set_text(line);
     stStatus.set_tooltip_text(line); // the whole line when it is too long to show
+}
+
+void TfrmMain::edNamePopulatePopup(Gtk::Menu* menu) {
+    AddNameTools(*menu, edName, [this](const TToolEdit& edit) { ApplyNameTool(edit); });
+}
+
+void TfrmMain::ApplyNameTool(const TToolEdit& edit) {
+    if (edit.savedBytes)
+        LastRemoval.emplace(edit.text, *edit.savedBytes);
+    edName.SetText(edit.text);
+    edName.select_region(static_cast<int>(CharIndexOfByte(edit.text, edit.selStart)),
+                         static_cast<int>(CharIndexOfByte(edit.text, edit.selEnd)));
+    RefreshStatus(); // also when the text stayed as it was
 }
 
 void TfrmMain::ClearName() {

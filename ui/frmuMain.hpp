@@ -12,6 +12,11 @@
 #include <array>
 #include <string>
 
+namespace Gtk {
+class Menu;
+}
+struct TToolEdit;
+
 class TfrmMain : public TForm {
   public:
     static constexpr int StatusHeight = 20;
@@ -52,6 +57,9 @@ class TfrmMain : public TForm {
     void RefreshPreview();
     // Says how many bytes PlayerName takes and what servers will show of it.
     void RefreshStatus();
+    // The name box's right-click menu, with the name tools added, and what a tool made.
+    void edNamePopulatePopup(Gtk::Menu* menu);
+    void ApplyNameTool(const TToolEdit& edit);
     void ClearName();
     // Inserts bytes where the caret is, or in front of the selection, and puts the caret after
     // them.

@@ -44,4 +44,19 @@ TEST(ServerName, StatusLineSaysWhatServersShowAndWhy) {
         EXPECT_EQ(NameStatusLine(c.name), c.line) << c.name;
 }
 
+TEST(ServerName, StatusLineCanSayWhatRemovingCodesSaved) {
+    const struct {
+        std::size_t saved;
+        std::string line;
+    } cases[] = {
+        {0, "5 of 35 bytes (no needless codes)"},
+        {1, "5 of 35 bytes (1 byte saved)"},
+        {6, "5 of 35 bytes (6 bytes saved)"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(NameStatusLine("^1Red", c.saved), c.line);
+    EXPECT_EQ(NameStatusLine("a;", 2), "2 of 35 bytes (2 bytes saved)    Servers show: Nameless "
+                                       "(\";\" is not allowed)");
+}
+
 } // namespace

@@ -19,6 +19,8 @@
 #include <fstream>
 #include <glibmm/main.h>
 #include <gtkmm/main.h>
+#include <gtkmm/menu.h>
+#include <gtkmm/menuitem.h>
 #include <optional>
 #include <sstream>
 
@@ -544,6 +546,54 @@ TEST_F(MainWindowTest, AddingAFavouriteTwiceKeepsOneRowAndHighlightsIt) {
                                              ini.ReadString("Favorites", "2", ""),
                                              ini.ReadString("Favorites", "3", "")};
     EXPECT_EQ(stored, (std::vector<std::string>{"A", "^1Red", "B"}));
+}
+
+// The menu the name box shows on a right click, as GTK fills it, with the name tools added.
+struct TBoxMenu {
+    Gtk::Menu menu;
+    explicit TBoxMenu(TEdit& box) {
+        g_signal_emit_by_name(box.gobj(), "populate-popup", menu.gobj());
+    }
+    void Activate(const std::string& caption) {
+        for (Gtk::Widget* child : menu.get_children()) {
+            auto* item = dynamic_cast<Gtk::MenuItem*>(child);
+            auto* label = item ? dynamic_cast<Gtk::Label*>(item->get_child()) : nullptr;
+            if (label && label->get_text() == caption) {
+                item->activate();
+                return;
+            }
+        }
+        ADD_FAILURE() << "no menu item " << caption;
+    }
+};
+
+TEST_F(MainWindowTest, ColourLettersInTurnFromTheBoxMenuColoursTheSelection) {
+    window->edName.SetText("^4Rocket");
+    window->edName.select_region(3, 6); // "ock"
+    TBoxMenu(window->edName).Activate("Colour letters in turn");
+    EXPECT_EQ(window->edName.Text(), "^4R^1o^2c^3k^4et");
+    EXPECT_EQ(PlayerName, "^4R^1o^2c^3k^4et");
+    int start = 0, end = 0;
+    ASSERT_TRUE(window->edName.get_selection_bounds(start, end));
+    EXPECT_EQ(std::pair(start, end), std::pair(3, 12));
+
+    window->edName.select_region(0, 0);
+    window->edName.SetText("Red");
+    TBoxMenu(window->edName).Activate("Colour letters in turn");
+    EXPECT_EQ(window->edName.Text(), "^1R^2e^3d") << "no selection colours the whole name";
+}
+
+TEST_F(MainWindowTest, RemovingNeedlessCodesTellsTheBytesSavedUntilTheNameChanges) {
+    window->edName.SetText("^7^1Red^1Rocket^7");
+    window->edName.SetCaret(9); // before "Rocket"
+    TBoxMenu(window->edName).Activate("Remove needless colour codes");
+    EXPECT_EQ(window->edName.Text(), "^1RedRocket");
+    EXPECT_EQ(window->edName.SelStart(), 5u);
+    EXPECT_EQ(window->stStatus.get_text(), "11 of 35 bytes (6 bytes saved)");
+    TBoxMenu(window->edName).Activate("Remove needless colour codes");
+    EXPECT_EQ(window->stStatus.get_text(), "11 of 35 bytes (no needless codes)");
+    Type("x");
+    EXPECT_EQ(window->stStatus.get_text(), "12 of 35 bytes");
 }
 
 struct TSavedNameCase {

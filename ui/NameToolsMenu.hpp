@@ -1,0 +1,27 @@
+// The two name tools in the name box's own right-click menu: "Colour letters in turn" and
+// "Remove needless colour codes". Each replaces the box's text as one change.
+#pragma once
+
+#include "platform/widgets/Edit.hpp"
+
+#include <cstddef>
+#include <functional>
+#include <gtkmm/menu.h>
+#include <optional>
+#include <string>
+
+// Fills in what a tool did: the new text, and the part to select afterwards (start == end puts
+// only the caret there).
+struct TToolEdit {
+    std::string text;
+    std::size_t selStart = 0;
+    std::size_t selEnd = 0;
+    std::optional<std::size_t> savedBytes; // set by the removal of codes
+};
+
+// The tools work on the box's text and selection (byte offsets) and hand the result to apply.
+void AddNameTools(Gtk::Menu& menu, TEdit& box, const std::function<void(const TToolEdit&)>& apply);
+
+// What each tool makes of text with [start, end) selected.
+TToolEdit ColorLettersTool(const std::string& text, std::size_t start, std::size_t end);
+TToolEdit RemoveCodesTool(const std::string& text, std::size_t caret);
