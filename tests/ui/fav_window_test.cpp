@@ -5,10 +5,12 @@
 #include "platform/IniFile.hpp"
 #include "platform/widgets/ByteText.hpp"
 #include "tests/support/MessageRecorder.hpp"
+#include "tests/support/Pixels.hpp"
 #include "tests/support/TempDir.hpp"
 #include "tests/ui/UiTest.hpp"
 #include "ui/frmuFav.hpp"
 
+#include <algorithm>
 #include <gdk/gdkkeysyms.h>
 #include <glibmm/main.h>
 #include <gtest/gtest.h>
@@ -219,6 +221,33 @@ TEST_F(FavWindow, RowsKeepTheNameAsText) {
     Glib::RefPtr<Gtk::TreeModel> model = window->sgNames.View().get_model();
     column.cell_set_cell_data(model, model->children().begin(), false, false);
     EXPECT_EQ(DisplayToBytes(text->property_text().get_value()), name);
+}
+
+// The shown panel repaints the moment the user moves the highlight, before any event is handled.
+TEST_F(FavWindow, ShownPreviewFollowsTheHighlightAtOnce) {
+    AddFavorite("^1Red");
+    AddFavorite("^4Blue");
+    TImage painted;
+    const auto paint = window->shpPrv.OnPaint;
+    window->shpPrv.OnPaint = [&](TImage& canvas) {
+        paint(canvas);
+        painted = canvas;
+    };
+    uitest::ShowAndWait(*window);
+    const auto count = [&](TBGRAPixel colour) {
+        return std::count(painted.pixels.begin(), painted.pixels.end(), colour);
+    };
+    const TBGRAPixel red = Rgba(255, 0, 0, 255), blue = Rgba(0, 0, 255, 255);
+    ASSERT_EQ(painted.width, 441);
+    ASSERT_EQ(painted.height, 33);
+    EXPECT_EQ(count(red), 3 * 16 * 16);
+    EXPECT_EQ(count(blue), 0);
+    UserSelects(2);
+    EXPECT_EQ(count(red), 0);
+    EXPECT_EQ(count(blue), 4 * 16 * 16);
+    UserSelects(1);
+    EXPECT_EQ(count(red), 3 * 16 * 16);
+    EXPECT_EQ(count(blue), 0);
 }
 
 TEST_F(FavWindow, SelectSetsThePlayerNameAndCloses) {
