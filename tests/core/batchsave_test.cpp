@@ -4,8 +4,10 @@
 #include "tests/support/MessageRecorder.hpp"
 #include "tests/support/TempDir.hpp"
 
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <string>
+#include <sys/stat.h>
 #include <vector>
 
 namespace {
@@ -49,6 +51,58 @@ TEST_F(SaveNameToSelectedModsTest, FailingMiddleModIsReportedAndTheRestAreSaved)
     EXPECT_EQ(TTempDir::Read(Cfg("third")), NewLine);
     EXPECT_EQ(TTempDir::Read(Cfg("baseoa")), OldLine);
     EXPECT_EQ(SelectedMods, (TStringList{"first", "gone", "third"}));
+}
+
+struct TFailingBatch {
+    const char* what;
+    TStringList selected;
+    std::vector<std::string> failing; // in the order they are attempted
+    std::vector<std::string> saved;
+};
+
+// Two mods that fail for other reasons than a missing file: a folder stands where the file should
+// be (it fails at the first read) and a FIFO does (it is refused at opening). Each shows its box
+// when its turn comes, and the one summary lists every failed path in that order.
+TEST_F(SaveNameToSelectedModsTest, EveryFailedModIsListedInOneSummary) {
+    std::filesystem::create_directories(Cfg("folder"));
+    std::filesystem::create_directories(dir / ".openarena/fifo");
+    ASSERT_EQ(::mkfifo(Cfg("fifo").c_str(), 0644), 0);
+    const auto boxOf = [&](const std::string& mod) {
+        return mod == "folder"
+                   ? TRecordedBox{"OA Config File Error",
+                                  " The config file could not be read.No changes "
+                                  "were made.",
+                                  TMsgKind::Error}
+                   : TRecordedBox{"OA Config File Error", CannotOpen(Cfg(mod)), TMsgKind::Error};
+    };
+    const TFailingBatch cases[] = {
+        {"two of four fail",
+         {"first", "folder", "third", "fifo"},
+         {"folder", "fifo"},
+         {"first", "third"}},
+        {"all fail", {"fifo", "folder"}, {"fifo", "folder"}, {}},
+    };
+    for (const TFailingBatch& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const char* mod : {"first", "third"})
+            dir.Write(std::string(".openarena/") + mod + "/q3config.cfg", OldLine);
+        boxes.boxes.clear();
+        SelectedMods = c.selected;
+        SaveNameToSelectedMods();
+        std::vector<TRecordedBox> expected;
+        std::string list;
+        for (const std::string& mod : c.failing) {
+            expected.push_back(boxOf(mod));
+            list += Cfg(mod) + "\n";
+        }
+        expected.push_back({"Error", "Error saving config files: \n" + list, TMsgKind::Error});
+        EXPECT_EQ(boxes.boxes, expected);
+        for (const std::string& mod : c.saved)
+            EXPECT_EQ(TTempDir::Read(Cfg(mod)), NewLine) << mod;
+        EXPECT_EQ(TTempDir::Read(Cfg("baseoa")), OldLine);
+        EXPECT_FALSE(std::filesystem::exists(dir / ".openarena/folder/temp.new"));
+        EXPECT_EQ(SelectedMods, c.selected);
+    }
 }
 
 TEST_F(SaveNameToSelectedModsTest, AllSavedGivesOneSuccessBox) {
