@@ -1,12 +1,12 @@
 #include "app/Settings.hpp"
 
 #include "common/PathRules.hpp"
+#include "common/Places.hpp"
 #include "common/uCommon.hpp"
 #include "gamecfg/GamePaths.hpp"
 #include "platform/FileOps.hpp"
 #include "platform/IniFile.hpp"
 
-#include <cstdlib>
 #include <sys/stat.h>
 
 bool SavedNameStored = false;
@@ -28,9 +28,9 @@ class TOpenIniFile {
     TOpenIniFile& operator=(const TOpenIniFile&) = delete;
 };
 
-void ReportNotSaved(int err) {
+void ReportNotSaved(const std::string& path, int err) {
     ShowMessageBox(kCaption,
-                   "The settings were not saved, because the settings file " + IniPath +
+                   "The settings were not saved, because the settings file " + path +
                        " cannot be read (" + TIniFile::LoadErrorText(err) +
                        "). The file was left unchanged.",
                    TMsgKind::Error);
@@ -39,13 +39,13 @@ void ReportNotSaved(int err) {
 } // namespace
 
 void InitPaths() {
-    if (ConfigFileExists(LocalDir + "writeconfighere")) {
+    // The data folder of an installed Marlix is the package's: a marker there is not the user's.
+    if (!WorkingFolderIsInstallTree() && ConfigFileExists(LocalDir + "writeconfighere")) {
         LocalConfig = true;
         IniPath = LocalDir + "marlix.ini";
         return;
     }
-    const char* home = std::getenv("HOME");
-    ConfigDir = ExcludeTrailingSeparator(home ? home : "") + "/" + ".marlix/";
+    ConfigDir = PerUserDir();
     IniPath = ConfigDir + "marlix.ini";
     (void)::mkdir(ExcludeTrailingSeparator(ConfigDir).c_str(), 0777);
 }
@@ -70,15 +70,15 @@ void LoadSettings() {
         LoadFavoritesHook();
 }
 
-void SaveSettings() {
-    if (StartupReadError) {
-        ReportNotSaved(StartupReadError);
-        return;
-    }
-    TIniFile ini(IniPath);
+namespace {
+
+// Writes this run's settings into the file at path, read again first so that what the program
+// does not manage stays. False, after an error box, when that fails.
+bool WriteSettings(const std::string& path) {
+    TIniFile ini(path);
     if (ini.LoadError()) {
-        ReportNotSaved(ini.LoadError());
-        return;
+        ReportNotSaved(path, ini.LoadError());
+        return false;
     }
     {
         TOpenIniFile open(ini);
@@ -89,8 +89,38 @@ void SaveSettings() {
     }
     if (const int err = ini.UpdateFile()) {
         ShowMessageBox(kCaption,
-                       "The settings could not be saved to " + IniPath + " (" + ErrorText(err) +
-                           ").",
+                       "The settings could not be saved to " + path + " (" + ErrorText(err) + ").",
                        TMsgKind::Error);
+        return false;
     }
+    return true;
+}
+
+// The file the next start will read, when the user switched places during this run and that
+// file does not exist yet; else empty. Copying the settings there keeps the next start from
+// beginning with the defaults.
+std::string SwitchedSettingsPath() {
+    const bool startedLocal = IniPath == LocalDir + "marlix.ini";
+    if (LocalConfig == startedLocal)
+        return "";
+    std::string path = LocalDir + "marlix.ini";
+    if (!LocalConfig) {
+        (void)::mkdir(ExcludeTrailingSeparator(PerUserDir()).c_str(), 0777);
+        path = PerUserDir() + "marlix.ini";
+    }
+    return ConfigFileExists(path) ? "" : path;
+}
+
+} // namespace
+
+void SaveSettings() {
+    if (StartupReadError) {
+        ReportNotSaved(IniPath, StartupReadError);
+        return;
+    }
+    if (!WriteSettings(IniPath))
+        return;
+    const std::string switched = SwitchedSettingsPath();
+    if (!switched.empty())
+        WriteSettings(switched);
 }

@@ -1,6 +1,8 @@
 #include "names/Glyphs.hpp"
 
+#include "common/Places.hpp"
 #include "common/uCommon.hpp"
+#include "gamecfg/GamePaths.hpp"
 #include "names/ColorCodes.hpp"
 #include "platform/Blend.hpp"
 #include "platform/PngLoader.hpp"
@@ -19,9 +21,24 @@ void ComposeCell(TImage& cell, const TImage& glyph, TBGRAPixel color) {
 
 } // namespace
 
+std::string GlyphPath(const std::string& folder, std::size_t code) {
+    return folder + std::to_string(code) + ".png";
+}
+
+std::string ChooseGlyphFolder(bool installed, const std::string& perUserFolder) {
+    if (!installed)
+        return "chars/";
+    for (std::size_t code = 0; code < CharImages.size(); ++code)
+        if (!ConfigFileExists(GlyphPath(perUserFolder, code)))
+            return "chars/";
+    return perUserFolder;
+}
+
 bool LoadCharImages() {
+    const std::string folder =
+        ChooseGlyphFolder(WorkingFolderIsInstallTree(), PerUserDir() + "chars/");
     for (std::size_t code = 0; code < CharImages.size(); ++code) {
-        const std::string path = "chars/" + std::to_string(code) + ".png";
+        const std::string path = GlyphPath(folder, code);
         std::string reason;
         if (!LoadPng(path, CharImages[code], reason, kGlyphMaxSide)) {
             const std::string text = "Cannot load the glyph image " + path + ": " + reason + ".";

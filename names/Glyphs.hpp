@@ -16,8 +16,14 @@ constexpr int kCharMapHeight = kCharMapRows * kGlyphCell;
 // Fills CharImages from chars/0.png .. chars/127.png under the current working folder, in that
 // order, stopping at the first file that is missing or not a decodable PNG. That failure is told
 // twice, as one line on standard error and as an error box with the same words, because a program
-// started from a desktop has no terminal to show. Returns false then.
+// started from a desktop has no terminal to show. Returns false then. An installed Marlix takes
+// the user's own set in ~/.marlix/chars/ instead, when that holds all 128 files.
 bool LoadCharImages();
+
+// The folder, with a trailing "/", whose glyphs LoadCharImages loads: perUserFolder for an
+// installed program when every one of its 128 files exists (whether they load is checked then),
+// else chars/.
+std::string ChooseGlyphFolder(bool installed, const std::string& perUserFolder);
 
 // Draws name centred on panel, which holds the panel's opaque pixels as painted. Each visible
 // character takes one cell, its glyph tinted with its colour code's colour; bytes above 127 leave

@@ -1,5 +1,6 @@
 #include "ui/frmuCfg.hpp"
 
+#include "common/Places.hpp"
 #include "common/uCommon.hpp"
 #include "gamecfg/GamePaths.hpp"
 #include "platform/FileOps.hpp"
@@ -11,8 +12,8 @@ TfrmCfg* frmCfg = nullptr;
 TfrmCfg::TfrmCfg()
     : TForm("frmCfg", "Configuration", 494, 161, TBorder::Resizable),
       lblOACfgFile("OA Configuration File"), btnBrowse("..."),
-      cbLocalCfg("Save configuration to same directory as MARLIX"), btnOK("OK"),
-      btnCancel("Cancel"),
+      cbLocalCfg("Save configuration to same directory as MARLIX"), lblLocalCfgNote(""),
+      btnOK("OK"), btnCancel("Cancel"),
       dlgOpen("Find the OpenArena base config file", "OA config file|q3config.cfg|Any file|*.*") {
     frmCfg = this;
 
@@ -36,6 +37,9 @@ TfrmCfg::TfrmCfg()
         SetFontHeight(c.control, 16);
         Place(c.control, c.left, c.top, c.width, c.height);
     }
+    lblLocalCfgNote.set_name("lblLocalCfgNote");
+    SetFontHeight(lblLocalCfgNote, 13);
+    Place(lblLocalCfgNote, 27, 100, 460, 17);
     // Captions take the width their text needs in the font at hand, as autosized ones do, so
     // none is cut off.
     lblOACfgFile.set_size_request(-1, 17);
@@ -61,6 +65,14 @@ TfrmCfg::~TfrmCfg() {
 void TfrmCfg::FormShow() {
     edFile.SetText(OAConfigFile);
     cbLocalCfg.SetChecked(LocalConfig);
+    const std::string unavailable = LocalConfigUnavailable();
+    cbLocalCfg.set_sensitive(unavailable.empty());
+    const std::string note =
+        unavailable.empty()
+            ? "A change applies at the next start; this run's settings go to the new place too."
+            : "Not available: " + unavailable + ".";
+    lblLocalCfgNote.set_text(note);
+    cbLocalCfg.set_tooltip_text(note);
 }
 
 void TfrmCfg::btnBrowseClick() {
@@ -86,7 +98,17 @@ void TfrmCfg::btnCancelClick() {
     Close();
 }
 
+std::string LocalConfigUnavailable() {
+    if (WorkingFolderIsInstallTree())
+        return "this is the folder Marlix is installed in";
+    if (::access(".", W_OK) != 0)
+        return "the folder Marlix was started from cannot be written to";
+    return "";
+}
+
 void ApplyLocalConfig() {
+    if (!frmCfg->cbLocalCfg.is_sensitive())
+        return;
     LocalConfig = frmCfg->cbLocalCfg.Checked();
     const std::string marker = LocalDir + "writeconfighere";
     if (LocalConfig) {

@@ -17,6 +17,7 @@ class TfrmCfg : public TForm {
     TEdit edFile;
     TButton btnBrowse;
     TCheckBox cbLocalCfg;
+    TLabel lblLocalCfgNote; // when the choice takes effect, or why it cannot be made here
     TButton btnOK;
     TButton btnCancel;
     TOpenDialog dlgOpen;
@@ -34,4 +35,9 @@ extern TfrmCfg* frmCfg;
 
 // LocalConfig := the check box's tick, and the marker file in the working folder is created
 // (emptied) or deleted to match. Failures are ignored: the choice only matters at the next start.
+// A box the window disabled changes nothing.
 void ApplyLocalConfig();
+
+// Why the settings cannot be switched to the working folder, or empty when they can: that folder
+// is an installed Marlix's own (the launcher starts it there), or it cannot be written to.
+std::string LocalConfigUnavailable();

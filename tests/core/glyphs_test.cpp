@@ -320,6 +320,22 @@ TEST_F(LoadCharImagesTest, TheCommittedSetIsWhiteOnTransparentAndEveryGlyphDisti
     }
 }
 
+// An installed Marlix takes the user's own set (say one imported from the game) only when it is
+// complete; the program run from a checkout always takes chars/.
+TEST_F(LoadCharImagesTest, AnInstalledProgramTakesACompletePerUserSet) {
+    WriteGlyphs();
+    const std::string own = dir_ / "own/";
+    ASSERT_EQ(::mkdir(own.c_str(), 0755), 0);
+    EXPECT_EQ(ChooseGlyphFolder(true, own), "chars/") << "empty";
+    for (int c = 0; c < 127; ++c)
+        dir_.Write("own/" + std::to_string(c) + ".png", "");
+    EXPECT_EQ(ChooseGlyphFolder(true, own), "chars/") << "127 of 128";
+    dir_.Write("own/127.png", "");
+    EXPECT_EQ(ChooseGlyphFolder(true, own), own);
+    EXPECT_EQ(ChooseGlyphFolder(false, own), "chars/") << "not installed";
+    EXPECT_EQ(ChooseGlyphFolder(true, dir_ / "missing/"), "chars/");
+}
+
 TEST_F(LoadCharImagesTest, WithoutAGlyphFolderTheFirstFileIsMissing) {
     ExpectFailure("Cannot load the glyph image chars/0.png: No such file or directory.");
 }

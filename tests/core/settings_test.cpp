@@ -319,6 +319,61 @@ TEST_F(SettingsTest, SavedSettingsLoadBackUnchanged) {
     EXPECT_EQ(TestFavorites, names);
 }
 
+// The local-settings box switched during the run: this run's settings still go where start-up
+// put them, and also to the file the next start reads, unless that one exists already.
+TEST_F(SettingsTest, SwitchingPlacesCopiesTheSettingsToWhereTheNextStartLooks) {
+    struct TCase {
+        const char* what;
+        bool startLocal, endLocal;
+        std::optional<std::string> otherBefore; // the next start's file, when there is one
+        bool copied;
+    };
+    const TCase cases[] = {
+        {"ticked, no local file yet", false, true, std::nullopt, true},
+        {"unticked, no per-user file yet", true, false, std::nullopt, true},
+        {"ticked, a local file already there", false, true, "[General]\nName=mine\n", false},
+        {"unticked, a per-user file already there", true, false, "[General]\nName=mine\n", false},
+        {"not switched", false, false, std::nullopt, false},
+    };
+    const std::string written =
+        "[General]\nName=^1Now\nOAConfigFile=/c.cfg\n\n[Favorites]\nCount=1\n1=^4Fav\n";
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        TTempDir run;
+        ASSERT_EQ(::mkdir((run / "cwd").c_str(), 0755), 0);
+        ASSERT_EQ(::chdir((run / "cwd").c_str()), 0);
+        ::setenv("HOME", (run / "home").c_str(), 1);
+        ASSERT_EQ(::mkdir((run / "home").c_str(), 0755), 0);
+        if (c.startLocal)
+            run.Write("cwd/writeconfighere", "");
+        ConfigDir = IniPath = "";
+        LocalConfig = false;
+        InitPaths();
+        ASSERT_EQ(LocalConfig, c.startLocal);
+        const std::string here = run / "cwd/marlix.ini";
+        const std::string perUser = run / "home/.marlix/marlix.ini";
+        const std::string& started = c.startLocal ? here : perUser;
+        const std::string& other = c.startLocal ? perUser : here;
+        if (c.otherBefore)
+            run.Write(c.startLocal ? "home/.marlix/marlix.ini" : "cwd/marlix.ini", *c.otherBefore);
+        LocalConfig = c.endLocal;
+        PlayerName = "^1Now";
+        OAConfigFile = "/c.cfg";
+        TestFavorites = {"^4Fav"};
+        TMessageRecorder boxes;
+        SaveSettings();
+        EXPECT_TRUE(boxes.boxes.empty());
+        EXPECT_EQ(TTempDir::Read(started), written);
+        if (c.copied)
+            EXPECT_EQ(TTempDir::Read(other), written);
+        else if (c.otherBefore)
+            EXPECT_EQ(TTempDir::Read(other), *c.otherBefore);
+        else
+            EXPECT_FALSE(Exists(other));
+        ASSERT_EQ(::chdir(tmp.Path().c_str()), 0);
+    }
+}
+
 TEST_F(SettingsTest, WorksWithoutHooks) {
     LoadFavoritesHook = SaveFavoritesHook = nullptr;
     PlayerName = "n";

@@ -148,8 +148,9 @@ def mods(build_dir):
         assert s.wait_exit() == 0, s.stderr
         settings = s.read(s.settings_path)
         assert ("OAConfigFile=" + files["modA"]).encode() in settings, settings
-        assert not os.path.exists(os.path.join(s.work, "marlix.ini")), \
-            "this run's settings went to the working folder"
+        # The next start reads the working folder's file, which had none: it gets the same.
+        assert s.read(os.path.join(s.work, "marlix.ini")) == settings, \
+            "this run's settings were not copied to the working folder"
 
 
 SCENARIOS = {"favorites": favorites, "mods": mods}

@@ -73,7 +73,7 @@ out=$(appstreamcli validate --no-net "$metainfo" 2>&1) || fail "appstreamcli val
 out=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$manpage" 2>&1 >/dev/null) || fail "man -l: $out"
 [ -z "$out" ] || fail "man page warnings: $out"
 page=$(LC_ALL=C.UTF-8 MANWIDTH=200 man -l "$manpage" 2>/dev/null)
-for word in q3config.cfg temp.new q3config.cfg.bak .marlix/marlix.ini writeconfighere HOME chars/ \
+for word in q3config.cfg temp.new q3config.cfg.bak .marlix/marlix.ini writeconfighere HOME chars/ .marlix/chars/ \
     tools/import-game-font; do
     grep -qF -- "$word" <<<"$page" || fail "the man page does not mention $word"
 done
@@ -170,12 +170,40 @@ run_installed() {
 }
 
 # First start from the menu: a fresh home, so the program warns that no game config exists.
+# A marker in the data folder (say one an older version made there) is not the user's: the
+# settings still go to ~/.marlix/ (a package's files are not touched for this test).
 home1="$tmp/home one"
 mkdir -p "$home1"
+[ -n "$installed" ] || : >"$work_dir/writeconfighere"
 eval "menu_command=($exec_line)"
 run_installed "from the menu entry" "$work_dir" "$home1" "${menu_command[@]}"
 [ -f "$home1/.marlix/marlix.ini" ] || fail "the settings did not go to ~/.marlix/marlix.ini"
 [ ! -e "$work_dir/marlix.ini" ] || fail "settings were written into the data folder"
+[ -n "$installed" ] || rm "$work_dir/writeconfighere"
+
+# A complete glyph set in ~/.marlix/chars/ replaces the installed one, with the same strict
+# checks: one damaged file there ends the start with its error box.
+home3="$tmp/home three"
+mkdir -p "$home3/.marlix/chars"
+cp "$prefix"/share/marlix/chars/*.png "$home3/.marlix/chars/"
+echo "not a png" >"$home3/.marlix/chars/65.png"
+(cd "$tmp" && HOME="$home3" exec "$prefix/bin/marlix" >"$tmp/run.log" 2>&1) &
+pid=$!
+pids+=("$pid")
+for _ in $(seq 200); do
+    wid=$(xdotool search --all --onlyvisible --pid "$pid" --name '^Error$' 2>/dev/null | head -1) || true
+    if [ -n "$wid" ] || ! kill -0 "$pid" 2>/dev/null; then
+        break
+    fi
+    sleep 0.1
+done
+[ -n "$wid" ] || fail "no error box for a damaged glyph in ~/.marlix/chars: $(cat "$tmp/run.log")"
+xdotool windowfocus --sync "$wid" key Return 2>/dev/null || true
+status=0
+wait "$pid" || status=$?
+[ "$status" -ne 0 ] || fail "a damaged glyph in ~/.marlix/chars did not end the start"
+grep -qF "$home3/.marlix/chars/65.png" "$tmp/run.log" ||
+    fail "the error does not name ~/.marlix/chars/65.png: $(cat "$tmp/run.log")"
 
 # From a terminal in another folder, with a game config in place: the launcher must find the
 # glyphs and keep the program out of the folder it was started from.

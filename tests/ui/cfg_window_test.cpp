@@ -190,6 +190,29 @@ TEST_F(CfgWindow, ApplyLocalConfigMakesTheMarkerMatchTheTick) {
     }
 }
 
+TEST_F(CfgWindow, TheWindowSaysWhenTheLocalSettingsChoiceTakesEffect) {
+    ShowModalAnd([&] {
+        EXPECT_TRUE(window->cbLocalCfg.is_sensitive());
+        const std::string note = window->lblLocalCfgNote.get_text();
+        EXPECT_NE(note.find("next start"), std::string::npos) << note;
+        EXPECT_EQ(window->cbLocalCfg.get_tooltip_text(), note);
+        window->btnCancel.clicked();
+    });
+}
+
+// The window disables the box where the choice cannot be made (an install tree, a folder that
+// cannot be written to); then OK leaves the choice and the marker alone.
+TEST_F(CfgWindow, ADisabledBoxChangesNothing) {
+    for (const bool local : {false, true}) {
+        LocalConfig = local;
+        window->cbLocalCfg.SetChecked(!local);
+        window->cbLocalCfg.set_sensitive(false);
+        ApplyLocalConfig();
+        EXPECT_EQ(LocalConfig, local);
+        EXPECT_FALSE(MarkerExists());
+    }
+}
+
 // A link of the marker's name is replaced by an empty file; the file it pointed to keeps its bytes.
 TEST_F(CfgWindow, TickingNeverEmptiesTheTargetOfALink) {
     const std::string precious = game.Write("precious.cfg", "keep me");
