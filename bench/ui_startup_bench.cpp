@@ -5,6 +5,9 @@
 //
 // Both programs centre a 440 x 342 window; a window counts as shown and exposed once the screen
 // shows the preview panel's grey (72, 72, 72) at a point the bare window paints the same colour.
+// The two are started in turn, so load on the machine hits both alike; the counters are medians,
+// ratio being the median of each turn's Marlix time over its bare time.
+#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <climits>
@@ -19,6 +22,7 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 extern char** environ;
 
@@ -43,6 +47,15 @@ bool PreviewGreyShown(int x, int y) {
     const bool grey = p[0] == 72 && p[1] == 72 && p[2] == 72;
     g_object_unref(pixel);
     return grey;
+}
+
+double Median(std::vector<double> values) {
+    if (values.empty()) {
+        return 0;
+    }
+    std::sort(values.begin(), values.end());
+    const std::size_t mid = values.size() / 2;
+    return values.size() % 2 ? values[mid] : (values[mid - 1] + values[mid]) / 2;
 }
 
 // A HOME whose settings name an existing game config, so no warning stands before the window.
@@ -96,7 +109,7 @@ void StartupAgainstBareWindow(benchmark::State& state) {
     const int y = (gdk_screen_get_height(screen) - 342) / 2 + 100;
     const std::string dir = ExeDir();
     const std::string home = MakeHome();
-    double bare = 0, marlix = 0;
+    std::vector<double> bare, marlix, ratio;
     for (auto _ : state) {
         const double b = TimeToShown(dir + "/bare_window", home, x, y);
         const double m = TimeToShown(dir + "/../marlix", home, x, y);
@@ -104,19 +117,17 @@ void StartupAgainstBareWindow(benchmark::State& state) {
             state.SkipWithError("a window did not show within 20 s");
             break;
         }
-        bare += b;
-        marlix += m;
+        bare.push_back(b);
+        marlix.push_back(m);
+        ratio.push_back(b > 0 ? m / b : 0);
         state.SetIterationTime(m);
     }
-    const double runs = static_cast<double>(state.iterations());
-    if (runs > 0) {
-        state.counters["bare_ms"] = 1000 * bare / runs;
-        state.counters["marlix_ms"] = 1000 * marlix / runs;
-        state.counters["ratio"] = bare > 0 ? marlix / bare : 0;
-    }
+    state.counters["bare_ms"] = 1000 * Median(bare);
+    state.counters["marlix_ms"] = 1000 * Median(marlix);
+    state.counters["ratio"] = Median(ratio);
     std::filesystem::remove_all(home);
 }
-BENCHMARK(StartupAgainstBareWindow)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
+BENCHMARK(StartupAgainstBareWindow)->UseManualTime()->Iterations(21)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
