@@ -4,13 +4,14 @@
 #include "platform/PngDataBound.hpp"
 
 #include <cerrno>
+#include <cstring>
 #include <fcntl.h>
-#include <gdk-pixbuf/gdk-pixbuf.h>
+#include <png.h>
 #include <string>
-#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -48,39 +49,60 @@ bool CheckHeader(const std::string& bytes, int maxSide, std::string& reason) {
     return true;
 }
 
-// The message of a GError, freeing it, without the "Failed to load image “<path>”: " that
-// GdkPixbuf puts in front: the path is ours, not the user's.
-std::string TakeError(GError* error, const std::string& path) {
-    std::string text = error && error->message ? error->message : "cannot decode";
-    if (error)
-        g_error_free(error);
-    const std::size_t at = text.find(path);
-    const std::size_t rest = at == std::string::npos ? at : text.find(": ", at + path.size());
-    return rest == std::string::npos ? text : text.substr(rest + 2);
+// Where libpng reads from, and what its error handler leaves for the caller.
+struct TPngSource {
+    const std::string& bytes;
+    std::size_t at;
+    std::string error;
+};
+
+void ReadBytes(png_structp png, png_bytep out, std::size_t size) {
+    auto* source = static_cast<TPngSource*>(png_get_io_ptr(png));
+    if (size > source->bytes.size() - source->at)
+        png_error(png, "the file ends too early");
+    std::memcpy(out, source->bytes.data() + source->at, size);
+    source->at += size;
 }
 
-bool CopyPixels(const GdkPixbuf* pixbuf, TImage& image, std::string& reason) {
-    const int channels = gdk_pixbuf_get_n_channels(pixbuf);
-    const bool hasAlpha = gdk_pixbuf_get_has_alpha(pixbuf);
-    if (gdk_pixbuf_get_colorspace(pixbuf) != GDK_COLORSPACE_RGB ||
-        gdk_pixbuf_get_bits_per_sample(pixbuf) != 8 || channels != (hasAlpha ? 4 : 3)) {
-        reason = "unsupported pixel layout";
+[[noreturn]] void Fail(png_structp png, png_const_charp message) {
+    static_cast<TPngSource*>(png_get_error_ptr(png))->error = message;
+    png_longjmp(png, 1);
+}
+
+// Warnings cover what libpng passes over by design, such as a damaged optional chunk.
+void Warn(png_structp, png_const_charp) {}
+
+// Decodes every row as 8-bit BGRA straight into image, then reads on to the end chunk, so that
+// each chunk's CRC is checked and missing data fails. Nothing here may need a destructor: a libpng
+// error leaves through longjmp. image and rows belong to the caller for that reason.
+bool ReadPixels(png_structp png, png_infop info, TImage& image, std::vector<png_bytep>& rows) {
+    if (setjmp(png_jmpbuf(png)))
         return false;
-    }
-    const int width = gdk_pixbuf_get_width(pixbuf);
-    const int height = gdk_pixbuf_get_height(pixbuf);
-    const int stride = gdk_pixbuf_get_rowstride(pixbuf);
-    const guchar* base = gdk_pixbuf_read_pixels(pixbuf);
-    TImage out(width, height);
-    for (int y = 0; y < height; ++y) {
-        const guchar* src = base + static_cast<std::size_t>(y) * stride;
-        for (int x = 0; x < width; ++x, src += channels) {
-            const guchar alpha = hasAlpha ? src[3] : 255;
-            if (alpha != 0)
-                out.At(x, y) = TBGRAPixel{src[2], src[1], src[0], alpha};
-        }
-    }
-    image = std::move(out);
+    png_read_info(png, info);
+    const int colourType = png_get_color_type(png, info);
+    if (colourType == PNG_COLOR_TYPE_PALETTE)
+        png_set_palette_to_rgb(png);
+    if (colourType == PNG_COLOR_TYPE_GRAY && png_get_bit_depth(png, info) < 8)
+        png_set_expand_gray_1_2_4_to_8(png);
+    if (png_get_valid(png, info, PNG_INFO_tRNS))
+        png_set_tRNS_to_alpha(png);
+    png_set_strip_16(png); // keeps the high byte
+    if (!(colourType & PNG_COLOR_MASK_COLOR))
+        png_set_gray_to_rgb(png);
+    png_set_bgr(png);
+    png_set_filler(png, 0xff, PNG_FILLER_AFTER); // opaque where the file has no alpha
+    png_set_interlace_handling(png);
+    png_read_update_info(png, info);
+    const png_uint_32 width = png_get_image_width(png, info);
+    const png_uint_32 height = png_get_image_height(png, info);
+    if (png_get_rowbytes(png, info) != std::size_t{width} * sizeof(TBGRAPixel))
+        png_error(png, "unsupported pixel layout");
+    image = TImage(static_cast<int>(width), static_cast<int>(height));
+    rows.resize(height);
+    for (png_uint_32 y = 0; y < height; ++y)
+        rows[y] = reinterpret_cast<png_bytep>(&image.At(0, static_cast<int>(y)));
+    png_read_image(png, rows.data());
+    png_read_end(png, info); // without info, libpng would pass over an unknown critical chunk
     return true;
 }
 
@@ -121,32 +143,28 @@ bool DecodePng(const std::string& bytes, TImage& image, std::string& reason, int
     // The bound on the image data comes first: a decoder would inflate a bomb to its end.
     if (!CheckHeader(bytes, maxSide, reason) || !CheckPngImageData(bytes, reason))
         return false;
-    // GdkPixbuf's whole-file decoder, unlike its incremental loader, fails on missing image data
-    // instead of returning a partly filled image. It takes a path; an anonymous in-memory file
-    // gives it exactly the bytes checked above.
-    const int fd = ::memfd_create("marlix-png", MFD_CLOEXEC);
-    if (fd < 0) {
-        reason = "cannot decode (" + ErrorText(errno) + ")";
+    TPngSource source{bytes, 0, {}};
+    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &source, Fail, Warn);
+    png_infop info = png ? png_create_info_struct(png) : nullptr;
+    if (!info) {
+        png_destroy_read_struct(&png, nullptr, nullptr);
+        reason = "cannot decode (out of memory)";
         return false;
     }
-    if (const int err = WriteAll(fd, bytes.data(), bytes.size())) {
-        CloseFd(fd);
-        reason = "cannot decode (" + ErrorText(err) + ")";
+    png_set_read_fn(png, &source, ReadBytes);
+    TImage decoded;
+    std::vector<png_bytep> rows;
+    const bool ok = ReadPixels(png, info, decoded, rows);
+    png_destroy_read_struct(&png, &info, nullptr);
+    if (!ok) {
+        reason = "damaged PNG file (" + source.error + ")";
         return false;
     }
-    const std::string fdPath = "/proc/self/fd/" + std::to_string(fd);
-    GError* error = nullptr;
-    GdkPixbuf* pixbuf = gdk_pixbuf_new_from_file(fdPath.c_str(), &error);
-    CloseFd(fd);
-    if (!pixbuf) {
-        // A file error means the in-memory file could not be reopened (no /proc), not bad data.
-        const bool ours = error && error->domain == G_FILE_ERROR;
-        reason = (ours ? "cannot decode (" : "damaged PNG file (") + TakeError(error, fdPath) + ")";
-        return false;
-    }
-    const bool ok = CopyPixels(pixbuf, image, reason);
-    g_object_unref(pixbuf);
-    return ok;
+    for (TBGRAPixel& p : decoded.pixels)
+        if (p.alpha == 0)
+            p = TBGRAPixel{};
+    image = std::move(decoded);
+    return true;
 }
 
 bool LoadPng(const std::string& path, TImage& image, std::string& reason, int maxSide) {

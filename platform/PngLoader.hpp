@@ -1,6 +1,6 @@
-// Decoding PNG files into TImages through GdkPixbuf. PNG only: GdkPixbuf picks a decoder by
-// content, so the signature is checked first and the PNG decoder is asked for by name, and an
-// SVG or GIF named .png is refused.
+// Decoding PNG files into TImages with libpng. PNG only: an SVG or GIF named .png is refused by
+// its signature. Every chunk's CRC is checked as libpng reads it, through to the end chunk, and a
+// file that ends early or holds too little image data is refused.
 #pragma once
 
 #include "platform/Image.hpp"

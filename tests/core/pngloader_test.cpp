@@ -8,6 +8,7 @@
 #include <string>
 #include <sys/stat.h>
 #include <vector>
+#include <zlib.h>
 
 namespace {
 
@@ -94,6 +95,16 @@ std::vector<TBadCase> BadCases() {
     badSignature[1] = 'Q';
     std::string badCrc = good;
     badCrc[good.size() - 20] ^= 0x40; // inside the IDAT data
+    // The end chunk is the last 12 bytes: length, type and CRC, with no data.
+    const std::string noEnd = good.substr(0, good.size() - 12);
+    std::string badEndCrc = good;
+    badEndCrc.back() ^= 0x01;
+    // A chunk whose upper-case first letter makes it critical, though no decoder knows it.
+    const std::string unknownType = "PrIv";
+    const auto unknownCrc = crc32(0, reinterpret_cast<const Bytef*>(unknownType.data()), 4);
+    const std::string unknownCritical = std::string(4, '\0') + unknownType +
+                                        std::string{char(unknownCrc >> 24), char(unknownCrc >> 16),
+                                                    char(unknownCrc >> 8), char(unknownCrc)};
     return {
         {"empty", "", "not a PNG file"},
         {"inside_signature", good.substr(0, 4), "not a PNG file"},
@@ -102,6 +113,11 @@ std::vector<TBadCase> BadCases() {
         {"inside_image_data", good.substr(0, good.size() - 20), "damaged PNG file"},
         {"wrong_signature", badSignature, "not a PNG file"},
         {"corrupted_image_data", badCrc, "damaged PNG file"},
+        // The chunks after the image data are read and checked too.
+        {"no_end_chunk", noEnd, "damaged PNG file"},
+        {"damaged_end_chunk", badEndCrc, "damaged PNG file"},
+        {"unknown_critical_chunk_after_image_data",
+         noEnd + unknownCritical + good.substr(noEnd.size()), "damaged PNG file"},
         {"complete_chunks_too_little_data", Fixture("short-data.png"), "damaged PNG file"},
         {"svg_named_png", Fixture("svg-named.png"), "not a PNG file"},
         {"gif_named_png", Fixture("gif-named.png"), "not a PNG file"},
