@@ -1,29 +1,81 @@
 #include "platform/Blend.hpp"
 
 #include <array>
-#include <cmath>
 
 namespace {
 
-constexpr double kGamma = 1.7;
+constexpr long double kGamma = 1.7L;
+constexpr long double kLn2 = 0.693147180559945309417232121458176568L;
 
+// Natural logarithm for x > 0: x = m * 2^k with m in [1, 2), log m = 2 atanh((m - 1) / (m + 1)).
+constexpr long double Log(long double x) {
+    int k = 0;
+    for (; x >= 2; x /= 2)
+        ++k;
+    for (; x < 1; x *= 2)
+        --k;
+    const long double z = (x - 1) / (x + 1);
+    long double term = z;
+    long double sum = 0;
+    for (int n = 1; term > 1e-21L || term < -1e-21L; n += 2, term *= z * z)
+        sum += term / n;
+    return 2 * sum + k * kLn2;
+}
+
+// e^t for t <= 0: t = n ln 2 + r with r in (-ln 2, 0], e^r by its series.
+constexpr long double Exp(long double t) {
+    const long n = static_cast<long>(t / kLn2);
+    const long double r = t - n * kLn2;
+    long double term = 1;
+    long double sum = 1;
+    for (int i = 1; term > 1e-21L || term < -1e-21L; ++i) {
+        term *= r / i;
+        sum += term;
+    }
+    for (long i = n; i < 0; ++i)
+        sum /= 2;
+    return sum;
+}
+
+// x^y for x in [0, 1], rounded half away from zero to an integer.
+constexpr long RoundedPower(long double scale, long double x, long double y) {
+    return static_cast<long>(scale * (x == 0 ? 0 : Exp(y * Log(x))) + 0.5L);
+}
+
+// Made by the compiler: working out the 65,536 compressions at start-up would take milliseconds.
+// The compression is monotonic, so the compiler only looks for the first e of each of its 256
+// values, where rounding 255 (e / 65535)^(1 / 1.7) reaches it, and fills the runs between.
 struct TGammaTables {
-    std::array<std::uint16_t, 256> expand;
-    std::array<std::uint8_t, 65536> compress;
+    std::array<std::uint16_t, 256> expand{};
+    std::array<std::uint8_t, 65536> compress{};
 
-    TGammaTables() {
+    static constexpr long Compress(long e) { return RoundedPower(255, e / 65535.0L, 1 / kGamma); }
+
+    constexpr TGammaTables() {
         for (int v = 0; v < 256; ++v)
-            expand[v] =
-                static_cast<std::uint16_t>(std::lround(65535.0 * std::pow(v / 255.0, kGamma)));
-        for (int e = 0; e < 65536; ++e)
-            compress[e] =
-                static_cast<std::uint8_t>(std::lround(255.0 * std::pow(e / 65535.0, 1.0 / kGamma)));
+            expand[v] = static_cast<std::uint16_t>(RoundedPower(65535, v / 255.0L, kGamma));
+        long first = 0;
+        for (long v = 0; v < 256; ++v) {
+            long next = 65536;
+            if (v < 255) {
+                // Near where the inverse power puts it, then moved onto the exact boundary.
+                next = RoundedPower(65535, (v + 0.5L) / 255, kGamma);
+                while (next > first && Compress(next - 1) > v)
+                    --next;
+                while (Compress(next) <= v)
+                    ++next;
+            }
+            for (long e = first; e < next; ++e)
+                compress[static_cast<std::size_t>(e)] = static_cast<std::uint8_t>(v);
+            first = next;
+        }
     }
 };
 
-const TGammaTables& Tables() {
-    static const TGammaTables tables;
-    return tables;
+constexpr TGammaTables kTables;
+
+constexpr const TGammaTables& Tables() {
+    return kTables;
 }
 
 std::uint8_t MultiplyChannel(const TGammaTables& t, std::uint8_t a, std::uint8_t b) {

@@ -3,6 +3,7 @@
 #include "support/Pixels.hpp"
 
 #include <climits>
+#include <cmath>
 #include <gtest/gtest.h>
 #include <initializer_list>
 
@@ -26,6 +27,19 @@ TEST(Gamma, ExpansionFollowsThePowerAndCompressionUndoesIt) {
                   GammaCompress(static_cast<std::uint16_t>(e - 1)))
             << "e = " << e;
     }
+}
+
+// The tables are made at compile time without the C library; every entry must still be the
+// library's power, rounded.
+TEST(Gamma, TablesMatchTheLibraryPower) {
+    for (int v = 0; v < 256; ++v)
+        ASSERT_EQ(GammaExpand(static_cast<std::uint8_t>(v)),
+                  std::lround(65535.0 * std::pow(v / 255.0, 1.7)))
+            << "v = " << v;
+    for (int e = 0; e < 65536; ++e)
+        ASSERT_EQ(GammaCompress(static_cast<std::uint16_t>(e)),
+                  std::lround(255.0 * std::pow(e / 65535.0, 1.0 / 1.7)))
+            << "e = " << e;
 }
 
 struct TPixelCase {
