@@ -1,20 +1,18 @@
 // Module initialisation, the start-up sequence, the event loop and shut-down.
 #pragma once
 
+#include "ui/Dialogs.hpp"
 #include "ui/frmuAbout.hpp"
 #include "ui/frmuCfg.hpp"
 #include "ui/frmuFav.hpp"
 #include "ui/frmuMain.hpp"
 #include "ui/frmuModSelect.hpp"
 
-// The five windows. Members are built in declaration order, which is the order they must be
-// created in; start-up destroys them only after the settings have been written.
+// The five windows: the main window first, then the four dialogs, each built when first wanted.
+// Start-up destroys them only after the settings have been written.
 struct TWindows {
     TfrmMain main;
-    TfrmAbout about;
-    TfrmFav fav;
-    TfrmCfg cfg;
-    TfrmModSelect modSelect;
+    TDialogs dialogs;
 };
 
 // Module initialisation: empties the two mod lists and installs the favourites hooks.

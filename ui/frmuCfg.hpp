@@ -30,7 +30,7 @@ class TfrmCfg : public TForm {
     void FormShow() override;
 };
 
-// The one window of this kind while it exists; created at start-up.
+// The one window of this kind while it exists; built when first wanted (ui/Dialogs.hpp).
 extern TfrmCfg* frmCfg;
 
 // LocalConfig := the check box's tick, and the marker file in the working folder is created

@@ -36,6 +36,17 @@ void DrawRowName(const std::string& name, TImage& canvas) {
     DrawColoredName(name, canvas);
 }
 
+// The favourites list while no window holds it: the window is built only when it is first wanted,
+// and takes the list over then. pendingRow is the row HighlightFavorite made current, 0 for the
+// grid's own choice.
+TStringList pendingNames;
+int pendingRow = 0;
+
+void AppendRow(TStringGrid& grid, const std::string& name) {
+    grid.SetRowCount(grid.RowCount() + 1);
+    grid.SetCell(grid.RowCount() - 1, name);
+}
+
 } // namespace
 
 TfrmFav::TfrmFav()
@@ -73,6 +84,11 @@ TfrmFav::TfrmFav()
         [this](const Gtk::TreeModel::Path&, Gtk::TreeViewColumn*) { btnSelectClick(); });
 
     FormCreate();
+    for (const std::string& name : pendingNames)
+        AppendRow(sgNames, name);
+    if (pendingRow > 0)
+        sgNames.SetRow(pendingRow);
+    ForgetFavorites();
 }
 
 // A window made after this one (tests make several) keeps the reference.
@@ -127,16 +143,20 @@ void RefreshPreview(TImage& canvas) {
 }
 
 void AddFavorite(const std::string& name) {
-    if (!frmFav)
-        return;
-    TStringGrid& grid = frmFav->sgNames;
-    grid.SetRowCount(grid.RowCount() + 1);
-    grid.SetCell(grid.RowCount() - 1, name);
+    if (frmFav)
+        AppendRow(frmFav->sgNames, name);
+    else
+        pendingNames.push_back(name);
 }
 
 bool HighlightFavorite(const std::string& name) {
-    if (!frmFav)
-        return false;
+    if (!frmFav) {
+        const auto at = std::find(pendingNames.begin(), pendingNames.end(), name);
+        if (at == pendingNames.end())
+            return false;
+        pendingRow = static_cast<int>(at - pendingNames.begin()) + 1;
+        return true;
+    }
     TStringGrid& grid = frmFav->sgNames;
     for (int r = 1; r < grid.RowCount(); ++r) {
         if (grid.Cell(r) == name) {
@@ -170,15 +190,25 @@ void LoadFavorites() {
 }
 
 // Numbered keys beyond the new count are left in the file; LoadFavorites never reads them.
-// Without the window there is no list to save, and writing Count=0 would drop the stored one.
 void SaveFavorites() {
-    if (!IniFile || !frmFav)
+    if (!IniFile)
         return;
-    const TStringGrid& grid = frmFav->sgNames;
-    const int count = grid.RowCount() - 1;
-    IniFile->WriteInteger("Favorites", "Count", count);
-    for (int i = 1; i <= count; ++i)
-        IniFile->WriteString("Favorites", std::to_string(i), grid.Cell(i));
+    TStringList names;
+    if (frmFav) {
+        const TStringGrid& grid = frmFav->sgNames;
+        for (int r = 1; r < grid.RowCount(); ++r)
+            names.push_back(grid.Cell(r));
+    } else {
+        names = pendingNames;
+    }
+    IniFile->WriteInteger("Favorites", "Count", static_cast<int>(names.size()));
+    for (std::size_t i = 0; i < names.size(); ++i)
+        IniFile->WriteString("Favorites", std::to_string(i + 1), names[i]);
+}
+
+void ForgetFavorites() {
+    pendingNames.clear();
+    pendingRow = 0;
 }
 
 void InitFavModule() {

@@ -32,10 +32,11 @@ class TfrmFav : public TForm {
     void FormCreate() override;
 };
 
-// The one window of this kind while it exists; created at start-up.
+// The one window of this kind while it exists; built when first wanted, taking over the list
+// kept until then.
 extern TfrmFav* frmFav;
 
-// Appends a name to the favourites list, whether or not the window is shown.
+// Appends a name to the favourites list, whether or not the window is built or shown.
 void AddFavorite(const std::string& name);
 // When name is in the list, makes its row the current one, which the window shows at its next
 // showing, and returns true.
@@ -45,5 +46,8 @@ void RefreshPreview(TImage& canvas);
 // The favourites hooks: read and write the list through the open settings file.
 void LoadFavorites();
 void SaveFavorites();
+// Empties the list kept while no window is built; the window's owner calls it when it goes, as
+// the list would have gone with the window.
+void ForgetFavorites();
 // Module initialisation: installs LoadFavorites and SaveFavorites as the favourites hooks.
 void InitFavModule();

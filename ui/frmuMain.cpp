@@ -6,6 +6,7 @@
 #include "names/ServerName.hpp"
 #include "platform/widgets/Art.hpp"
 #include "platform/widgets/ByteText.hpp"
+#include "ui/Dialogs.hpp"
 #include "ui/NameToolsMenu.hpp"
 #include "ui/frmuAbout.hpp"
 #include "ui/frmuCfg.hpp"
@@ -191,15 +192,15 @@ void TfrmMain::btnSaveSelClick() {
         ShowMessageBox("Player name error", "Cannot save an empty player name.", TMsgKind::Warning);
         return;
     }
-    frmModSelect->ShowModal();
+    ModSelectWindow().ShowModal();
 }
 
 void TfrmMain::btnAboutClick() {
-    frmAbout->ShowModal();
+    AboutWindow().ShowModal();
 }
 
 void TfrmMain::btnNameClick() {
-    frmCfg->ShowModal();
+    CfgWindow().ShowModal();
 }
 
 void TfrmMain::btnQuitClick() {
@@ -221,7 +222,7 @@ void TfrmMain::btnAddToFavClick() {
 }
 
 void TfrmMain::btnFavClick() {
-    frmFav->ShowModal();
+    FavWindow().ShowModal();
     edName.SetText(PlayerName);
 }
 

@@ -26,7 +26,7 @@ class TfrmModSelect : public TForm {
     void FormShow() override;
 };
 
-// The one window of this kind while it exists; created at start-up.
+// The one window of this kind while it exists; built when first wanted (ui/Dialogs.hpp).
 extern TfrmModSelect* frmModSelect;
 
 // Ticks or clears every entry.

@@ -445,34 +445,50 @@ void WhenShown(TForm& window, std::function<void()> fn) {
     });
 }
 
+// The dialogs are built on their first showing, not with the main window; a later showing is of
+// the same window, so each keeps its state.
 TEST_F(MainWindowTest, ButtonsOpenTheirWindowsModally) {
-    TfrmAbout& about = windows->about;
-    TfrmFav& fav = windows->fav;
-    TfrmCfg& cfg = windows->cfg;
-    TfrmModSelect& modSelect = windows->modSelect;
     TMessageRecorder recorder; // whatever the dialogs say on showing
     struct TCase {
         TBitBtn TfrmMain::*button;
-        TForm* dialog;
+        const char* name;
+        TForm* (*built)();
     };
     PlayerName = "name";
-    const TCase cases[] = {{&TfrmMain::btnAbout, &about},
-                           {&TfrmMain::btnName, &cfg},
-                           {&TfrmMain::btnFav, &fav},
-                           {&TfrmMain::btnSaveSel, &modSelect}};
-    for (const TCase& c : cases) {
-        bool shownModal = false;
-        WhenShown(*c.dialog,
-                  [&] { shownModal = c.dialog->get_visible() && c.dialog->get_modal(); });
-        ((*window).*c.button).clicked();
-        EXPECT_TRUE(shownModal) << c.dialog->get_name();
-        EXPECT_FALSE(c.dialog->get_visible()) << c.dialog->get_name();
+    const TCase cases[] = {
+        {&TfrmMain::btnAbout, "frmAbout", [] { return static_cast<TForm*>(frmAbout); }},
+        {&TfrmMain::btnName, "frmCfg", [] { return static_cast<TForm*>(frmCfg); }},
+        {&TfrmMain::btnFav, "frmFav", [] { return static_cast<TForm*>(frmFav); }},
+        {&TfrmMain::btnSaveSel, "frmModSelect", [] { return static_cast<TForm*>(frmModSelect); }},
+    };
+    for (const TCase& c : cases)
+        EXPECT_EQ(c.built(), nullptr) << c.name;
+    for (int showing = 1; showing <= 2; ++showing) {
+        for (const TCase& c : cases) {
+            TForm* const before = c.built();
+            TForm* shown = nullptr;
+            bool shownModal = false;
+            Glib::signal_idle().connect_once([&] {
+                shown = c.built();
+                ASSERT_NE(shown, nullptr);
+                shownModal = shown->get_visible() && shown->get_modal();
+                shown->Close();
+            });
+            ((*window).*c.button).clicked();
+            EXPECT_TRUE(shownModal) << c.name << ", showing " << showing;
+            ASSERT_NE(shown, nullptr) << c.name;
+            EXPECT_EQ(shown->get_name(), c.name);
+            EXPECT_FALSE(shown->get_visible()) << c.name;
+            if (before) {
+                EXPECT_EQ(shown, before) << c.name << " was built again";
+            }
+        }
     }
 }
 
 TEST_F(MainWindowTest, FavouritesWindowClosingPutsPlayerNameInTheBox) {
     window->edName.SetText("before");
-    WhenShown(windows->fav, [] { PlayerName = "chosen"; });
+    WhenShown(FavWindow(), [] { PlayerName = "chosen"; });
     window->btnFav.clicked();
     EXPECT_EQ(window->edName.Text(), "chosen");
 }
@@ -511,41 +527,74 @@ TEST_F(MainWindowTest, EscapeWithAModifierDoesNotQuit) {
 }
 
 // The second Add to Fav of a name says so, adds no row, and the Favorites window opens on the
-// row that holds it; the settings file then lists the name once.
+// row that holds it; the settings file then lists the name once. The same whether the window was
+// built before the names came or only afterwards, from the list kept for it.
 TEST_F(MainWindowTest, AddingAFavouriteTwiceKeepsOneRowAndHighlightsIt) {
-    TfrmFav& fav = windows->fav;
-    TMessageRecorder recorder;
-    for (const char* name : {"A", "^1Red", "B"}) {
-        PlayerName = name;
+    for (const bool builtFirst : {true, false}) {
+        SCOPED_TRACE(builtFirst ? "window built first" : "window built afterwards");
+        windows.reset();
+        windows.emplace();
+        window = &windows->main;
+        if (builtFirst)
+            FavWindow();
+        TMessageRecorder recorder;
+        for (const char* name : {"A", "^1Red", "B"}) {
+            PlayerName = name;
+            window->btnAddToFav.clicked();
+        }
+        recorder.boxes.clear();
+        PlayerName = "^1Red";
         window->btnAddToFav.clicked();
-    }
-    recorder.boxes.clear();
-    PlayerName = "^1Red";
-    window->btnAddToFav.clicked();
-    EXPECT_EQ(recorder.boxes,
-              (std::vector<TRecordedBox>{
-                  {"Favorites", "^1Red is already in your favourites.", TMsgKind::Information}}));
-    EXPECT_EQ(fav.sgNames.RowCount(), 4);
-    EXPECT_TRUE(uitest::LoopEnds(
-        fav, [&] { fav.ShowModal(); },
-        [&] {
-            EXPECT_EQ(fav.sgNames.Row(), 2);
-            Gtk::TreeModel::iterator it = fav.sgNames.View().get_selection()->get_selected();
-            ASSERT_TRUE(it);
-            EXPECT_EQ(fav.sgNames.View().get_model()->get_path(it).to_string(), "1");
-            fav.btnCancel.clicked();
-        }));
+        EXPECT_EQ(recorder.boxes,
+                  (std::vector<TRecordedBox>{{"Favorites", "^1Red is already in your favourites.",
+                                              TMsgKind::Information}}));
+        EXPECT_EQ(frmFav != nullptr, builtFirst);
+        TfrmFav& fav = FavWindow();
+        EXPECT_EQ(fav.sgNames.RowCount(), 4);
+        EXPECT_TRUE(uitest::LoopEnds(
+            fav, [&] { fav.ShowModal(); },
+            [&] {
+                EXPECT_EQ(fav.sgNames.Row(), 2);
+                Gtk::TreeModel::iterator it = fav.sgNames.View().get_selection()->get_selected();
+                ASSERT_TRUE(it);
+                EXPECT_EQ(fav.sgNames.View().get_model()->get_path(it).to_string(), "1");
+                fav.btnCancel.clicked();
+            }));
 
+        TTempDir dir;
+        IniPath = dir / "marlix.ini";
+        InitFavModule();
+        SaveSettings();
+        TIniFile ini(IniPath);
+        EXPECT_EQ(ini.ReadString("Favorites", "Count", ""), "3");
+        const std::vector<std::string> stored = {ini.ReadString("Favorites", "1", ""),
+                                                 ini.ReadString("Favorites", "2", ""),
+                                                 ini.ReadString("Favorites", "3", "")};
+        EXPECT_EQ(stored, (std::vector<std::string>{"A", "^1Red", "B"}));
+    }
+}
+
+// Favourites loaded at start-up and saved at exit without the Favorites window ever being built
+// give the settings file byte for byte as with the window built and left alone.
+TEST_F(MainWindowTest, FavouritesRoundTripWhetherOrNotTheWindowWasBuilt) {
     TTempDir dir;
-    IniPath = dir / "marlix.ini";
-    InitFavModule();
-    SaveSettings();
-    TIniFile ini(IniPath);
-    EXPECT_EQ(ini.ReadString("Favorites", "Count", ""), "3");
-    const std::vector<std::string> stored = {ini.ReadString("Favorites", "1", ""),
-                                             ini.ReadString("Favorites", "2", ""),
-                                             ini.ReadString("Favorites", "3", "")};
-    EXPECT_EQ(stored, (std::vector<std::string>{"A", "^1Red", "B"}));
+    const std::string stored = "[General]\nName=x\nOAConfigFile=\n[Favorites]\nCount=6\n"
+                               "1=^1Red\n2=\n3=b\n5=e\n4=d\n7=beyond\n01=padded\n";
+    std::string written[2];
+    for (const bool build : {false, true}) {
+        windows.reset();
+        windows.emplace();
+        window = &windows->main;
+        IniPath = dir.Write("marlix.ini", stored);
+        InitFavModule();
+        LoadSettings();
+        if (build)
+            FavWindow();
+        SaveSettings();
+        written[build] = ReadFile(IniPath);
+    }
+    EXPECT_EQ(written[0], written[1]);
+    EXPECT_NE(written[0].find("Count=4\n1=^1Red\n2=b\n3=d\n"), std::string::npos) << written[0];
 }
 
 // The menu the name box shows on a right click, as GTK fills it, with the name tools added.
