@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <charconv>
+#include <cstdint>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -54,6 +55,7 @@ std::string EncodeValue(const std::string& key, const std::string& v) {
 }
 
 // errno of reading the whole file at path into text; ENOENT when nothing of that name exists.
+// Reading stops past kIniMaxFileSize, also for a file that grows while it is read.
 int ReadWholeFile(const std::string& path, std::string& text) {
     // O_NONBLOCK keeps a FIFO of that name from blocking the open.
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
@@ -67,6 +69,10 @@ int ReadWholeFile(const std::string& path, std::string& text) {
         err = EISDIR;
     else if (!S_ISREG(st.st_mode))
         err = EINVAL;
+    else if (static_cast<std::uint64_t>(st.st_size) > kIniMaxFileSize)
+        err = EFBIG;
+    else
+        text.reserve(static_cast<std::size_t>(st.st_size));
     char buf[64 * 1024];
     while (!err) {
         const ssize_t n = ::read(fd, buf, sizeof buf);
@@ -76,9 +82,42 @@ int ReadWholeFile(const std::string& path, std::string& text) {
             break;
         else if (errno != EINTR)
             err = errno;
+        if (text.size() > kIniMaxFileSize)
+            err = EFBIG;
     }
     CloseFd(fd);
     return err;
+}
+
+// Replaces the file at path (or the file a link there names) with content through the fixed
+// temporary name "<file>.new", so a crash cannot leave a growing heap of randomly named files.
+int ReplaceThroughFixedTemp(const std::string& path, const std::string& content) {
+    std::string target;
+    if (int err = ResolveSymlinks(path, target))
+        return err;
+    const std::string temp = target + ".new";
+    struct stat old;
+    const bool hadOld = ::stat(target.c_str(), &old) == 0;
+    int fd = -1;
+    // 0666 less the umask for a new settings file; an existing one's mode is copied below.
+    if (int err = CreateFresh(temp, hadOld ? 0600 : 0666, fd))
+        return err;
+    if (hadOld)
+        CopyOwnerAndMode(fd, old.st_uid, old.st_gid, old.st_mode);
+    int err = WriteAll(fd, content.data(), content.size());
+    if (!err && ::fsync(fd) != 0)
+        err = errno;
+    const int closeErr = CloseFd(fd);
+    if (!err)
+        err = closeErr;
+    if (!err && ::rename(temp.c_str(), target.c_str()) != 0)
+        err = errno;
+    if (err) {
+        ::unlink(temp.c_str());
+        return err;
+    }
+    FsyncParentDir(target);
+    return 0;
 }
 
 } // namespace
@@ -94,7 +133,11 @@ TIniFile::TIniFile(const std::string& path) : path_(path) {
 }
 
 std::string TIniFile::LoadErrorText(int err) {
-    return err == EINVAL ? "it is not a regular file" : ErrorText(err);
+    if (err == EINVAL)
+        return "it is not a regular file";
+    if (err == EFBIG)
+        return "it is larger than " + std::to_string(kIniMaxFileSize >> 20) + " MiB";
+    return ErrorText(err);
 }
 
 void TIniFile::SetText(const std::string& text) {
@@ -147,7 +190,7 @@ std::string TIniFile::Text() const {
 }
 
 int TIniFile::UpdateFile() const {
-    return ReplaceFileContents(path_, Text());
+    return ReplaceThroughFixedTemp(path_, Text());
 }
 
 std::size_t TIniFile::FindSection(const std::string& name) const {

@@ -8,6 +8,9 @@
 // and the first of duplicated sections or keys counts. A leading UTF-8 byte-order mark is dropped.
 // A line ending in "\" is an ordinary line.
 //
+// A file larger than kIniMaxFileSize is not read: no settings file grows that large, and the model
+// of one would take many times its size in memory.
+//
 // Writing changes the model only; UpdateFile() replaces the file on disk in one atomic step.
 // Section and key names given to the write calls must hold no line break, a key no "=" and no
 // leading ";", and neither may begin or end with a byte of code 32 or less: such names cannot be
@@ -17,6 +20,8 @@
 #include <cstddef>
 #include <string>
 #include <vector>
+
+constexpr std::size_t kIniMaxFileSize = 16u << 20;
 
 class TIniFile {
   public:
@@ -43,14 +48,17 @@ class TIniFile {
     std::vector<std::string> ReadSection(const std::string& section) const;
 
     // errno of the attempt to read the file in the constructor: 0 when it was read or does not
-    // exist, EISDIR for a folder, EINVAL for any other entry that is not a regular file.
+    // exist, EISDIR for a folder, EINVAL for any other entry that is not a regular file, EFBIG for
+    // a file larger than kIniMaxFileSize.
     int LoadError() const { return loadError_; }
     // LoadError in the user's words.
     static std::string LoadErrorText(int err);
     const std::string& FileName() const { return path_; }
 
-    // Writes the whole model to the file atomically (temporary file, fsync, rename); the old file
-    // stays whole on any failure. Returns 0 or an errno value.
+    // Writes the whole model to the file atomically and returns 0 or an errno value. The new
+    // content goes into "<file>.new" beside the file (a link at the path is followed to the file
+    // it names), created afresh, fsynced and renamed over the file. The old file stays whole on
+    // any failure; a crash leaves at most that one temporary file, which the next save replaces.
     int UpdateFile() const;
 
     // Replaces the model with the parse of text, or renders the model as the file's bytes.

@@ -283,10 +283,24 @@ TEST(IniFile, ReportsFilesThatExistButCannotBeRead) {
     EXPECT_EQ(TIniFile(tmp / "folder").LoadError(), EISDIR);
     ASSERT_EQ(::mkfifo((tmp / "fifo").c_str(), 0644), 0);
     EXPECT_EQ(TIniFile(tmp / "fifo").LoadError(), EINVAL);
+    // Past the size bound a file is not read at all (a sparse file: no disk space taken).
+    const std::string large = tmp.Write("large", "");
+    ASSERT_EQ(::truncate(large.c_str(), off_t(kIniMaxFileSize) + 1), 0);
+    EXPECT_EQ(TIniFile(large).LoadError(), EFBIG);
+    EXPECT_EQ(TIniFile::LoadErrorText(EFBIG), "it is larger than 16 MiB");
     // A missing file, or a path through a regular file, is simply not there.
     tmp.Write("plain", "x");
     EXPECT_EQ(TIniFile(tmp / "plain/marlix.ini").LoadError(), 0);
     EXPECT_EQ(TIniFile(tmp / "missing").LoadError(), 0);
+}
+
+TEST(IniFile, AFileOfExactlyTheSizeBoundIsRead) {
+    TTempDir tmp;
+    std::string text = "[General]\nName=at the bound\n";
+    text.resize(kIniMaxFileSize, ' ');
+    const TIniFile ini(tmp.Write("marlix.ini", text));
+    EXPECT_EQ(ini.LoadError(), 0);
+    EXPECT_EQ(ini.ReadString("General", "Name", kDef), "at the bound");
 }
 
 TEST(IniFile, ReportsAFileWithoutReadPermission) {
@@ -298,6 +312,28 @@ TEST(IniFile, ReportsAFileWithoutReadPermission) {
     const TIniFile ini(locked);
     EXPECT_EQ(ini.LoadError(), EACCES);
     EXPECT_EQ(ini.ReadString("General", "Name", kDef), kDef);
+}
+
+// What a crash during an earlier save left at the temporary name: the next save replaces it, and
+// a link placed there is removed, not written through.
+TEST(IniFile, UpdateFileReplacesWhatIsLeftAtTheTemporaryName) {
+    for (const bool link : {false, true}) {
+        SCOPED_TRACE(link ? "link to another file" : "half-written file");
+        TTempDir tmp;
+        const std::string path = tmp.Write("marlix.ini", "[General]\nName=old\n");
+        const std::string other = tmp.Write("other", "not the settings");
+        if (link)
+            ASSERT_EQ(::symlink(other.c_str(), (path + ".new").c_str()), 0);
+        else
+            tmp.Write("marlix.ini.new", "[General]\nNa");
+        TIniFile ini(path);
+        ini.WriteString("General", "Name", "new");
+        ASSERT_EQ(ini.UpdateFile(), 0);
+        EXPECT_EQ(TTempDir::Read(path), "[General]\nName=new\n");
+        EXPECT_EQ(TTempDir::Read(other), "not the settings");
+        struct stat st;
+        EXPECT_NE(::lstat((path + ".new").c_str(), &st), 0);
+    }
 }
 
 TEST(IniFile, UpdateFileFailureLeavesNothingBehind) {

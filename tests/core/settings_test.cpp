@@ -8,6 +8,7 @@
 #include "tests/tools/settings_favorites.hpp"
 
 #include <cstdlib>
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <optional>
 #include <sys/stat.h>
@@ -420,15 +421,25 @@ TEST_F(SettingsTest, WarningNamesWhyTheFileCannotBeRead) {
     const std::pair<int (*)(const char*), const char*> cases[] = {
         {[](const char* p) { return ::mkdir(p, 0755); }, "(Is a directory)"},
         {[](const char* p) { return ::mkfifo(p, 0644); }, "(it is not a regular file)"},
+        {[](const char* p) {
+             const int fd = ::creat(p, 0644);
+             return fd < 0 ? fd : ::ftruncate(fd, off_t(kIniMaxFileSize) + 1) | ::close(fd);
+         },
+         "(it is larger than 16 MiB)"},
     };
     for (const auto& [make, reason] : cases) {
         SCOPED_TRACE(reason);
         TTempDir run;
         IniPath = run / "marlix.ini";
         ASSERT_EQ(make(IniPath.c_str()), 0);
+        struct stat before, after;
+        ASSERT_EQ(::stat(IniPath.c_str(), &before), 0);
         TMessageRecorder boxes;
         LoadSettings();
         SaveSettings();
+        ASSERT_EQ(::stat(IniPath.c_str(), &after), 0);
+        EXPECT_EQ(after.st_ino, before.st_ino);
+        EXPECT_EQ(after.st_size, before.st_size);
         ASSERT_EQ(boxes.boxes.size(), 2u);
         for (const TRecordedBox& box : boxes.boxes) {
             EXPECT_NE(box.text.find(IniPath + " cannot be read " + reason), std::string::npos)

@@ -2,7 +2,8 @@
 """Loads and saves the settings file with a kill, then an error, injected at each file-changing
 system call in turn (strace -e inject). After every run marlix.ini must hold the complete old or
 the complete new file, a run that exits 0 must have written the new one, and a failed save must
-leave no temporary file. Needs strace (exit 77 without it) and the settings_save driver.
+leave no temporary file. After a kill, a normal start and quit must leave marlix.ini alone in its
+folder: whatever the kill left at the temporary name is replaced. Needs strace (exit 77 without it) and the settings_save driver.
 Usage: settings_faults_syscalls.py <build-dir>, from the repository root."""
 
 import os
@@ -125,6 +126,17 @@ def main():
                                       if e.startswith("marlix.ini.")]
                             if strays:
                                 failures.append("%s: temporary files left: %s" % (where, strays))
+                        if mode == "kill" and hit:
+                            again = subprocess.run([driver, ini] + ARGS, stderr=subprocess.PIPE)
+                            left = sorted(e for e in os.listdir(os.path.dirname(target))
+                                          if e.startswith("marlix.ini"))
+                            if again.returncode != 0 or read(target) != new:
+                                failures.append("%s: the next save failed (%d): %s" % (
+                                    where, again.returncode,
+                                    again.stderr.decode(errors="replace").strip()))
+                            if left != ["marlix.ini"]:
+                                failures.append("%s: after the next save the folder holds %s"
+                                                % (where, left))
                         if not hit:
                             break
                         hits[mode] += 1
