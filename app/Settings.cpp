@@ -7,6 +7,7 @@
 #include "platform/FileOps.hpp"
 #include "platform/IniFile.hpp"
 
+#include <string>
 #include <sys/stat.h>
 
 bool SavedNameStored = false;
@@ -18,6 +19,11 @@ const char* const kCaption = "Settings File Error";
 // The errno of a settings file that existed but could not be read at start-up. Saving over it
 // would replace favourites this run never saw, so SaveSettings refuses while it is set.
 int StartupReadError = 0;
+
+// Set while the stored name is kept out of the box: PlayerName as it was then. Saving keeps the
+// stored name while PlayerName is still that.
+bool KeepingSavedName = false;
+std::string NameWhenKept;
 
 // Points IniFile at the open file for the hooks, and never past its lifetime.
 class TOpenIniFile {
@@ -53,6 +59,7 @@ void InitPaths() {
 void LoadSettings() {
     TIniFile ini(IniPath);
     StartupReadError = ini.LoadError();
+    KeepingSavedName = false;
     if (StartupReadError) {
         ShowMessageBox(kCaption,
                        "The settings file " + IniPath + " cannot be read (" +
@@ -82,7 +89,11 @@ bool WriteSettings(const std::string& path) {
     }
     {
         TOpenIniFile open(ini);
-        ini.WriteString("General", "Name", PlayerName);
+        // The file the kept name came from holds it as it is; a copy made elsewhere gets it.
+        if (!KeepingSavedName || PlayerName != NameWhenKept)
+            ini.WriteString("General", "Name", PlayerName);
+        else if (path != IniPath)
+            ini.WriteString("General", "Name", SavedName);
         ini.WriteString("General", "OAConfigFile", OAConfigFile);
         if (SaveFavoritesHook)
             SaveFavoritesHook();
@@ -112,6 +123,17 @@ std::string SwitchedSettingsPath() {
 }
 
 } // namespace
+
+void KeepSavedNameOutOfTheBox(std::size_t shownBytes, std::size_t capacity) {
+    KeepingSavedName = true;
+    NameWhenKept = PlayerName;
+    ShowMessageBox(kCaption,
+                   "The name stored in the settings file " + IniPath + " takes " +
+                       std::to_string(shownBytes) + " bytes in the name box, which holds " +
+                       std::to_string(capacity) +
+                       ", so it is not shown. The settings file keeps it.",
+                   TMsgKind::Warning);
+}
 
 void SaveSettings() {
     if (StartupReadError) {

@@ -16,6 +16,11 @@ void InitModules() {
 }
 
 void ShowSavedName() {
+    const std::size_t shown = TEdit::DisplaySize(SavedName);
+    if (shown > TEdit::kMaxDisplayBytes) {
+        KeepSavedNameOutOfTheBox(shown, TEdit::kMaxDisplayBytes);
+        return;
+    }
     // Without a stored name the box starts with the game's own, so that a save keeps it.
     if (!SavedNameStored && !PlayerName.empty())
         SavedName = PlayerName;

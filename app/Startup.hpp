@@ -21,7 +21,8 @@ void InitModules();
 // Puts SavedName into the main window's edit box as a program change of its text: an empty
 // SavedName changes nothing and keeps the name read from the game file. When the settings stored
 // no name, the name read from the game file takes SavedName's place; "player" stays only when
-// that file gave no name or an empty one.
+// that file gave no name or an empty one. A stored name the box cannot hold whole is not put
+// there; a box says so and the settings file keeps it.
 void ShowSavedName();
 
 // Everything after the toolkit has been initialised: loads the glyphs, creates the windows, reads

@@ -23,6 +23,10 @@ void TEdit::SetText(const std::string& bytes) {
     }
 }
 
+std::size_t TEdit::DisplaySize(const std::string& bytes) {
+    return BytesToDisplay(bytes).size();
+}
+
 std::size_t TEdit::SelStart() const {
     int start = 0;
     int end = 0;

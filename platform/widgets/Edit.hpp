@@ -15,6 +15,11 @@ class TEdit : public Gtk::Entry {
     std::string Text() const;
     void SetText(const std::string& bytes);
 
+    // GtkEntry keeps at most this many bytes of display text and silently drops the rest.
+    static constexpr std::size_t kMaxDisplayBytes = 65534;
+    // The bytes text takes in the box; more than kMaxDisplayBytes cannot be set whole.
+    static std::size_t DisplaySize(const std::string& bytes);
+
     // The caret, or the lower end of the selection, as a byte offset into Text().
     std::size_t SelStart() const;
     // Moves the caret to a byte offset into Text(), dropping any selection.

@@ -448,6 +448,40 @@ TEST_F(SettingsTest, WarningNamesWhyTheFileCannotBeRead) {
     }
 }
 
+// A stored name the name box could not hold stays in the file byte for byte while the current name
+// is the one it had when the name was kept out of the box; a name changed since is written.
+TEST_F(SettingsTest, AStoredNameKeptOutOfTheBoxStaysInTheFile) {
+    const std::string stored = "Name=\"  kept " + std::string(70000, '\xff') + "\"";
+    for (const bool changed : {false, true}) {
+        SCOPED_TRACE(changed ? "name changed before exit" : "name unchanged");
+        tmp.Write("marlix.ini", "[General]\n" + stored + "\nOAConfigFile=/old.cfg\n");
+        LoadSettings();
+        PlayerName = "FromGame";
+        TMessageRecorder boxes;
+        KeepSavedNameOutOfTheBox(70012, 65534);
+        ASSERT_EQ(boxes.boxes.size(), 1u);
+        EXPECT_EQ(boxes.boxes[0],
+                  (TRecordedBox{kCaption,
+                                "The name stored in the settings file " + IniPath +
+                                    " takes 70012 bytes in the name box, which holds 65534, so it "
+                                    "is not shown. The settings file keeps it.",
+                                TMsgKind::Warning}));
+        if (changed)
+            PlayerName = "Typed";
+        OAConfigFile = "/new.cfg";
+        SaveSettings();
+        const std::string file = TTempDir::Read(IniPath);
+        EXPECT_EQ(file.find(stored) != std::string::npos, !changed);
+        EXPECT_EQ(file.find("Name=Typed\n") != std::string::npos, changed);
+        EXPECT_NE(file.find("OAConfigFile=/new.cfg\n"), std::string::npos);
+    }
+    // The next start decides afresh.
+    LoadSettings();
+    PlayerName = "Other";
+    SaveSettings();
+    EXPECT_NE(TTempDir::Read(IniPath).find("Name=Other\n"), std::string::npos);
+}
+
 TEST_F(SettingsTest, FileUnreadableOnlyAtExitIsNotOverwritten) {
     LoadSettings();
     ASSERT_EQ(::mkdir(IniPath.c_str(), 0755), 0);

@@ -1,0 +1,66 @@
+// A stored name at and past what the GTK entry can hold: what fits is shown whole, what does not
+// stays out of the box with a warning. Needs an X display.
+#include "app/Settings.hpp"
+#include "app/Startup.hpp"
+#include "common/uCommon.hpp"
+#include "support/MessageRecorder.hpp"
+#include "ui/CaseName.hpp"
+#include "ui/UiTest.hpp"
+
+#include <optional>
+
+namespace {
+
+struct TStoredCase {
+    const char* what;
+    std::string stored;
+    std::size_t shown; // the bytes it takes in the box
+    friend void PrintTo(const TStoredCase& c, std::ostream* os) { *os << c.what; }
+};
+
+// A byte that is not UTF-8 takes four bytes in the box, a control code three.
+const TStoredCase kCases[] = {
+    {"ASCII at the limit", std::string(65534, 'a'), 65534},
+    {"ASCII one past", std::string(65535, 'a'), 65535},
+    {"non UTF-8 x 16383", std::string(16383, '\xff'), 65532},
+    {"non UTF-8 x 16384", std::string(16384, '\xff'), 65536},
+    {"control code at the limit", std::string(65531, 'a') + "\x01", 65534},
+    {"control code one past", std::string(65532, 'a') + "\x01", 65535},
+    {"a megabyte", std::string(1 << 20, 'x'), 1 << 20},
+};
+
+class StoredNameTest : public testing::TestWithParam<TStoredCase> {
+  protected:
+    void SetUp() override { UITEST_NEED_DISPLAY(); }
+};
+
+TEST_P(StoredNameTest, IsShownWholeOrNotAtAll) {
+    const TStoredCase& c = GetParam();
+    ASSERT_EQ(TEdit::DisplaySize(c.stored), c.shown);
+    std::optional<TWindows> windows;
+    windows.emplace();
+    SavedName = c.stored;
+    SavedNameStored = true;
+    PlayerName = "FromGame";
+    IniPath = "/settings/marlix.ini";
+    TMessageRecorder boxes;
+    ShowSavedName();
+    if (c.shown <= TEdit::kMaxDisplayBytes) {
+        EXPECT_EQ(windows->main.edName.Text(), c.stored);
+        EXPECT_EQ(PlayerName, c.stored);
+        EXPECT_TRUE(boxes.boxes.empty());
+    } else {
+        EXPECT_EQ(windows->main.edName.Text(), "");
+        EXPECT_EQ(PlayerName, "FromGame");
+        ASSERT_EQ(boxes.boxes.size(), 1u);
+        EXPECT_EQ(boxes.boxes[0].kind, TMsgKind::Warning);
+        EXPECT_NE(boxes.boxes[0].text.find("takes " + std::to_string(c.shown) +
+                                           " bytes in the name box, which holds 65534"),
+                  std::string::npos)
+            << boxes.boxes[0].text;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, StoredNameTest, testing::ValuesIn(kCases), TCaseName());
+
+} // namespace
