@@ -1,12 +1,11 @@
 #include "ui/frmuFav.hpp"
 
 #include "common/uCommon.hpp"
-#include "names/ColorCodes.hpp"
 #include "names/Glyphs.hpp"
 #include "platform/IniFile.hpp"
 #include "platform/widgets/Art.hpp"
+#include "ui/NamePlate.hpp"
 
-#include <algorithm>
 #include <charconv>
 #include <gtkmm/stock.h>
 #include <set>
@@ -16,24 +15,10 @@ TfrmFav* frmFav = nullptr;
 
 namespace {
 
-constexpr int kPlateMargin = 2;
-
-// A row's name as the preview draws it, on a plate of the preview's grey just larger than the
-// name, so that white or yellow names stay readable on a light list and the row's own colour,
-// the highlight included, shows around it.
+// White or yellow names stay readable on the light list, and the row's own colour, the highlight
+// included, shows around the plate.
 void DrawRowName(const std::string& name, TImage& canvas) {
-    const long long visible = static_cast<long long>(StripColorCodes(name).size());
-    if (visible == 0)
-        return;
-    const long long left = canvas.width / 2 - (visible * kGlyphCell) / 2 - kPlateMargin;
-    const long long right = left + visible * kGlyphCell + 2 * kPlateMargin;
-    const int top = canvas.height / 2 - kGlyphCell / 2 - kPlateMargin;
-    for (int y = std::max(top, 0); y < std::min(top + kGlyphCell + 2 * kPlateMargin, canvas.height);
-         ++y)
-        for (long long x = std::max(left, 0LL);
-             x < std::min(right, static_cast<long long>(canvas.width)); ++x)
-            canvas.At(static_cast<int>(x), y) = TBGRAPixel{72, 72, 72, 255};
-    DrawColoredName(name, canvas);
+    DrawNamePlate(name, canvas, TPlateAlign::Centre);
 }
 
 // The favourites list while no window holds it: the window is built only when it is first wanted,

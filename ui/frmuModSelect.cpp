@@ -3,6 +3,9 @@
 #include "common/uCommon.hpp"
 #include "gamecfg/BatchSave.hpp"
 #include "gamecfg/GamePaths.hpp"
+#include "gamecfg/ModNames.hpp"
+#include "names/Glyphs.hpp"
+#include "ui/NamePlate.hpp"
 
 #include <algorithm>
 #include <string>
@@ -14,6 +17,22 @@ namespace {
 
 // True: the next press of the toggle clears every tick. Ticks set by hand never change it.
 bool SelectAllState = true;
+
+// Room for twelve glyphs at full size; longer names shrink to fit.
+constexpr int kModNameWidth = 12 * kGlyphCell + 2 * kPlateMargin;
+
+void DrawModName(const std::string& name, TImage& canvas) {
+    DrawNamePlate(name, canvas, TPlateAlign::Right);
+}
+
+// Beside entry i, the name its config file gives the game, read once per showing.
+void ShowModName(TCheckListBox& list, int i, const std::string& configPath) {
+    const TModName mod = ReadModName(configPath);
+    if (!mod.readable)
+        list.SetNote(i, "", "cannot be read");
+    else
+        list.SetNote(i, mod.name, mod.name == PlayerName ? "already set" : "");
+}
 
 } // namespace
 
@@ -31,6 +50,7 @@ TfrmModSelect::TfrmModSelect()
     SetNames(clbMods, "clbMods", "Mods");
     SetFontHeight(clbMods.View(), 19);
     clbMods.SetItemHeight(18);
+    clbMods.ShowNotes(DrawModName, kModNameWidth, kGlyphCell + 2 * kPlateMargin);
     Place(clbMods, 8, 32, 456, 280);
 
     PlaceButton(*this, btnSave, "btnSave", 16, 8, 320, 141, 38,
@@ -56,10 +76,10 @@ void TfrmModSelect::FormShow() {
     clbMods.Clear();
     if (HasMods()) {
         for (const std::string& mod : ModList)
-            clbMods.Add(mod);
+            ShowModName(clbMods, clbMods.Add(mod), ModConfigPath(mod));
         btnSelectAllNone.set_sensitive(true);
     } else {
-        clbMods.Add("Selected config file");
+        ShowModName(clbMods, clbMods.Add("Selected config file"), OAConfigFile);
         btnSelectAllNone.set_sensitive(false);
     }
     SelectAllState = true;

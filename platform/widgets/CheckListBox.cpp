@@ -62,6 +62,38 @@ void TCheckListBox::SetItemHeight(int pixels) {
     label_.set_fixed_size(-1, pixels);
 }
 
+void TCheckListBox::ShowNotes(TCellPainter painter, int noteWidth, int minHeight) {
+    column_.set_expand(true);
+    label_.property_ellipsize() = Pango::ELLIPSIZE_END;
+    note_.SetPainter(std::move(painter), minHeight);
+    noteColumn_.pack_start(note_, true);
+    noteColumn_.add_attribute(note_.property_text(), columns_.note);
+    noteColumn_.set_sizing(Gtk::TREE_VIEW_COLUMN_FIXED);
+    noteColumn_.set_fixed_width(noteWidth);
+    view_.append_column(noteColumn_);
+    mark_.property_scale() = 0.8;
+    markColumn_.pack_start(mark_, false);
+    markColumn_.add_attribute(mark_.property_text(), columns_.mark);
+    view_.append_column(markColumn_);
+}
+
+void TCheckListBox::SetNote(int index, const std::string& note, const std::string& mark) {
+    if (Gtk::TreeModel::iterator it = Iter(index)) {
+        (*it)[columns_.note] = BytesToDisplay(note);
+        (*it)[columns_.mark] = BytesToDisplay(mark);
+    }
+}
+
+std::string TCheckListBox::Note(int index) const {
+    Gtk::TreeModel::iterator it = Iter(index);
+    return it ? DisplayToBytes(Glib::ustring((*it)[columns_.note]).raw()) : std::string();
+}
+
+std::string TCheckListBox::Mark(int index) const {
+    Gtk::TreeModel::iterator it = Iter(index);
+    return it ? DisplayToBytes(Glib::ustring((*it)[columns_.mark]).raw()) : std::string();
+}
+
 void TCheckListBox::Toggle(const Glib::ustring& path) {
     if (Gtk::TreeModel::iterator it = store_->get_iter(path))
         (*it)[columns_.checked] = !(*it)[columns_.checked];

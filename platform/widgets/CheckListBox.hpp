@@ -1,6 +1,8 @@
 // A list of entries, each with a tick box, on a Gtk::TreeView without headers.
 #pragma once
 
+#include "platform/widgets/PaintedTextCell.hpp"
+
 #include <gtkmm/liststore.h>
 #include <gtkmm/scrolledwindow.h>
 #include <gtkmm/treeview.h>
@@ -22,6 +24,15 @@ class TCheckListBox : public Gtk::ScrolledWindow {
     void SetChecked(int index, bool checked);
     void SetItemHeight(int pixels);
 
+    // Two more columns beside the entries: a note that painter draws in noteWidth pixels, at
+    // least minHeight tall, and a short mark in a smaller font. Both start empty for each entry
+    // and are read by the accessibility layer as text.
+    void ShowNotes(TCellPainter painter, int noteWidth, int minHeight);
+    void SetNote(int index, const std::string& note, const std::string& mark);
+    std::string Note(int index) const;
+    std::string Mark(int index) const;
+    Gtk::TreeViewColumn& NoteColumn() { return noteColumn_; }
+
     Gtk::TreeView& View() { return view_; }
 
   private:
@@ -30,10 +41,14 @@ class TCheckListBox : public Gtk::ScrolledWindow {
             add(checked);
             add(text);
             add(bytes);
+            add(note);
+            add(mark);
         }
         Gtk::TreeModelColumn<bool> checked;
         Gtk::TreeModelColumn<Glib::ustring> text;
         Gtk::TreeModelColumn<std::string> bytes;
+        Gtk::TreeModelColumn<Glib::ustring> note;
+        Gtk::TreeModelColumn<Glib::ustring> mark;
     };
 
     Gtk::TreeModel::iterator Iter(int index) const;
@@ -46,4 +61,8 @@ class TCheckListBox : public Gtk::ScrolledWindow {
     Gtk::TreeViewColumn column_;
     Gtk::CellRendererToggle tick_;
     Gtk::CellRendererText label_;
+    Gtk::TreeViewColumn noteColumn_;
+    TPaintedTextCell note_;
+    Gtk::TreeViewColumn markColumn_;
+    Gtk::CellRendererText mark_;
 };

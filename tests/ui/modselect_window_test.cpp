@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 #include <memory>
 #include <string>
+#include <sys/stat.h>
 #include <vector>
 
 namespace {
@@ -196,6 +197,89 @@ TEST_F(ModSelectWindow, CancelWritesNothing) {
     EXPECT_TRUE(recorder.boxes.empty());
     for (const char* mod : {"baseoa", "modA", "modB"})
         EXPECT_EQ(FileOf(mod), kOriginal) << mod;
+}
+
+struct TNoteCase {
+    const char* mod;
+    const char* file; // nullptr: the config is a folder, which cannot be read
+    std::string note;
+    std::string mark;
+};
+
+// Beside each mod, the name the game would load from its config, read at each showing.
+TEST_F(ModSelectWindow, EachModShowsTheNameItsConfigGivesTheGame) {
+    const TNoteCase cases[] = {
+        {"baseoa", "seta name \"^1Red\"\nseta name \"^1New\"\n", "^1New", "already set"},
+        {"modA", "bind F2 \"seta name x\"\nseta name ^2Green\n", "^2Green", ""},
+        {"modB", "seta sensitivity 5\n", "UnnamedPlayer", ""},
+        {"modC", nullptr, "", "cannot be read"},
+    };
+    ModList.clear();
+    for (const TNoteCase& c : cases) {
+        const std::string path = std::string(".openarena/") + c.mod + "/q3config.cfg";
+        if (c.file)
+            game.Write(path, c.file);
+        else
+            game.Write(path + "/inside", "");
+        ModList.push_back(c.mod);
+    }
+    window->show();
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(window->clbMods.Note(i), cases[i].note) << cases[i].mod;
+        EXPECT_EQ(window->clbMods.Mark(i), cases[i].mark) << cases[i].mod;
+    }
+    window->hide();
+    game.Write(".openarena/modB/q3config.cfg", "seta name \"^1New\"\n");
+    window->show();
+    EXPECT_EQ(window->clbMods.Note(2), "^1New");
+    EXPECT_EQ(window->clbMods.Mark(2), "already set");
+}
+
+TEST_F(ModSelectWindow, WithoutModsTheEntryShowsTheConfiguredFilesName) {
+    ModList.clear();
+    game.Write(".openarena/baseoa/q3config.cfg", "seta name \"^3Solo\"\n");
+    window->show();
+    EXPECT_EQ(window->clbMods.Note(0), "^3Solo");
+}
+
+// Pixels of exactly one code colour in entry i's name column, read back from the screen.
+int ColourPixels(TCheckListBox& list, int i, TBGRAPixel colour) {
+    Gtk::TreeView& view = list.View();
+    Gtk::TreeModel::Path path;
+    path.push_back(i);
+    Gdk::Rectangle cell;
+    view.get_cell_area(path, list.NoteColumn(), cell);
+    int left = 0, top = 0;
+    view.convert_bin_window_to_widget_coords(cell.get_x(), cell.get_y(), left, top);
+    const TImage shot = uitest::ScreenPixels(view);
+    int count = 0;
+    for (int y = top; y < top + cell.get_height(); ++y)
+        for (int x = left; x < left + cell.get_width(); ++x)
+            count += shot.At(x, y) == colour;
+    return count;
+}
+
+// With glyphs that are opaque white squares, each visible character is a 16 x 16 block of its
+// colour.
+TEST_F(ModSelectWindow, ModNamesAreDrawnInTheirColours) {
+    for (TImage& glyph : CharImages) {
+        glyph = TImage(16, 16);
+        for (TBGRAPixel& p : glyph.pixels)
+            p = TBGRAPixel{255, 255, 255, 255};
+    }
+    game.Write(".openarena/baseoa/q3config.cfg", "seta name \"^1Red\"\n");
+    game.Write(".openarena/modA/q3config.cfg", "seta name \"^2Green\"\n");
+    game.Write(".openarena/modB/q3config.cfg", "seta name \"^4Blue\"\n");
+    uitest::ShowAndWait(*window);
+    const TBGRAPixel red{0, 0, 255, 255}, green{0, 255, 0, 255}, blue{255, 0, 0, 255};
+    const struct {
+        TBGRAPixel colour;
+        std::vector<int> blocks; // per entry
+    } expected[] = {{red, {3, 0, 0}}, {green, {0, 5, 0}}, {blue, {0, 0, 4}}};
+    for (const auto& e : expected)
+        for (int i = 0; i < 3; ++i)
+            EXPECT_EQ(ColourPixels(window->clbMods, i, e.colour), e.blocks[i] * 16 * 16)
+                << "entry " << i;
 }
 
 } // namespace

@@ -1,0 +1,18 @@
+// A name drawn as the previews draw it, on a small plate of the previews' grey, for lists whose
+// light background would hide white or yellow names.
+#pragma once
+
+#include "platform/Image.hpp"
+
+#include <string>
+
+enum class TPlateAlign { Centre, Right };
+
+// Pixels between the plate's edge and the glyphs.
+constexpr int kPlateMargin = 2;
+
+// Draws name onto canvas (opaque, the list row's colours) on a plate just larger than its glyphs,
+// centred vertically and placed as align says, with kPlateMargin to the canvas's right edge for
+// Right. A name wider than canvas is cut at both sides when centred, and shrunk to fit when
+// right-aligned. A name with nothing visible draws nothing.
+void DrawNamePlate(const std::string& name, TImage& canvas, TPlateAlign align);
