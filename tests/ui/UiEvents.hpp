@@ -62,6 +62,14 @@ inline void SendKey(Gtk::Window& window, guint keyval, guint state = 0) {
     Deliver(window, event);
 }
 
+// The window gaining the keyboard focus, as the X server reports it. Tests deliver it themselves
+// rather than ask the server, since parallel tests on one display take the focus from each other.
+inline void SendFocusIn(Gtk::Window& window) {
+    GdkEvent* event = gdk_event_new(GDK_FOCUS_CHANGE);
+    event->focus_change.in = TRUE;
+    Deliver(window, event);
+}
+
 // The window manager's close button.
 inline void SendDelete(Gtk::Window& window) {
     Deliver(window, gdk_event_new(GDK_DELETE));

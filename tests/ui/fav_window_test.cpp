@@ -59,13 +59,9 @@ class FavWindow : public ::testing::Test {
     // A key press and release sent through the X server to the focused tree view.
     void UserPresses(guint keyval) {
         uitest::ShowAndWait(*window);
-        window->get_window()->focus(GDK_CURRENT_TIME);
         window->sgNames.View().grab_focus();
-        uitest::Drain();
-        gdk_test_simulate_key(window->sgNames.View().get_window()->gobj(), -1, -1, keyval,
-                              GdkModifierType(0), GDK_KEY_PRESS);
-        gdk_test_simulate_key(window->sgNames.View().get_window()->gobj(), -1, -1, keyval,
-                              GdkModifierType(0), GDK_KEY_RELEASE);
+        uitest::SendFocusIn(*window);
+        uitest::SendKey(*window, keyval);
         uitest::Drain();
     }
 
