@@ -2,12 +2,12 @@
 // showing, which reads every config for the name beside its mod, until the X server has drawn the
 // list. Needs an X display and the glyphs in chars/ (run from the repository root), e.g.
 // xvfb-run -a build/bench/ui_modselect_bench
-#include "app/Startup.hpp"
 #include "common/uCommon.hpp"
 #include "names/Glyphs.hpp"
 #include "platform/widgets/Toolkit.hpp"
 #include "tests/support/TempDir.hpp"
 #include "tests/ui/UiEvents.hpp"
+#include "ui/frmuModSelect.hpp"
 
 #include <benchmark/benchmark.h>
 #include <string>
@@ -37,8 +37,7 @@ void OpenModSelect(benchmark::State& state) {
     }
     OAConfigFile = game / ".openarena/mod0/q3config.cfg";
     PlayerName = "^1Red^7Rocket";
-    TWindows windows;
-    TfrmModSelect& modSelect = windows.modSelect;
+    TfrmModSelect modSelect;
     for (auto _ : state) {
         uitest::ShowAndWait(modSelect);
         gdk_window_process_all_updates();
