@@ -5,9 +5,61 @@
 #include "gamecfg/GamePaths.hpp"
 #include "gamecfg/NameLine.hpp"
 #include "names/Glyphs.hpp"
+#include "platform/InstanceLock.hpp"
 #include "platform/widgets/MessageBox.hpp"
 
+#include <chrono>
+#include <gdk/gdkx.h>
+#include <glib.h>
+#include <glibmm/main.h>
 #include <gtkmm/main.h>
+#include <vector>
+
+namespace {
+
+// How long a second start waits for the first to answer, or to end if it is closing.
+constexpr std::chrono::seconds kWaitForFirst(5);
+constexpr int kAnswerTimeoutMs = 1000;
+
+// Brings the main window to the front, with the modal window in front of it if one is open (a
+// dialog or a box, which the main window would otherwise cover). startupId is the desktop's id
+// of the start that asked, which ends its busy cursor and lets the window take the focus.
+bool PresentWindows(Gtk::Window& main, const std::string& startupId) {
+    std::vector<Gtk::Window*> shown;
+    if (main.get_visible())
+        shown.push_back(&main);
+    for (Gtk::Window* w : Gtk::Window::list_toplevels())
+        if (w != &main && w->get_visible() && w->get_modal())
+            shown.push_back(w);
+    if (shown.empty())
+        return false;
+    if (!startupId.empty())
+        gtk_window_set_startup_id(shown.front()->gobj(), startupId.c_str());
+    for (Gtk::Window* w : shown)
+        w->present();
+    return true;
+}
+
+// For a start that finds another Marlix on the same settings file: that one is asked to come to
+// the front, and this one ends (status 0) so the two cannot overwrite each other's favourites.
+// A first one that is closing frees the settings file within moments, and then this start goes
+// on. Returns -1 to go on, else the exit status.
+int JoinRunningInstance(TInstanceLock& lock) {
+    const char* id = gdk_x11_display_get_startup_notification_id(gdk_display_get_default());
+    const auto deadline = std::chrono::steady_clock::now() + kWaitForFirst;
+    while (lock.Acquire() == TInstanceLock::TResult::Busy) {
+        if (lock.AskToPresent(id ? id : "", kAnswerTimeoutMs))
+            return 0;
+        if (std::chrono::steady_clock::now() >= deadline) {
+            ShowMessageBox("Marlix", "Marlix is already running.", TMsgKind::Information);
+            return 1;
+        }
+        g_usleep(100 * 1000);
+    }
+    return -1;
+}
+
+} // namespace
 
 void InitModules() {
     ModList.clear();
@@ -29,15 +81,29 @@ void ShowSavedName() {
 
 int RunApplication() {
     SetMessagePresenter(PresentMessageBox);
+    TInstanceLock instance(IniPath);
+    if (const int status = JoinRunningInstance(instance); status >= 0)
+        return status;
     if (!LoadCharImages()) {
         return 1;
     }
     TWindows windows;
+    sigc::connection serving;
+    if (instance.ListeningFd() >= 0) {
+        serving = Glib::signal_io().connect(
+            [&instance, &windows](Glib::IOCondition) {
+                instance.AnswerRequest(
+                    [&windows](const std::string& id) { return PresentWindows(windows.main, id); });
+                return true;
+            },
+            instance.ListeningFd(), Glib::IO_IN);
+    }
     LoadSettings();
     CheckConfigFile();
     ReadNameFromConfig();
     ShowSavedName();
     Gtk::Main::run(windows.main);
+    serving.disconnect(); // the name stays held until the settings are written
     SaveSettings();
     return 0;
 }

@@ -1,0 +1,114 @@
+#!/usr/bin/python3
+"""One Marlix per settings file: a second start with the same HOME and working folder brings the
+running window to the front and exits 0 without touching the settings, so favourites added in the
+first before and after it are all in the settings at exit. Under bare Xvfb and then under openbox,
+where the first window is minimised before the second start and must come back active. A first
+one that cannot answer (stopped) gets the box "Marlix is already running." from the second, which
+then exits 1. Needs Xvfb, openbox, xprop, D-Bus, at-spi2, pyatspi and xdotool (skips without
+them); argument: the build folder."""
+
+import os
+import signal
+import subprocess
+import sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+import e2e  # noqa: E402
+
+FIXTURE = os.path.join(e2e.REPO, "tests", "fixtures", "q3config.cfg")
+
+
+def add_favorite(s, main, name):
+    box = s.find(main, "text", "Name")
+    box.queryEditableText().setTextContents(name)
+    e2e.poll("the name %r" % name, lambda: s.text_of(box) == name)
+    s.click(s.find(main, "push button", "Add to Fav"))
+    done = s.wait_alert("Success")
+    s.click(s.find(done, "push button", "OK"))
+    e2e.poll("the box to close", lambda: s.gone(done))
+
+
+def start_second(s):
+    return subprocess.Popen([s.binary], cwd=s.work, env=s.env, stdout=subprocess.PIPE,
+                            stderr=subprocess.PIPE)
+
+
+def window_state(s, wid):
+    return s.xprop(wid, "_NET_WM_STATE").get("_NET_WM_STATE", "")
+
+
+def active(s):
+    return int(s.xprop("-root", "_NET_ACTIVE_WINDOW").get("_NET_ACTIVE_WINDOW", "0"), 16)
+
+
+def raises(s, wm):
+    main = s.wait_frame("Marlix")
+    add_favorite(s, main, "^1One")
+    wid = s.window_id("Marlix")
+    if wm:
+        subprocess.run(["xdotool", "windowminimize", "--sync", wid], env=s.env, check=True)
+        e2e.poll("the main window minimised", lambda: "HIDDEN" in window_state(s, wid))
+    settings_before = s.read(s.settings_path)
+
+    second = start_second(s)
+    out, err = second.communicate(timeout=20)
+    assert second.returncode == 0, (second.returncode, err)
+    assert out == b"" and err == b"", (out, err)
+    assert s.read(s.settings_path) == settings_before, "the second start touched the settings"
+    if wm:
+        e2e.poll("the main window shown again", lambda: "HIDDEN" not in window_state(s, wid))
+        e2e.poll("the main window active", lambda: active(s) == int(wid))
+
+    add_favorite(s, main, "^2Two")
+    s.key("Marlix", "Escape")
+    assert s.wait_exit() == 0, s.stderr
+    settings = s.read(s.settings_path)
+    assert b"[Favorites]\nCount=2\n1=^1One\n2=^2Two\n" in settings, settings
+
+
+def no_answer(s):
+    s.wait_frame("Marlix")
+    s.app_proc.send_signal(signal.SIGSTOP)
+    try:
+        second = start_second(s)
+
+        def box():
+            out = subprocess.run(["xdotool", "search", "--all", "--onlyvisible", "--pid",
+                                  str(second.pid), "--name", "^Marlix$"], env=s.env,
+                                 capture_output=True, text=True).stdout.split()
+            return out[0] if out else None
+
+        wid = e2e.poll("the box of the second start", box, timeout=30)
+        # The box's text, read off the accessibility bus would need the stopped first one to
+        # answer too; the second one's standard error stays empty, so the box is all it says.
+        subprocess.run(["xdotool", "windowfocus", "--sync", wid, "key", "Return"], env=s.env,
+                       check=True)
+        out, err = second.communicate(timeout=20)
+        assert second.returncode == 1, (second.returncode, err)
+    finally:
+        s.app_proc.send_signal(signal.SIGCONT)
+    s.key("Marlix", "Escape")
+    assert s.wait_exit() == 0, s.stderr
+
+
+def start_first(s):
+    cfg = s.write_home(".openarena/baseoa/q3config.cfg", s.read(FIXTURE))
+    s.write_home(".marlix/marlix.ini", "[General]\nOAConfigFile=%s\n" % cfg)
+    s.start()
+
+
+def main(build_dir):
+    with e2e.Session(build_dir) as s:
+        start_first(s)
+        no_answer(s)
+    for wm in (False, True):
+        with e2e.Session(build_dir) as s:
+            if wm:
+                e2e.start_window_manager()
+            start_first(s)
+            raises(s, wm)
+    print("ok")
+
+
+if __name__ == "__main__":
+    main(sys.argv[1])
