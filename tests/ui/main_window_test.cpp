@@ -9,6 +9,7 @@
 #include "support/MessageRecorder.hpp"
 #include "support/TempDir.hpp"
 #include "ui/CaseName.hpp"
+#include "ui/Layout.hpp"
 #include "ui/UiTest.hpp"
 #include "ui/frmuAbout.hpp"
 #include "ui/frmuCfg.hpp"
@@ -66,11 +67,6 @@ class MainWindowTest : public ::testing::Test {
     TfrmMain* window = nullptr;
 };
 
-struct TPlace {
-    const char* name;
-    int left, top, width, height;
-};
-
 TEST_F(MainWindowTest, ControlsSitWhereTheLayoutPutsThem) {
     ShowWindow();
     EXPECT_EQ(window->get_title(), "Marlix");
@@ -89,27 +85,30 @@ TEST_F(MainWindowTest, ControlsSitWhereTheLayoutPutsThem) {
     EXPECT_EQ(x, (window->get_screen()->get_width() - 440) / 2);
     EXPECT_EQ(y, (window->get_screen()->get_height() - 342 - TfrmMain::StatusHeight) / 2);
 
-    const TPlace places[] = {
-        {"edName", 8, 32, 424, 24},        {"clr0", 8, 64, 40, 30},
-        {"clr1", 57, 64, 40, 30},          {"clr2", 105, 64, 40, 30},
-        {"clr3", 153, 64, 40, 30},         {"clr4", 201, 64, 40, 30},
-        {"clr5", 249, 64, 40, 30},         {"clr6", 297, 64, 40, 30},
-        {"clr7", 345, 64, 40, 30},         {"clr8", 392, 64, 40, 30},
-        {"shpPrv", 7, 96, 424, 40},        {"shpChars", 7, 144, 256, 128},
-        {"btnClear", 273, 144, 160, 32},   {"btnSaveCfg", 274, 176, 160, 32},
-        {"btnSaveSel", 274, 208, 160, 32}, {"btnAbout", 274, 240, 160, 32},
-        {"btnName", 273, 272, 160, 32},    {"btnQuit", 273, 304, 160, 32},
-        {"btnAddToFav", 7, 304, 124, 32},  {"btnFav", 136, 304, 124, 32},
-    };
-    for (const TPlace& p : places) {
-        Gtk::Widget* w = uitest::FindChild(window->ClientArea(), p.name);
-        ASSERT_NE(w, nullptr) << p.name;
-        const Gtk::Allocation a = w->get_allocation();
-        EXPECT_EQ(a.get_x(), p.left) << p.name;
-        EXPECT_EQ(a.get_y(), p.top) << p.name;
-        EXPECT_EQ(a.get_width(), p.width) << p.name;
-        EXPECT_EQ(a.get_height(), p.height) << p.name;
-    }
+    uitest::ExpectLayout(*window,
+                         {
+                             {"lblEnterName", "Enter your name below", 7, 8, 137, 17, 16, true},
+                             {"edName", nullptr, 8, 32, 424, 24, 16},
+                             {"clr0", nullptr, 8, 64, 40, 30, 0},
+                             {"clr1", nullptr, 57, 64, 40, 30, 0},
+                             {"clr2", nullptr, 105, 64, 40, 30, 0},
+                             {"clr3", nullptr, 153, 64, 40, 30, 0},
+                             {"clr4", nullptr, 201, 64, 40, 30, 0},
+                             {"clr5", nullptr, 249, 64, 40, 30, 0},
+                             {"clr6", nullptr, 297, 64, 40, 30, 0},
+                             {"clr7", nullptr, 345, 64, 40, 30, 0},
+                             {"clr8", nullptr, 392, 64, 40, 30, 0},
+                             {"shpPrv", nullptr, 7, 96, 424, 40, 0},
+                             {"shpChars", nullptr, 7, 144, 256, 128, 0},
+                             {"btnClear", "Clear", 273, 144, 160, 32, 16},
+                             {"btnSaveCfg", "Save to Config", 274, 176, 160, 32, 16},
+                             {"btnSaveSel", "Save Select", 274, 208, 160, 32, 16},
+                             {"btnAbout", "About", 274, 240, 160, 32, 16},
+                             {"btnName", "Config", 273, 272, 160, 32, 16},
+                             {"btnQuit", "Quit", 273, 304, 160, 32, 16},
+                             {"btnAddToFav", "Add to Fav", 7, 304, 124, 32, 16},
+                             {"btnFav", "Favorites", 136, 304, 124, 32, 16},
+                         });
     // The label grows to its caption rather than cut it off; it still starts where it should.
     const Gtk::Allocation label = window->lblEnterName.get_allocation();
     EXPECT_EQ(label.get_x(), 7);
