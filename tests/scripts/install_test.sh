@@ -103,12 +103,26 @@ work_dir=$(entry_value Path)
 [ "$work_dir" = "$prefix/share/marlix" ] || fail "Path= is '$work_dir', want '$prefix/share/marlix'"
 
 if command -v Xvfb >/dev/null; then
-    # A private server: other tests' Marlix windows cannot be mistaken for ours.
-    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$tmp/display" 2>/dev/null &
-    pids+=($!)
-    for _ in $(seq 100); do
-        [ -s "$tmp/display" ] && break
-        sleep 0.1
+    # A private server: other tests' Marlix windows cannot be mistaken for ours. A random display
+    # number, not the lowest free one: a server that another test is just ending can still answer
+    # on a number it has already given up. A number in use makes Xvfb end without writing it.
+    for _ in $(seq 10); do
+        : >"$tmp/display"
+        Xvfb ":$((RANDOM % 29800 + 200))" -displayfd 3 -screen 0 1024x768x24 -nolisten tcp \
+            3>"$tmp/display" 2>/dev/null &
+        xvfb=$!
+        for _ in $(seq 100); do
+            if [ -s "$tmp/display" ] || ! kill -0 "$xvfb" 2>/dev/null; then
+                break
+            fi
+            sleep 0.1
+        done
+        if [ -s "$tmp/display" ]; then
+            pids+=("$xvfb")
+            break
+        fi
+        kill "$xvfb" 2>/dev/null || true
+        wait "$xvfb" 2>/dev/null || true
     done
     [ -s "$tmp/display" ] || fail "Xvfb did not start"
     export DISPLAY=":$(cat "$tmp/display")"
