@@ -77,6 +77,7 @@ void ShowSavedName() {
     if (!SavedNameStored && !PlayerName.empty())
         SavedName = PlayerName;
     frmMain->edName.SetText(SavedName);
+    frmMain->edName.ClearUndo(); // undoing stops at the name the program started with
 }
 
 int RunApplication() {

@@ -16,7 +16,8 @@ const char* const kAboutText = "Marlix " MARLIX_VERSION "\n"
                                "Licence: https://www.gnu.org/licenses/gpl-2.0.html";
 
 TfrmAbout::TfrmAbout()
-    : TForm("frmAbout", "About", 354, 359, TBorder::Fixed), stAbout(kAboutText), btnOK("Frag on!") {
+    : TForm("frmAbout", "About", 354, 359, TBorder::Fixed), stAbout(kAboutText),
+      btnOK("_Frag on!") {
     frmAbout = this;
     SetNames(stAbout, "stAbout", "About Marlix");
     SetFontHeight(stAbout, -13);

@@ -5,6 +5,7 @@
 #include "gamecfg/GamePaths.hpp"
 #include "platform/FileOps.hpp"
 
+#include <gdk/gdkkeysyms.h>
 #include <unistd.h>
 
 TfrmCfg* frmCfg = nullptr;
@@ -12,8 +13,8 @@ TfrmCfg* frmCfg = nullptr;
 TfrmCfg::TfrmCfg()
     : TForm("frmCfg", "Configuration", 494, 161, TBorder::Resizable),
       lblOACfgFile("OA Configuration File"), btnBrowse("..."),
-      cbLocalCfg("Save configuration to same directory as MARLIX"), lblLocalCfgNote(""),
-      btnOK("OK"), btnCancel("Cancel"),
+      cbLocalCfg("_Save configuration to same directory as MARLIX"), lblLocalCfgNote(""),
+      btnOK("_OK"), btnCancel("_Cancel"),
       dlgOpen("Find the OpenArena base config file", "OA config file|q3config.cfg|Any file|*.*") {
     frmCfg = this;
 
@@ -46,6 +47,8 @@ TfrmCfg::TfrmCfg()
     cbLocalCfg.set_size_request(-1, 20);
     SetTabOrder({&edFile, &btnBrowse, &btnOK, &btnCancel, &cbLocalCfg});
     SetDefaultButton(btnOK);
+    // "..." has no letter to underline; Alt+B browses all the same.
+    AddShortcut(GDK_b, Gdk::MOD1_MASK, [this] { btnBrowse.clicked(); });
     SetCancelButton(btnCancel);
 
     btnBrowse.signal_clicked().connect(sigc::mem_fun(*this, &TfrmCfg::btnBrowseClick));

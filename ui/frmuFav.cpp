@@ -35,8 +35,8 @@ void AppendRow(TStringGrid& grid, const std::string& name) {
 } // namespace
 
 TfrmFav::TfrmFav()
-    : TForm("frmFav", "Favorites", 459, 459, TBorder::Fixed), btnSelect("Select"),
-      btnRemove("Remove"), btnCancel("Cancel") {
+    : TForm("frmFav", "Favorites", 459, 459, TBorder::Fixed), btnSelect("_Select"),
+      btnRemove("_Remove"), btnCancel("_Cancel") {
     frmFav = this;
     SetWindowIcon(MarlixIconSizes());
 

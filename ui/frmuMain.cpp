@@ -52,9 +52,9 @@ std::optional<std::pair<std::string, std::size_t>> LastRemoval;
 
 TfrmMain::TfrmMain()
     : TForm("frmMain", "Marlix", 440, 342, TBorder::Fixed), lblEnterName("Enter your name below"),
-      btnClear("Clear"), btnSaveCfg("Save to Config"), btnSaveSel("Save Select"), btnAbout("About"),
-      btnName("Config"), btnQuit("Quit"), btnAddToFav("Add to Fav"), btnFav("Favorites"),
-      stStatus("") {
+      btnClear("_Clear"), btnSaveCfg("_Save to Config"), btnSaveSel("Save S_elect"),
+      btnAbout("_About"), btnName("C_onfig"), btnQuit("_Quit"), btnAddToFav("A_dd to Fav"),
+      btnFav("_Favorites"), stStatus("") {
     frmMain = this;
     SetWindowIcon(MarlixIconSizes());
 
@@ -125,7 +125,8 @@ TfrmMain::TfrmMain()
     btnFav.SetGlyph(PinnedNotesGlyph());
 
     SetTabOrder({&edName, &btnClear, &btnQuit, &btnAbout, &btnName, &btnFav, &btnAddToFav,
-                 &btnSaveSel, &btnSaveCfg});
+                 &btnSaveSel, &btnSaveCfg, &shpChars});
+    SetUpKeyboard();
     SetCancelButton(btnQuit);
 
     stStatus.set_name("stStatus");
@@ -161,10 +162,14 @@ void TfrmMain::shpPrvPaint(TImage& canvas) {
 
 void TfrmMain::shpCharsPaint(TImage& canvas) {
     DrawCharMap(canvas);
+    DrawCharCursor(canvas);
 }
 
 void TfrmMain::shpCharsMouseUp(int button, int x, int y) {
-    const int code = CharMapHitTest(button, x, y);
+    InsertChar(CharMapHitTest(button, x, y));
+}
+
+void TfrmMain::InsertChar(int code) {
     // The zero byte cannot live in the edit box, and CR or LF would split the game's config line.
     if (code < 0 || code == 0 || code == '\n' || code == '\r') {
         return;

@@ -65,6 +65,15 @@ class TfrmMain : public TForm {
     // them.
     void InsertAtCursor(const std::string& s);
     void InsertColorCode(int n);
+    // Inserts the map's character of this code; nothing for codes that a name cannot hold.
+    void InsertChar(int code);
+
+    // The keyboard: Ctrl+S saves, Ctrl+0 .. Ctrl+8 insert ^0 .. ^8, and the character map takes
+    // the focus last in the tab order, its cursor walking with the arrow keys.
+    void SetUpKeyboard();
+    bool shpCharsKeyDown(unsigned keyval, unsigned modifiers);
+    // Frames the cell under the map's cursor while the map is the window's focus.
+    void DrawCharCursor(TImage& canvas);
 
   protected:
     void FormShow() override;

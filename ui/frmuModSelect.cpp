@@ -38,8 +38,8 @@ void ShowModName(TCheckListBox& list, int i, const std::string& configPath) {
 
 TfrmModSelect::TfrmModSelect()
     : TForm("frmModSelect", "Mod Select", 473, 369, TBorder::Fixed),
-      lblChoose("Choose mods for which you wish to save your name"), btnSave("Save"),
-      btnSelectAllNone("Select None"), btnCancel("Cancel") {
+      lblChoose("Choose mods for which you wish to save your name"), btnSave("_Save"),
+      btnSelectAllNone("Select _None"), btnCancel("_Cancel") {
     frmModSelect = this;
 
     SetNames(lblChoose, "lblChoose", "Choose mods for which you wish to save your name");
@@ -93,7 +93,7 @@ void SetAllChecked(bool state) {
 }
 
 void UpdateSelectAllButton() {
-    frmModSelect->btnSelectAllNone.SetCaption(SelectAllState ? "Select None" : "Select All");
+    frmModSelect->btnSelectAllNone.SetCaption(SelectAllState ? "Select _None" : "Select _All");
     SetAllChecked(SelectAllState);
 }
 

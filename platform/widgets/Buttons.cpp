@@ -1,9 +1,10 @@
 #include "platform/widgets/Buttons.hpp"
 
-TButton::TButton(const std::string& caption) : Gtk::Button(caption) {}
+TButton::TButton(const std::string& caption) : Gtk::Button(caption, true) {}
 
 TBitBtn::TBitBtn(const std::string& caption)
-    : centre_(0.5, 0.5, 0, 0), box_(false, 4), caption_(caption) {
+    : centre_(0.5, 0.5, 0, 0), box_(false, 4), caption_(caption, true) {
+    caption_.set_mnemonic_widget(*this);
     // The glyph and caption stay together in the middle of the button, as one group.
     box_.pack_start(glyph_, Gtk::PACK_SHRINK);
     box_.pack_start(caption_, Gtk::PACK_SHRINK);
@@ -25,8 +26,8 @@ void TBitBtn::SetGlyph(const Glib::RefPtr<Gdk::Pixbuf>& glyph) {
 }
 
 void TBitBtn::SetCaption(const std::string& caption) {
-    caption_.set_text(caption);
-    get_accessible()->set_name(caption);
+    caption_.set_text_with_mnemonic(caption);
+    get_accessible()->set_name(caption_.get_text());
 }
 
 void PlaceButton(TForm& form, TBitBtn& button, const std::string& name, int fontHeight, int left,
@@ -44,4 +45,4 @@ Glib::RefPtr<Gdk::Pixbuf> TBitBtn::Glyph() const {
     return const_cast<Gtk::Image&>(glyph_).get_pixbuf();
 }
 
-TCheckBox::TCheckBox(const std::string& caption) : Gtk::CheckButton(caption) {}
+TCheckBox::TCheckBox(const std::string& caption) : Gtk::CheckButton(caption, true) {}

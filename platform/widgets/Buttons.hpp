@@ -1,4 +1,6 @@
-// Push button, bitmap button (a 16 x 16 glyph left of the caption) and check box.
+// Push button, bitmap button (a 16 x 16 glyph left of the caption) and check box. In captions an
+// underscore marks the mnemonic letter: it is underlined, Alt with it presses the control, and
+// the caption without the underscore is the text and the accessible name.
 #pragma once
 
 #include "platform/widgets/Form.hpp"

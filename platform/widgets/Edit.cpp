@@ -2,6 +2,8 @@
 
 #include "platform/widgets/ByteText.hpp"
 
+#include <gdk/gdkkeysyms.h>
+
 TEdit::TEdit() = default;
 
 std::string TEdit::Text() const {
@@ -13,10 +15,15 @@ void TEdit::SetText(const std::string& bytes) {
     if (shown == get_text().raw()) {
         return;
     }
+    Show(bytes);
+    history_.Replace(Text());
+}
+
+void TEdit::Show(const std::string& bytes) {
     // GtkEntry replaces its text by a delete and an insert, each with its own "changed"; the
     // program's change is one change.
     settingText_ = true;
-    set_text(shown);
+    set_text(BytesToDisplay(bytes));
     settingText_ = false;
     if (OnChange) {
         OnChange();
@@ -25,6 +32,26 @@ void TEdit::SetText(const std::string& bytes) {
 
 std::size_t TEdit::DisplaySize(const std::string& bytes) {
     return BytesToDisplay(bytes).size();
+}
+
+void TEdit::Undo() {
+    if (history_.CanUndo())
+        Step(history_.Undo());
+}
+
+void TEdit::Redo() {
+    if (history_.CanRedo())
+        Step(history_.Redo());
+}
+
+void TEdit::Step(const TUndoState& state) {
+    if (BytesToDisplay(state.text) != get_text().raw())
+        Show(state.text);
+    SetCaret(state.caret);
+}
+
+void TEdit::ClearUndo() {
+    history_.Reset(Text());
 }
 
 std::size_t TEdit::SelStart() const {
@@ -44,7 +71,26 @@ void TEdit::SetCaret(std::size_t byteOffset) {
 
 void TEdit::on_changed() {
     Gtk::Entry::on_changed();
-    if (!settingText_ && OnChange) {
+    if (settingText_)
+        return;
+    history_.Edit(Text());
+    if (OnChange) {
         OnChange();
     }
+}
+
+bool TEdit::on_key_press_event(GdkEventKey* event) {
+    const guint modifiers =
+        event->state & (GDK_SHIFT_MASK | GDK_CONTROL_MASK | GDK_MOD1_MASK | GDK_SUPER_MASK);
+    if (gdk_keyval_to_lower(event->keyval) == GDK_z) {
+        if (modifiers == GDK_CONTROL_MASK) {
+            Undo();
+            return true;
+        }
+        if (modifiers == (GDK_CONTROL_MASK | GDK_SHIFT_MASK)) {
+            Redo();
+            return true;
+        }
+    }
+    return Gtk::Entry::on_key_press_event(event);
 }

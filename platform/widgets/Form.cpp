@@ -11,9 +11,10 @@ namespace {
 TForm* mainForm = nullptr;      // the first form created, as the application's main window
 std::vector<TForm*> modalForms; // innermost last
 
+constexpr guint kModifiers = GDK_SHIFT_MASK | GDK_CONTROL_MASK | GDK_MOD1_MASK | GDK_SUPER_MASK;
+
 bool Unmodified(const GdkEventKey* event) {
-    const guint modifiers = GDK_SHIFT_MASK | GDK_CONTROL_MASK | GDK_MOD1_MASK | GDK_SUPER_MASK;
-    return (event->state & modifiers) == 0;
+    return (event->state & kModifiers) == 0;
 }
 
 bool IsEnter(guint keyval) {
@@ -67,6 +68,11 @@ void TForm::SetCancelButton(Gtk::Button& button) {
 
 void TForm::SetDefaultButton(Gtk::Button& button) {
     default_ = &button;
+}
+
+void TForm::AddShortcut(guint keyval, Gdk::ModifierType modifiers, std::function<void()> action) {
+    shortcuts_.push_back(
+        {gdk_keyval_to_lower(keyval), guint(modifiers) & kModifiers, std::move(action)});
 }
 
 void TForm::SetWindowIcon(const std::vector<Glib::RefPtr<Gdk::Pixbuf>>& sizes) {
@@ -148,6 +154,13 @@ void TForm::on_show() {
 }
 
 bool TForm::on_key_press_event(GdkEventKey* event) {
+    for (const TShortcut& s : shortcuts_) {
+        if (s.keyval == gdk_keyval_to_lower(event->keyval) &&
+            s.modifiers == (event->state & kModifiers)) {
+            s.action();
+            return true;
+        }
+    }
     if (cancel_ && event->keyval == GDK_Escape && Unmodified(event)) {
         cancel_->clicked();
         return true;

@@ -2,6 +2,7 @@
 // positions, a modal show that runs a nested loop, and Escape as the cancel button.
 #pragma once
 
+#include <functional>
 #include <gtkmm/box.h>
 #include <gtkmm/button.h>
 #include <gtkmm/fixed.h>
@@ -30,6 +31,9 @@ class TForm : public Gtk::Window {
     // Enter without modifier keys clicks this button, unless the focus is on another push
     // button, which Enter then presses as usual.
     void SetDefaultButton(Gtk::Button& button);
+    // keyval with exactly these modifiers (Ctrl, Shift, Alt, Super), with the focus anywhere in
+    // the window, runs action before any control sees the key. Letters match in either case.
+    void AddShortcut(guint keyval, Gdk::ModifierType modifiers, std::function<void()> action);
     // The window's icon in every size given, largest first or in any order.
     void SetWindowIcon(const std::vector<Glib::RefPtr<Gdk::Pixbuf>>& sizes);
 
@@ -61,6 +65,12 @@ class TForm : public Gtk::Window {
     Gtk::VBox withStatus_; // holds client_ and the status line once there is one
     Gtk::Button* cancel_ = nullptr;
     Gtk::Button* default_ = nullptr;
+    struct TShortcut {
+        guint keyval;
+        guint modifiers;
+        std::function<void()> action;
+    };
+    std::vector<TShortcut> shortcuts_;
     bool showing_ = false;
     bool closedWhileShowing_ = false;
 };

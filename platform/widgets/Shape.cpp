@@ -32,6 +32,29 @@ void TShape::Repaint() {
     }
 }
 
+void TShape::SetFocusable() {
+    set_can_focus(true);
+    add_events(Gdk::KEY_PRESS_MASK | Gdk::FOCUS_CHANGE_MASK);
+}
+
+bool TShape::on_key_press_event(GdkEventKey* event) {
+    const unsigned modifiers =
+        event->state & (GDK_SHIFT_MASK | GDK_CONTROL_MASK | GDK_MOD1_MASK | GDK_SUPER_MASK);
+    if (OnKeyDown && OnKeyDown(event->keyval, modifiers))
+        return true;
+    return Gtk::DrawingArea::on_key_press_event(event);
+}
+
+bool TShape::on_focus_in_event(GdkEventFocus* event) {
+    Invalidate();
+    return Gtk::DrawingArea::on_focus_in_event(event);
+}
+
+bool TShape::on_focus_out_event(GdkEventFocus* event) {
+    Invalidate();
+    return Gtk::DrawingArea::on_focus_out_event(event);
+}
+
 void TShape::on_realize() {
     Gtk::DrawingArea::on_realize();
     if (handCursor_) {

@@ -136,9 +136,10 @@ TEST_F(MainWindowTest, TabOrderAndCursorsAndAccessibleNames) {
     for (Gtk::Widget* w : window->ClientArea().get_focus_chain()) {
         chain.push_back(w->get_name());
     }
-    const std::vector<std::string> expected = {"edName",      "btnClear",   "btnQuit",
-                                               "btnAbout",    "btnName",    "btnFav",
-                                               "btnAddToFav", "btnSaveSel", "btnSaveCfg"};
+    // The character map, which the keyboard can use too, comes last.
+    const std::vector<std::string> expected = {
+        "edName", "btnClear",    "btnQuit",    "btnAbout",   "btnName",
+        "btnFav", "btnAddToFav", "btnSaveSel", "btnSaveCfg", "shpChars"};
     EXPECT_EQ(chain, expected);
     for (TShape* shape : {&window->clr[0], &window->clr[8], &window->shpChars}) {
         GdkCursor* cursor = gdk_window_get_cursor(shape->get_window()->gobj());

@@ -1,0 +1,200 @@
+// The main window from the keyboard: Ctrl+digits, Ctrl+S, undo and redo in the name box, and
+// the character map's cursor. Needs an X display, the glyph set in chars/ of the source tree and
+// a temporary folder.
+#include "app/Startup.hpp"
+#include "common/uCommon.hpp"
+#include "names/Glyphs.hpp"
+#include "support/MessageRecorder.hpp"
+#include "support/TempDir.hpp"
+#include "ui/CaseName.hpp"
+#include "ui/UiTest.hpp"
+
+#include <optional>
+
+namespace {
+
+using uitest::Drain;
+
+class MainKeys : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        UITEST_NEED_DISPLAY();
+        static const bool glyphs = [] {
+            uitest::TWorkingDir source(MARLIX_SOURCE_DIR);
+            return LoadCharImages();
+        }();
+        ASSERT_TRUE(glyphs) << "chars/ of the source tree";
+        PlayerName.clear();
+        OAConfigFile = temp.Write("baseoa/q3config.cfg", "seta name \"old\"\n");
+        windows.emplace();
+        main = &windows->main;
+        uitest::ShowAndWait(*main);
+    }
+
+    void Key(guint keyval, guint state = 0) {
+        uitest::SendKey(*main, keyval, state);
+        Drain();
+    }
+
+    // Types text as the keyboard does, key by key, into the focused control.
+    void Type(const std::string& text) {
+        for (char c : text)
+            Key(gdk_unicode_to_keyval(static_cast<unsigned char>(c)));
+    }
+
+    // Walks the map's cursor to its first cell, whatever cell it is on.
+    void CursorHome() {
+        for (int i = 0; i < 16; ++i) {
+            Key(GDK_Up);
+            Key(GDK_Left);
+        }
+    }
+
+    std::string Name() { return main->edName.Text(); }
+
+    TTempDir temp;
+    TMessageRecorder boxes;
+    std::optional<TWindows> windows;
+    TfrmMain* main = nullptr;
+};
+
+TEST_F(MainKeys, CtrlDigitsInsertTheirColourCodeAtTheCaret) {
+    struct TCase {
+        const char* what;
+        bool focusOnButton;
+        guint keyval, state;
+        const char* name;
+    };
+    const TCase cases[] = {
+        {"Ctrl+1", false, GDK_1, GDK_CONTROL_MASK, "ab^1cd"},
+        {"Ctrl+0", false, GDK_0, GDK_CONTROL_MASK, "ab^0cd"},
+        {"Ctrl+8 on the keypad", false, GDK_KP_8, GDK_CONTROL_MASK, "ab^8cd"},
+        {"Ctrl+4 with the focus on a button", true, GDK_4, GDK_CONTROL_MASK, "ab^4cd"},
+        {"Ctrl+9 is no colour", false, GDK_9, GDK_CONTROL_MASK, "abcd"},
+        {"Ctrl+Alt+1 is another key", false, GDK_1, GDK_CONTROL_MASK | GDK_MOD1_MASK, "abcd"},
+    };
+    for (const TCase& c : cases) {
+        main->edName.SetText("abcd");
+        main->edName.SetCaret(2);
+        if (c.focusOnButton)
+            main->btnAbout.grab_focus();
+        else
+            main->edName.grab_focus();
+        main->edName.SetCaret(2); // taking the focus selects the whole text
+        Key(c.keyval, c.state);
+        EXPECT_EQ(Name(), c.name) << c.what;
+        EXPECT_EQ(PlayerName, c.name) << c.what;
+    }
+    EXPECT_TRUE(boxes.boxes.empty());
+}
+
+TEST_F(MainKeys, CtrlSSavesToTheConfigFile) {
+    main->edName.SetText("^1Red");
+    main->btnClear.grab_focus();
+    Key(GDK_s, GDK_CONTROL_MASK);
+    EXPECT_EQ(TTempDir::Read(OAConfigFile), "seta name \"^1Red\"\n");
+    EXPECT_EQ(boxes.boxes, (std::vector<TRecordedBox>{
+                               {"Success", "OpenArena configuration file saved successfully.",
+                                TMsgKind::Information}}));
+}
+
+TEST_F(MainKeys, UndoAndRedoInTheNameBoxGoAWordOrAToolAtATime) {
+    main->edName.grab_focus();
+    Type("Red Fox");
+    main->InsertColorCode(1); // a swatch
+    Type("x");
+    EXPECT_EQ(Name(), "Red Fox^1x");
+    const char* const undone[] = {"Red Fox^1", "Red Fox", "Red ", ""};
+    for (const char* expected : undone) {
+        Key(GDK_z, GDK_CONTROL_MASK);
+        EXPECT_EQ(Name(), expected);
+        EXPECT_EQ(PlayerName, expected) << "the change event follows an undo";
+    }
+    Key(GDK_Z, GDK_CONTROL_MASK | GDK_SHIFT_MASK);
+    Key(GDK_Z, GDK_CONTROL_MASK | GDK_SHIFT_MASK);
+    EXPECT_EQ(Name(), "Red Fox");
+    EXPECT_EQ(main->edName.SelStart(), 7u) << "the caret ends after the redone word";
+
+    // Clear, and a favourite picked in its window, are single steps too.
+    main->btnClear.clicked();
+    PlayerName = "^4Fav";
+    main->edName.SetText(PlayerName);
+    Key(GDK_z, GDK_CONTROL_MASK);
+    EXPECT_EQ(Name(), "");
+    Key(GDK_z, GDK_CONTROL_MASK);
+    EXPECT_EQ(Name(), "Red Fox");
+
+    // The start-up name is where undoing stops.
+    PlayerName = SavedName = "^2Saved";
+    windows.emplace();
+    main = &windows->main;
+    ShowSavedName();
+    uitest::ShowAndWait(*main);
+    main->edName.grab_focus();
+    Key(GDK_z, GDK_CONTROL_MASK);
+    EXPECT_EQ(Name(), "^2Saved");
+}
+
+TEST_F(MainKeys, TheCharacterMapTakesTheFocusLastAndInsertsWhatItsCursorIsOn) {
+    main->edName.grab_focus();
+    Key(GDK_Tab, GDK_SHIFT_MASK); // backwards from the first control: the map, the last
+    ASSERT_TRUE(main->shpChars.is_focus());
+    CursorHome();
+    // Code 65, A: column 1 of row 4; the cursor stops at the edges.
+    for (guint k : {GDK_Down, GDK_Down, GDK_Down, GDK_Down, GDK_Right, GDK_Left, GDK_Left, GDK_Left,
+                    GDK_Right})
+        Key(k);
+    Key(GDK_Return);
+    Key(GDK_Right);
+    Key(GDK_space);
+    Key(GDK_Up);
+    Key(GDK_Up);
+    Key(GDK_Up);
+    Key(GDK_Up);
+    Key(GDK_Up);
+    Key(GDK_KP_Enter); // code 2, a frame piece
+    EXPECT_EQ(Name(), "AB\x02");
+    EXPECT_EQ(PlayerName, "AB\x02");
+    // Codes the name cannot hold insert nothing from the keyboard either.
+    Key(GDK_Left);
+    Key(GDK_Left);
+    Key(GDK_Return);
+    EXPECT_EQ(Name(), "AB\x02");
+    EXPECT_TRUE(main->shpChars.is_focus()) << "inserting leaves the focus on the map";
+    // Escape still quits from the map.
+    bool quit = false;
+    main->signal_hide().connect([&] { quit = true; });
+    Key(GDK_Escape);
+    EXPECT_TRUE(quit);
+}
+
+TEST_F(MainKeys, TheMapsCursorShowsOnlyWhileTheMapHasTheFocus) {
+    const TBGRAPixel cursor{0, 255, 255, 255};
+    auto framed = [&] {
+        const TImage shown = uitest::ScreenPixels(main->shpChars);
+        int count = 0;
+        for (const TBGRAPixel& p : shown.pixels)
+            count += p == cursor;
+        return count;
+    };
+    main->edName.grab_focus();
+    Drain();
+    EXPECT_EQ(framed(), 0);
+    main->shpChars.grab_focus();
+    CursorHome();
+    Key(GDK_Right);
+    Drain();
+    const TImage shown = uitest::ScreenPixels(main->shpChars);
+    // The frame of cell 1 (x 16..31, y 0..15), over the panel's own black outline.
+    for (int i = 0; i < 16; ++i) {
+        EXPECT_EQ(shown.At(16 + i, 15), cursor) << i;
+        EXPECT_EQ(shown.At(16, i), cursor) << i;
+        EXPECT_EQ(shown.At(31, i), cursor) << i;
+    }
+    EXPECT_EQ(framed(), 4 * 16 - 4);
+    main->edName.grab_focus();
+    Drain();
+    EXPECT_EQ(framed(), 0);
+}
+
+} // namespace
