@@ -4,7 +4,9 @@
 #include "common/uCommon.hpp"
 #include "platform/FileOps.hpp"
 
+#include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <sys/stat.h>
 
 namespace {
@@ -14,6 +16,20 @@ const std::string ConfigFileName = "q3config.cfg";
 // A single leading "." hides a name; "..", and names that begin with it, stay visible.
 bool IsHiddenName(const std::string& name) {
     return name.size() >= 2 && name[0] == '.' && name[1] != '.';
+}
+
+// Byte order with A to Z taken as a to z; only names equal that way compare by their bytes.
+bool ModNameLess(const std::string& a, const std::string& b) {
+    auto lower = [](char c) {
+        const unsigned char u = static_cast<unsigned char>(c);
+        return u >= 'A' && u <= 'Z' ? u - 'A' + 'a' : u;
+    };
+    for (std::size_t i = 0; i < a.size() && i < b.size(); ++i)
+        if (lower(a[i]) != lower(b[i]))
+            return lower(a[i]) < lower(b[i]);
+    if (a.size() != b.size())
+        return a.size() < b.size();
+    return std::memcmp(a.data(), b.data(), a.size()) < 0;
 }
 
 bool IsFolder(const std::string& path) {
@@ -63,6 +79,7 @@ void ScanMods() {
             ConfigFileExists(base + "/" + name + "/" + ConfigFileName))
             ModList.push_back(name);
     }
+    std::sort(ModList.begin(), ModList.end(), ModNameLess);
 }
 
 bool HasMods() {

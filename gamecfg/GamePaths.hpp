@@ -18,8 +18,9 @@ void CheckConfigFile();
 // does not reach that far up.
 std::string ModsBaseDir();
 
-// Rebuilds ModList: the visible folders under ModsBaseDir that hold a q3config.cfg, in the order
-// the system lists them. A folder that cannot be listed gives an empty list, silently.
+// Rebuilds ModList: the visible folders under ModsBaseDir that hold a q3config.cfg, sorted by
+// name ignoring the case of A to Z, names equal that way in byte order. A folder that cannot be
+// listed gives an empty list, silently.
 void ScanMods();
 
 bool HasMods();

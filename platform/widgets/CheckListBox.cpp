@@ -20,6 +20,15 @@ TCheckListBox::TCheckListBox() : store_(Gtk::ListStore::create(columns_)) {
     view_.set_headers_visible(false);
     view_.set_enable_search(false);
     view_.signal_key_press_event().connect(sigc::mem_fun(*this, &TCheckListBox::KeyPressed), false);
+    // The keys act on a visible entry from the start, not on one the first arrow key picks.
+    view_.signal_focus_in_event().connect([this](GdkEventFocus*) {
+        Gtk::TreeModel::Path path;
+        Gtk::TreeViewColumn* column = nullptr;
+        view_.get_cursor(path, column);
+        if (path.empty() && Count() > 0)
+            view_.set_cursor(Gtk::TreeModel::Path("0"));
+        return false;
+    });
     add(view_);
     view_.show();
 }

@@ -97,15 +97,6 @@ class ScanModsTest : public ::testing::Test {
         OAConfigFile.clear();
         ModList.clear();
     }
-    // names in the order the system lists dir, so expectations need no sorting.
-    TStringList InListingOrder(const std::string& folder, const std::set<std::string>& names) {
-        TStringList all;
-        EXPECT_EQ(ListFolder(folder, all), 0);
-        TStringList ordered;
-        std::copy_if(all.begin(), all.end(), std::back_inserter(ordered),
-                     [&](const std::string& n) { return names.count(n) != 0; });
-        return ordered;
-    }
     TTempDir dir;
     TMessageRecorder boxes;
 };
@@ -126,9 +117,21 @@ TEST_F(ScanModsTest, ListsVisibleFoldersHoldingAConfig) {
 
     OAConfigFile = base + "/baseoa/q3config.cfg";
     ScanMods();
-    EXPECT_EQ(ModList, InListingOrder(base, {"baseoa", "mymod", "..dots", "cfgfolder", "linked"}));
+    EXPECT_EQ(ModList, (TStringList{"..dots", "baseoa", "cfgfolder", "linked", "mymod"}));
     EXPECT_TRUE(HasMods());
     EXPECT_TRUE(boxes.boxes.empty());
+}
+
+TEST_F(ScanModsTest, SortsByNameIgnoringTheCaseOfAToZThenByBytes) {
+    // Made in an order unlike the sorted one; the system lists them in an order of its own.
+    for (const char* name : {"zeta", "_under", "Beta", "alpha2", "ALPHA", "alpha", "Alpha", "b",
+                             "\xC3\xA9t\xC3\xA9", "1st", "Zeta", "[bracket"})
+        dir.Write(std::string(".openarena/") + name + "/q3config.cfg", "");
+    OAConfigFile = dir / ".openarena/alpha/q3config.cfg";
+    ScanMods();
+    // "[" and "_" lie between Z and a: they sort before letters of either case.
+    EXPECT_EQ(ModList, (TStringList{"1st", "[bracket", "_under", "ALPHA", "Alpha", "alpha",
+                                    "alpha2", "b", "Beta", "Zeta", "zeta", "\xC3\xA9t\xC3\xA9"}));
 }
 
 TEST_F(ScanModsTest, UnlistableBaseGivesAnEmptyListSilently) {
