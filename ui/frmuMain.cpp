@@ -141,6 +141,7 @@ TfrmMain::TfrmMain()
 
 TfrmMain::~TfrmMain() {
     frmMain = nullptr;
+    unset_focus(); // while the map, which follows the focus, still exists
 }
 
 void TfrmMain::edNameChange() {

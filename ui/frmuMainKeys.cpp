@@ -22,7 +22,8 @@ void TfrmMain::SetUpKeyboard() {
     }
     shpChars.SetFocusable();
     // The cursor shows while the map is the window's focus, also in a window not active now.
-    signal_set_focus().connect([this](Gtk::Widget*) { shpChars.Invalidate(); });
+    // (The slot goes with the map, which is gone before the window clears its focus.)
+    signal_set_focus().connect(sigc::hide(sigc::mem_fun(shpChars, &TShape::Invalidate)));
     shpChars.OnKeyDown = [this](unsigned keyval, unsigned modifiers) {
         return shpCharsKeyDown(keyval, modifiers);
     };

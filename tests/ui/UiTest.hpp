@@ -21,7 +21,20 @@ namespace uitest {
 inline bool Toolkit() {
     int argc = 0;
     char** argv = nullptr;
-    return StartToolkit(argc, argv);
+    static const bool started = [&] {
+        if (!StartToolkit(argc, argv))
+            return false;
+        // Tests of other processes share the display and put their windows in its middle. With
+        // the pointer over one of them, GTK's tooltip code asks the X server about that window,
+        // which can be gone by then: an X error that ends the test. In the corner the pointer is
+        // over no window.
+        GdkScreen* screen = gdk_screen_get_default();
+        gdk_display_warp_pointer(gdk_display_get_default(), screen,
+                                 gdk_screen_get_width(screen) - 1,
+                                 gdk_screen_get_height(screen) - 1);
+        return true;
+    }();
+    return started;
 }
 
 #define UITEST_NEED_DISPLAY()                                                                      \
