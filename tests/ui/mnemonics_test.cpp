@@ -53,10 +53,10 @@ TEST(Mnemonics, EachButtonAndCheckBoxHasItsOwnLetter) {
     std::optional<TWindows> windows;
     windows.emplace();
     std::map<std::string, TForm*> forms = {{"frmMain", &windows->main},
-                                           {"frmFav", &windows->fav},
-                                           {"frmCfg", &windows->cfg},
-                                           {"frmModSelect", &windows->modSelect},
-                                           {"frmAbout", &windows->about}};
+                                           {"frmFav", &FavWindow()},
+                                           {"frmCfg", &CfgWindow()},
+                                           {"frmModSelect", &ModSelectWindow()},
+                                           {"frmAbout", &AboutWindow()}};
     std::map<std::string, int> listed;
     for (const TMnemonic& m : kMnemonics) {
         const std::string what = std::string(m.window) + "." + m.control;
@@ -90,7 +90,7 @@ TEST(Mnemonics, AltWithTheLetterPressesTheButtonAndAltBBrowses) {
     UITEST_NEED_DISPLAY();
     std::optional<TWindows> windows;
     windows.emplace();
-    TfrmFav& fav = windows->fav;
+    TfrmFav& fav = FavWindow();
     uitest::ShowAndWait(fav);
     int pressed = 0;
     fav.btnRemove.signal_clicked().connect([&] { ++pressed; });
@@ -100,14 +100,14 @@ TEST(Mnemonics, AltWithTheLetterPressesTheButtonAndAltBBrowses) {
         uitest::Drain();
     EXPECT_EQ(pressed, 1);
 
-    TfrmModSelect& mods = windows->modSelect;
+    TfrmModSelect& mods = ModSelectWindow();
     mods.btnSelectAllNoneClick();
     EXPECT_EQ(mods.btnSelectAllNone.Caption(), "Select All");
     EXPECT_EQ(CaptionOf(mods.btnSelectAllNone)->get_mnemonic_keyval(), guint(GDK_a))
         << "the letter follows the caption";
 
     // The browse button's caption has no letter; Alt+B presses it all the same.
-    TfrmCfg& cfg = windows->cfg;
+    TfrmCfg& cfg = CfgWindow();
     uitest::ShowAndWait(cfg);
     bool browsing = false;
     sigc::connection answer = Glib::signal_timeout().connect(
