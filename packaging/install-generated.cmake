@@ -30,13 +30,15 @@ function(marlix_gzip source target)
         message(FATAL_ERROR "gzip failed on ${source}: ${rc}")
     endif()
 endfunction()
-# The man page names the installed paths: in a quoted macro argument a backslash is written \e and
-# a double quote \(dq; in the example commands (the _NF form) a path with shell characters is
-# single-quoted too.
+# The man page names the installed paths: in a quoted macro argument a backslash is written \e,
+# a double quote \(dq and a blank "\ ", and a leading \% keeps the path from being hyphenated, so
+# filling never breaks or stretches it whatever its letters; in the example commands (the _NF
+# form) a path with shell characters is single-quoted too.
 function(marlix_man_path var path)
     string(REPLACE "\\" "\\e" escaped "${path}")
     string(REPLACE "\"" "\\(dq" quoted "${escaped}")
-    set(${var} "${quoted}" PARENT_SCOPE)
+    string(REPLACE " " "\\ " quoted "${quoted}")
+    set(${var} "\\%${quoted}" PARENT_SCOPE)
     if(path MATCHES "${shell_special}")
         string(REPLACE "'" "'\\e''" escaped "${escaped}")
         set(escaped "'${escaped}'")
