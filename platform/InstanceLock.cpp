@@ -1,8 +1,8 @@
 #include "platform/InstanceLock.hpp"
 
 #include <cerrno>
-#include <cstddef>
 #include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -141,7 +141,8 @@ TInstanceLock::TResult TInstanceLock::Acquire() {
 
 bool TInstanceLock::AskToPresent(const std::string& startupId, int timeoutMs) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    // Non-blocking, so that a holder whose queue is full (it hangs) fails the connect at once.
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
     if (fd < 0)
         return false;
     socklen_t length = 0;
