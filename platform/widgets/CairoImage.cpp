@@ -19,6 +19,12 @@ Cairo::RefPtr<Cairo::ImageSurface> ImageToSurface(const TImage& image) {
         auto* row = reinterpret_cast<std::uint32_t*>(data + y * stride);
         for (int x = 0; x < image.width; ++x) {
             const TBGRAPixel& p = image.At(x, y);
+            // Panels are opaque, and an opaque pixel is its own premultiplied form.
+            if (p.alpha == 255) {
+                row[x] =
+                    0xFF000000u | std::uint32_t(p.red) << 16 | std::uint32_t(p.green) << 8 | p.blue;
+                continue;
+            }
             row[x] =
                 std::uint32_t(p.alpha) << 24 | std::uint32_t(Premultiply(p.red, p.alpha)) << 16 |
                 std::uint32_t(Premultiply(p.green, p.alpha)) << 8 | Premultiply(p.blue, p.alpha);

@@ -5,6 +5,7 @@
 #include <glibmm/main.h>
 #include <gtkmm/container.h>
 #include <gtkmm/togglebutton.h>
+#include <map>
 
 namespace {
 
@@ -200,11 +201,19 @@ void SetFontHeight(Gtk::Widget& control, int height) {
     if (height < 0) {
         font.set_absolute_size(-height * PANGO_SCALE);
     } else if (height > 0) {
-        // Cell height scales with the em size, so measure it once at a large size and scale down.
+        // Cell height scales with the em size, so it is measured at a large size and scaled down;
+        // once for each font and language, as every control asks for the same few.
         const int reference = 1000;
         font.set_absolute_size(reference * PANGO_SCALE);
-        Pango::FontMetrics metrics = control.get_pango_context()->get_metrics(font);
-        const double cell = double(metrics.get_ascent() + metrics.get_descent()) / PANGO_SCALE;
+        const Glib::RefPtr<Pango::Context> context = control.get_pango_context();
+        static std::map<std::string, double> cells;
+        const auto [known, added] =
+            cells.try_emplace(font.to_string() + "/" + context->get_language().get_string(), 0);
+        if (added) {
+            Pango::FontMetrics metrics = context->get_metrics(font);
+            known->second = double(metrics.get_ascent() + metrics.get_descent()) / PANGO_SCALE;
+        }
+        const double cell = known->second;
         if (cell > 0) {
             font.set_absolute_size(height * reference / cell * PANGO_SCALE);
         }

@@ -2,6 +2,7 @@
 
 #include "platform/widgets/CairoImage.hpp"
 
+#include <algorithm>
 #include <gdkmm/cursor.h>
 #include <gdkmm/window.h>
 
@@ -65,12 +66,10 @@ void TShape::on_realize() {
 bool TShape::on_expose_event(GdkEventExpose* event) {
     const Gtk::Allocation size = get_allocation();
     TImage canvas(size.get_width(), size.get_height());
-    for (int y = 0; y < canvas.height; ++y) {
-        for (int x = 0; x < canvas.width; ++x) {
-            const bool edge = x == 0 || y == 0 || x == canvas.width - 1 || y == canvas.height - 1;
-            canvas.At(x, y) = edge ? TBGRAPixel{0, 0, 0, 255} : brush_;
-        }
-    }
+    const TBGRAPixel outline{0, 0, 0, 255};
+    std::fill(canvas.pixels.begin(), canvas.pixels.end(), outline);
+    for (int y = 1; y < canvas.height - 1 && canvas.width > 2; ++y)
+        std::fill_n(&canvas.At(1, y), canvas.width - 2, brush_);
     if (OnPaint) {
         OnPaint(canvas);
     }
