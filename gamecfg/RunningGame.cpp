@@ -1,0 +1,157 @@
+#include "gamecfg/RunningGame.hpp"
+
+#include <cctype>
+#include <cstdlib>
+#include <dirent.h>
+#include <fstream>
+#include <iterator>
+#include <limits.h>
+#include <memory>
+#include <sstream>
+#include <unistd.h>
+#include <utility>
+
+namespace {
+
+TProcScope& Scope() {
+    static TProcScope scope;
+    return scope;
+}
+
+std::string ProcPath(int pid, const char* entry) {
+    return Scope().root + "/" + std::to_string(pid) + "/" + entry;
+}
+
+// A /proc file read whole; empty when it cannot be read.
+std::string ReadAll(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+std::string Lower(std::string s) {
+    for (char& c : s)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return s;
+}
+
+bool StartsWith(const std::string& s, const char* prefix) {
+    return s.rfind(prefix, 0) == 0;
+}
+
+// The state letter and start time from /proc/<pid>/stat, whose second field, the command name in
+// parentheses, may itself hold blanks and parentheses.
+bool ReadStat(int pid, char& state, unsigned long long& startTime) {
+    const std::string stat = ReadAll(ProcPath(pid, "stat"));
+    const std::size_t close = stat.rfind(')');
+    if (close == std::string::npos)
+        return false;
+    std::istringstream fields(stat.substr(close + 1));
+    std::string field;
+    for (int n = 3; fields >> field; ++n) {
+        if (n == 3)
+            state = field.empty() ? '?' : field[0];
+        if (n == 22) {
+            startTime = std::strtoull(field.c_str(), nullptr, 10);
+            return true;
+        }
+    }
+    return false;
+}
+
+bool RealUidIs(int pid, uid_t uid) {
+    std::istringstream status(ReadAll(ProcPath(pid, "status")));
+    for (std::string line; std::getline(status, line);) {
+        if (StartsWith(line, "Uid:")) {
+            std::istringstream ids(line.substr(4));
+            long long real = -1;
+            return ids >> real && real == static_cast<long long>(uid);
+        }
+    }
+    return false;
+}
+
+// The name of the program file; the command name when the link cannot be read.
+std::string ExeName(int pid) {
+    char target[PATH_MAX];
+    const ssize_t n = ::readlink(ProcPath(pid, "exe").c_str(), target, sizeof target - 1);
+    if (n > 0) {
+        const std::string path(target, static_cast<std::size_t>(n));
+        return path.substr(path.rfind('/') + 1);
+    }
+    std::string comm = ReadAll(ProcPath(pid, "comm"));
+    if (!comm.empty() && comm.back() == '\n')
+        comm.pop_back();
+    return comm;
+}
+
+std::vector<std::string> Arguments(int pid) {
+    const std::string cmdline = ReadAll(ProcPath(pid, "cmdline"));
+    std::vector<std::string> args;
+    std::size_t from = cmdline.find('\0'); // past the program itself
+    while (from != std::string::npos && from + 1 < cmdline.size()) {
+        const std::size_t end = cmdline.find('\0', from + 1);
+        args.push_back(cmdline.substr(from + 1, end == std::string::npos ? end : end - from - 1));
+        from = end;
+    }
+    return args;
+}
+
+} // namespace
+
+bool IsGameClient(const std::string& exeName, const std::vector<std::string>& args) {
+    const std::string exe = Lower(exeName);
+    if (StartsWith(exe, "openarena"))
+        return true;
+    if (!StartsWith(exe, "ioquake3"))
+        return false;
+    // Words, whether the shell split them into arguments or one argument holds several.
+    std::vector<std::string> words;
+    for (const std::string& arg : args) {
+        std::istringstream split(arg);
+        for (std::string word; split >> word;)
+            words.push_back(Lower(word));
+    }
+    for (std::size_t i = 0; i + 1 < words.size(); ++i) {
+        if ((words[i] == "com_basegame" && words[i + 1] == "baseoa") ||
+            (words[i] == "com_homepath" && words[i + 1] == ".openarena"))
+            return true;
+    }
+    return false;
+}
+
+std::string DefaultProcRoot() {
+    const char* root = std::getenv("MARLIX_PROC_ROOT");
+    return root ? root : "/proc";
+}
+
+TProcScope SetProcScope(TProcScope scope) {
+    return std::exchange(Scope(), std::move(scope));
+}
+
+std::vector<TGameProcess> FindRunningGames() {
+    std::vector<TGameProcess> games;
+    const std::unique_ptr<DIR, int (*)(DIR*)> dir(::opendir(Scope().root.c_str()), ::closedir);
+    if (!dir)
+        return games;
+    while (const dirent* entry = ::readdir(dir.get())) {
+        char* end = nullptr;
+        const long pid = std::strtol(entry->d_name, &end, 10);
+        if (pid <= 0 || *end != '\0' || (Scope().consider && !Scope().consider(int(pid))))
+            continue;
+        TGameProcess game{int(pid), 0};
+        char state = '?';
+        if (!RealUidIs(game.pid, Scope().uid) || !ReadStat(game.pid, state, game.startTime) ||
+            state == 'Z' || state == 'X')
+            continue;
+        if (IsGameClient(ExeName(game.pid), Arguments(game.pid)))
+            games.push_back(game);
+    }
+    return games;
+}
+
+bool IsRunning(const TGameProcess& game) {
+    char state = '?';
+    unsigned long long startTime = 0;
+    return ReadStat(game.pid, state, startTime) && state != 'Z' && state != 'X' &&
+           startTime == game.startTime;
+}

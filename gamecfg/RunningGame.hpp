@@ -1,0 +1,41 @@
+// Finding a running OpenArena of this user through /proc: the game rewrites its config file when
+// it quits, which would undo a save made while it runs.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <sys/types.h>
+#include <unistd.h>
+#include <vector>
+
+// One process, told apart from a later one that reuses its id by the time it started.
+struct TGameProcess {
+    int pid = 0;
+    unsigned long long startTime = 0; // field 22 of /proc/<pid>/stat
+};
+
+// True for a game client: an executable whose name starts with "openarena" (openarena,
+// openarena.x86_64, ...), or an ioquake3 engine whose arguments set com_basegame baseoa or
+// com_homepath .openarena, as Debian's /usr/games/openarena starts it. Dedicated servers
+// (ioq3ded, oa_ded) do not write the player's config file and do not count.
+bool IsGameClient(const std::string& exeName, const std::vector<std::string>& args);
+
+// /proc, or $MARLIX_PROC_ROOT when that is set: the test suite points every run of the program at
+// an empty folder there, so that games (and stand-ins of other tests) on the machine stay unseen.
+std::string DefaultProcRoot();
+
+// Where the scan looks. Tests point it at a fake /proc tree, or keep it to their own stand-ins.
+struct TProcScope {
+    std::string root = DefaultProcRoot();
+    uid_t uid = ::getuid();
+    std::function<bool(int pid)> consider; // null: every process
+};
+
+// The scope every scan uses from now on; returns the one it replaces.
+TProcScope SetProcScope(TProcScope scope);
+
+// The game clients that run now with the scope's user as their real user.
+std::vector<TGameProcess> FindRunningGames();
+
+// False once the process has exited, zombies included, or its id belongs to another process.
+bool IsRunning(const TGameProcess& game);

@@ -1,0 +1,177 @@
+// Finding a running game client through /proc: the rule on names and arguments, a fake /proc
+// tree for users and process states, and stand-in processes under the real /proc. Needs a
+// temporary folder and /bin/sleep; the other-user case needs root and setpriv.
+#include "gamecfg/RunningGame.hpp"
+#include "tests/support/StandIn.hpp"
+#include "tests/support/TempDir.hpp"
+
+#include <algorithm>
+#include <gtest/gtest.h>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+struct TClientCase {
+    std::string exe;
+    std::vector<std::string> args;
+    bool client;
+};
+
+TEST(RunningGame, GameClientsByNameAndArguments) {
+    const std::vector<std::string> debian = {"+set", "com_basegame", "baseoa",
+                                             "+set", "fs_basepath",  "/usr/lib/openarena",
+                                             "+set", "com_homepath", ".openarena"};
+    const TClientCase cases[] = {
+        {"openarena", {}, true},
+        {"openarena.x86_64", {"+set", "fs_game", "mymod"}, true},
+        {"openarena.i386 (deleted)", {}, true},
+        {"OpenArena", {}, true},
+        {"ioquake3", debian, true},
+        {"ioquake3.x86_64", {"+set", "com_homepath", ".openarena"}, true},
+        {"ioquake3", {"+set com_basegame baseoa"}, true}, // one argument, several words
+        {"ioquake3", {"+set", "COM_BASEGAME", "BaseOA"}, true},
+        {"ioquake3", {}, false}, // Quake III itself
+        {"ioquake3", {"+set", "com_basegame", "baseq3"}, false},
+        {"ioquake3", {"+set", "com_basegame"}, false},
+        {"ioq3ded", debian, false},
+        {"oa_ded.x86_64", {}, false},
+        {"sh", {"/usr/games/openarena"}, false},
+        {"marlix", {"openarena"}, false},
+    };
+    for (const TClientCase& c : cases)
+        EXPECT_EQ(IsGameClient(c.exe, c.args), c.client) << c.exe;
+}
+
+// One process as /proc shows it.
+struct TFakeProcess {
+    int pid;
+    std::string exe; // target of the exe link; empty: a link that cannot be read
+    std::string comm;
+    std::vector<std::string> argv;
+    uid_t uid;
+    char state;
+    unsigned long long startTime;
+};
+
+void AddProcess(const TTempDir& proc, const TFakeProcess& p) {
+    const std::string dir = std::to_string(p.pid) + "/";
+    std::string cmdline;
+    for (const std::string& a : p.argv)
+        cmdline += a + '\0';
+    proc.Write(dir + "cmdline", cmdline);
+    proc.Write(dir + "comm", p.comm + "\n");
+    proc.Write(dir + "status", "Name:\t" + p.comm + "\nUid:\t" + std::to_string(p.uid) +
+                                   "\t0\t0\t0\nGid:\t0\t0\t0\t0\n");
+    // The command name in parentheses may hold blanks and ")".
+    std::string stat = std::to_string(p.pid) + " (" + p.comm + ") " + p.state;
+    for (int field = 4; field < 22; ++field)
+        stat += " 1";
+    proc.Write(dir + "stat", stat + " " + std::to_string(p.startTime) + " 0 0\n");
+    if (!p.exe.empty()) {
+        EXPECT_EQ(::symlink(p.exe.c_str(), (proc / dir + "exe").c_str()), 0);
+    }
+}
+
+TEST(RunningGame, ScanKeepsGameClientsOfTheUserThatRun) {
+    TTempDir proc;
+    const uid_t me = 1000;
+    const std::vector<TFakeProcess> processes = {
+        {11, "/opt/oa/openarena.x86_64", "openarena.x86_6", {"./openarena.x86_64"}, me, 'S', 50},
+        {12,
+         "/usr/lib/ioquake3/ioquake3",
+         "ioquake3",
+         {"/usr/lib/ioquake3/ioquake3", "+set", "com_basegame", "baseoa"},
+         me,
+         'R',
+         60},
+        {13,
+         "/usr/lib/ioquake3/ioq3ded",
+         "ioq3ded",
+         {"/usr/lib/ioquake3/ioq3ded", "+set", "com_basegame", "baseoa"},
+         me,
+         'S',
+         70},
+        {14, "/opt/oa/openarena", "openarena", {"openarena"}, 1001, 'S', 80}, // another user
+        {15, "/opt/oa/openarena", "openarena", {"openarena"}, me, 'Z', 90},   // exited
+        {16, "", "openarena", {"openarena"}, me, 'S', 100}, // link unreadable: its command name
+        {17, "/bin/bash", "x) Z (y", {"bash"}, me, 'S', 110},
+        {18,
+         "/usr/lib/ioquake3/ioquake3",
+         "ioquake3",
+         {"/usr/lib/ioquake3/ioquake3"},
+         me,
+         'S',
+         120},
+    };
+    for (const TFakeProcess& p : processes)
+        AddProcess(proc, p);
+    proc.Write("self/status", "Uid:\t1000\n");
+    proc.Write("uptime", "1.0 1.0\n");
+
+    const TProcScope before = SetProcScope({proc.Path(), me, nullptr});
+    std::vector<int> found;
+    for (const TGameProcess& g : FindRunningGames())
+        found.push_back(g.pid);
+    std::sort(found.begin(), found.end());
+    EXPECT_EQ(found, (std::vector<int>{11, 12, 16}));
+
+    EXPECT_TRUE(IsRunning({11, 50}));
+    EXPECT_FALSE(IsRunning({11, 49})) << "the id now belongs to a later process";
+    EXPECT_FALSE(IsRunning({15, 90})) << "a zombie has quit";
+    EXPECT_FALSE(IsRunning({99, 1})) << "gone";
+    SetProcScope({proc.Path(), me, [](int pid) { return pid != 11; }});
+    EXPECT_EQ(FindRunningGames().size(), 2u) << "the scope leaves process 11 out";
+    SetProcScope(before);
+}
+
+// Which of these stand-ins the scan sees under the real /proc.
+std::vector<int> Found(const std::vector<const TStandIn*>& standIns) {
+    const TProcScope before = SetProcScope({"/proc", ::getuid(), [&](int pid) {
+                                                for (const TStandIn* s : standIns)
+                                                    if (s->pid() == pid)
+                                                        return true;
+                                                return false;
+                                            }});
+    std::vector<int> pids;
+    for (const TGameProcess& g : FindRunningGames())
+        pids.push_back(g.pid);
+    SetProcScope(before);
+    return pids;
+}
+
+TEST(RunningGame, StandInsUnderTheRealProc) {
+    TTempDir dir;
+    ASSERT_EQ(::chmod(dir.Path().c_str(), 0755), 0); // so that another user may run its files
+    TStandIn game(dir.Path(), "openarena");
+    TStandIn server(dir.Path(), "ioq3ded");
+    ASSERT_NE(game.pid(), 0);
+    ASSERT_NE(server.pid(), 0);
+    EXPECT_EQ(Found({&game, &server}), std::vector<int>{game.pid()});
+
+    if (::geteuid() == 0 && ::access("/usr/bin/setpriv", X_OK) == 0) {
+        const std::string own = dir / "other"; // the first copy is busy running
+        ASSERT_EQ(::mkdir(own.c_str(), 0755), 0);
+        TStandIn other(own, "openarena",
+                       {"/usr/bin/setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"});
+        ASSERT_NE(other.pid(), 0);
+        EXPECT_TRUE(Found({&other}).empty()) << "another user's game";
+    }
+
+    // Running, then a zombie, then gone.
+    const TProcScope before =
+        SetProcScope({"/proc", ::getuid(), [&](int pid) { return pid == game.pid(); }});
+    const std::vector<TGameProcess> running = FindRunningGames();
+    ASSERT_EQ(running.size(), 1u);
+    EXPECT_TRUE(IsRunning(running[0]));
+    game.Stop(false);
+    game.WaitUntilExited();
+    EXPECT_FALSE(IsRunning(running[0]));
+    game.Stop();
+    EXPECT_FALSE(IsRunning(running[0]));
+    SetProcScope(before);
+}
+
+} // namespace
