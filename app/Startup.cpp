@@ -7,6 +7,7 @@
 #include "names/Glyphs.hpp"
 #include "platform/InstanceLock.hpp"
 #include "platform/widgets/MessageBox.hpp"
+#include "ui/GameWatch.hpp"
 
 #include <chrono>
 #include <gdk/gdkx.h>
@@ -105,6 +106,7 @@ int RunApplication() {
     ShowSavedName();
     Gtk::Main::run(windows.main);
     serving.disconnect(); // the name stays held until the settings are written
+    DropGameWatch();      // a save still waiting for the game to quit ends with Marlix
     SaveSettings();
     return 0;
 }

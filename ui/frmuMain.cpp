@@ -7,6 +7,7 @@
 #include "platform/widgets/Art.hpp"
 #include "platform/widgets/ByteText.hpp"
 #include "ui/Dialogs.hpp"
+#include "ui/GameWatch.hpp"
 #include "ui/NameToolsMenu.hpp"
 #include "ui/frmuAbout.hpp"
 #include "ui/frmuCfg.hpp"
@@ -189,7 +190,12 @@ void TfrmMain::btnClearClick() {
 }
 
 void TfrmMain::btnSaveCfgClick() {
-    if (SaveNameToConfig(OAConfigFile)) {
+    TSaveGuard guard;
+    if (!AskBeforeSaving({OAConfigFile}, guard))
+        return;
+    const bool saved = SaveNameToConfig(OAConfigFile);
+    SaveAgainAfterGame(guard);
+    if (saved) {
         ShowMessageBox("Success", "OpenArena configuration file saved successfully.",
                        TMsgKind::Information);
     }

@@ -5,6 +5,7 @@
 #include "gamecfg/GamePaths.hpp"
 #include "gamecfg/ModNames.hpp"
 #include "names/Glyphs.hpp"
+#include "ui/GameWatch.hpp"
 #include "ui/NamePlate.hpp"
 
 #include <algorithm>
@@ -118,8 +119,18 @@ void TfrmModSelect::btnSaveClick() {
         ShowMessageBox("Error", "No mods are selected.", TMsgKind::Information);
         return;
     }
+    TStringList files;
+    for (const std::string& mod : SelectedMods)
+        files.push_back(ModConfigPath(mod));
+    if (files.empty())
+        files.push_back(OAConfigFile);
+    // After Cancel the window stays open, to save once the game has quit.
+    TSaveGuard guard;
+    if (!AskBeforeSaving(files, guard))
+        return;
     // Its boxes appear while this window is still open.
     SaveNameToSelectedMods();
+    SaveAgainAfterGame(guard);
     Close();
 }
 

@@ -1,0 +1,186 @@
+// Saving while the game runs: the question, Cancel, and the second save after a stand-in game
+// (a copy of /bin/sleep named openarena) has quit and its file has stayed unchanged for a second;
+// no question for a dedicated server or another user's game. Needs an X display, a temporary
+// folder and /bin/sleep; the other-user case needs root and setpriv.
+#include "common/uCommon.hpp"
+#include "gamecfg/RunningGame.hpp"
+#include "tests/support/MessageRecorder.hpp"
+#include "tests/support/StandIn.hpp"
+#include "tests/support/TempDir.hpp"
+#include "tests/ui/UiTest.hpp"
+#include "ui/GameWatch.hpp"
+#include "ui/frmuMain.hpp"
+#include "ui/frmuModSelect.hpp"
+
+#include <chrono>
+#include <glibmm/main.h>
+#include <gtest/gtest.h>
+#include <memory>
+#include <sys/stat.h>
+
+namespace {
+
+const TRecordedBox kQuestion{
+    "OpenArena Running",
+    "OpenArena is running. It rewrites q3config.cfg when it quits, which would undo this change. "
+    "Quit the game first, or save now and Marlix will save again right after the game has quit. "
+    "If you quit Marlix before the game, it will not save again.",
+    TMsgKind::Warning};
+const TRecordedBox kSaved{"Success", "OpenArena configuration file saved successfully.",
+                          TMsgKind::Information};
+const std::string kGameLine = "seta name \"Old\"\n";
+
+// Runs the main loop until done() holds or timeoutMs have passed; false on timeout.
+bool RunUntil(const std::function<bool()>& done, int timeoutMs) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > end)
+            return false;
+        Glib::MainContext::get_default()->iteration(false);
+        g_usleep(5000);
+    }
+    return true;
+}
+
+class GameWatchTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        UITEST_NEED_DISPLAY();
+        ASSERT_EQ(::chmod(dir.Path().c_str(), 0755), 0); // another user runs a stand-in from it
+        cfg = dir.Write(".openarena/baseoa/q3config.cfg", kGameLine);
+        OAConfigFile = cfg;
+        PlayerName = "^1New";
+        ModList.clear();
+        main = std::make_unique<TfrmMain>();
+    }
+    void TearDown() override {
+        DropGameWatch();
+        SetProcScope(previous);
+    }
+
+    // The scan sees only the stand-ins of this test, whatever else runs on the machine.
+    void Consider(std::vector<const TStandIn*> standIns) {
+        SetProcScope({"/proc", ::getuid(), [standIns](int pid) {
+                          for (const TStandIn* s : standIns)
+                              if (s->pid() == pid)
+                                  return true;
+                          return false;
+                      }});
+    }
+
+    TTempDir dir;
+    std::string cfg;
+    std::unique_ptr<TfrmMain> main;
+    TProcScope previous = SetProcScope({});
+};
+
+TEST_F(GameWatchTest, SaveNowSavesAgainOnceTheGameHasQuitAndItsFileIsQuiet) {
+    TStandIn game(dir.Path(), "openarena");
+    ASSERT_NE(game.pid(), 0);
+    Consider({&game});
+    TMessageRecorder recorder;
+    recorder.answers = {0};
+    main->btnSaveCfg.clicked();
+    ASSERT_EQ(recorder.boxes, (std::vector<TRecordedBox>{kQuestion, kSaved}));
+    EXPECT_EQ(recorder.boxes[0].buttons, (TStringList{"Save now", "Cancel"}));
+    EXPECT_EQ(TTempDir::Read(cfg), "seta name \"^1New\"\n");
+    EXPECT_TRUE(GameWatchActive());
+
+    // The game writes its file while it runs: nothing is saved again yet.
+    dir.Write(".openarena/baseoa/q3config.cfg", kGameLine);
+    EXPECT_FALSE(RunUntil([&] { return !GameWatchActive(); }, 700));
+    EXPECT_EQ(TTempDir::Read(cfg), kGameLine);
+
+    // It quits, and writes the file once more just after.
+    game.Stop();
+    RunUntil([] { return false; }, 300);
+    dir.Write(".openarena/baseoa/q3config.cfg", "// at quit\n" + kGameLine);
+    const auto touched = std::chrono::steady_clock::now();
+    ASSERT_TRUE(RunUntil([&] { return !GameWatchActive(); }, 5000));
+    EXPECT_GE(std::chrono::steady_clock::now() - touched, std::chrono::milliseconds(900));
+    const std::string after = TTempDir::Read(cfg);
+    EXPECT_NE(after.find("seta name \"^1New\""), std::string::npos) << after;
+    EXPECT_EQ(after.find("Old"), std::string::npos) << after;
+    EXPECT_EQ(TTempDir::Read(cfg + ".bak"), "// at quit\n" + kGameLine);
+    EXPECT_EQ(recorder.boxes.size(), 2u) << "the second save is silent";
+}
+
+TEST_F(GameWatchTest, CancelWritesNothing) {
+    TStandIn game(dir.Path(), "openarena");
+    Consider({&game});
+    TMessageRecorder recorder; // answers Cancel
+    main->btnSaveCfg.clicked();
+    EXPECT_EQ(recorder.boxes, std::vector<TRecordedBox>{kQuestion});
+    EXPECT_EQ(TTempDir::Read(cfg), kGameLine);
+    EXPECT_FALSE(GameWatchActive());
+}
+
+TEST_F(GameWatchTest, NoQuestionForADedicatedServerOrAnotherUsersGame) {
+    TStandIn server(dir.Path(), "ioq3ded");
+    ASSERT_NE(server.pid(), 0);
+    std::vector<const TStandIn*> standIns = {&server};
+    std::unique_ptr<TStandIn> other;
+    if (::geteuid() == 0 && ::access("/usr/bin/setpriv", X_OK) == 0) {
+        other =
+            std::make_unique<TStandIn>(dir.Path(), "openarena",
+                                       std::vector<std::string>{"/usr/bin/setpriv", "--reuid=65534",
+                                                                "--regid=65534", "--clear-groups"});
+        ASSERT_NE(other->pid(), 0);
+        standIns.push_back(other.get());
+    }
+    Consider(standIns);
+    TMessageRecorder recorder;
+    main->btnSaveCfg.clicked();
+    EXPECT_EQ(recorder.boxes, std::vector<TRecordedBox>{kSaved});
+    EXPECT_EQ(TTempDir::Read(cfg), "seta name \"^1New\"\n");
+    EXPECT_FALSE(GameWatchActive());
+}
+
+TEST_F(GameWatchTest, ANewerSaveWhileWaitingIsTheOneSavedAgain) {
+    TStandIn game(dir.Path(), "openarena");
+    Consider({&game});
+    TMessageRecorder recorder;
+    recorder.answers = {0};
+    main->btnSaveCfg.clicked();
+    game.Stop();
+    // Saved again before the watch is done, with no game running: no question.
+    PlayerName = "^2Newer";
+    main->btnSaveCfg.clicked();
+    EXPECT_EQ(recorder.boxes, (std::vector<TRecordedBox>{kQuestion, kSaved, kSaved}));
+    dir.Write(".openarena/baseoa/q3config.cfg", kGameLine);
+    ASSERT_TRUE(RunUntil([&] { return !GameWatchActive(); }, 5000));
+    EXPECT_EQ(TTempDir::Read(cfg), "seta name \"^2Newer\"\n");
+}
+
+TEST_F(GameWatchTest, SaveSelectAsksBeforeTheBatchAndSavesEveryModAgain) {
+    const std::string modA = dir.Write(".openarena/modA/q3config.cfg", kGameLine);
+    const std::string modB = dir.Write(".openarena/modB/q3config.cfg", kGameLine);
+    ModList = {"baseoa", "modA", "modB"};
+    TfrmModSelect window;
+    uitest::ShowAndWait(window);
+    window.clbMods.SetChecked(0, false); // modA and modB
+    TStandIn game(dir.Path(), "openarena");
+    Consider({&game});
+
+    TMessageRecorder recorder; // Cancel: nothing written, the window stays for a later Save
+    window.btnSaveClick();
+    EXPECT_EQ(recorder.boxes, std::vector<TRecordedBox>{kQuestion});
+    EXPECT_TRUE(window.get_visible());
+    EXPECT_EQ(TTempDir::Read(modA), kGameLine);
+
+    recorder.answers = {0};
+    window.btnSaveClick();
+    EXPECT_EQ(recorder.boxes.size(), 3u);
+    EXPECT_EQ(recorder.boxes.back().text, "All config files saved successfully.");
+    EXPECT_FALSE(window.get_visible());
+    game.Stop();
+    for (const char* mod : {"modA", "modB"})
+        dir.Write(std::string(".openarena/") + mod + "/q3config.cfg", kGameLine);
+    ASSERT_TRUE(RunUntil([&] { return !GameWatchActive(); }, 5000));
+    EXPECT_EQ(TTempDir::Read(modA), "seta name \"^1New\"\n");
+    EXPECT_EQ(TTempDir::Read(modB), "seta name \"^1New\"\n");
+    EXPECT_EQ(TTempDir::Read(cfg), kGameLine) << "baseoa was not ticked";
+    EXPECT_EQ(recorder.boxes.size(), 3u);
+}
+
+} // namespace

@@ -1,0 +1,36 @@
+// Saving while OpenArena runs. The game rewrites its config file when it quits, so a save made
+// meanwhile is asked about first and, if the player goes ahead, made again once the game has quit
+// and its file has stayed unchanged for a second. The watch lives on the main loop and ends with
+// Marlix.
+#pragma once
+
+#include "common/uCommon.hpp"
+#include "gamecfg/RunningGame.hpp"
+
+#include <string>
+#include <sys/types.h>
+#include <vector>
+
+// What a save about to write paths needs to know afterwards.
+struct TSaveGuard {
+    std::vector<TGameProcess> games; // running when the save was asked for
+    struct TFile {
+        std::string path;
+        bool existed;
+        dev_t dev;
+        ino_t ino;
+    };
+    std::vector<TFile> before;
+};
+
+// Before a save of paths. When a game runs, asks whether to save now; false after Cancel, when
+// nothing must be written.
+bool AskBeforeSaving(const TStringList& paths, TSaveGuard& guard);
+
+// After the save: the files it replaced are saved again with PlayerName as it is now, once every
+// game seen before the save has quit. A file that an earlier watch holds takes this name instead.
+void SaveAgainAfterGame(const TSaveGuard& guard);
+
+// Whether a save is waiting for a game to quit; DropGameWatch forgets it.
+bool GameWatchActive();
+void DropGameWatch();
