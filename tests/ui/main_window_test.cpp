@@ -626,6 +626,11 @@ TEST_F(MainWindowTest, ColourLettersInTurnFromTheBoxMenuColoursTheSelection) {
     ASSERT_TRUE(window->edName.get_selection_bounds(start, end));
     EXPECT_EQ(std::pair(start, end), std::pair(3, 12));
 
+    window->edName.Undo();
+    EXPECT_EQ(window->edName.Text(), "^4Rocket") << "the tool is one step";
+    window->edName.Redo();
+    EXPECT_EQ(window->edName.Text(), "^4R^1o^2c^3k^4et");
+
     window->edName.select_region(0, 0);
     window->edName.SetText("Red");
     TBoxMenu(window->edName).Activate("Colour letters in turn");
@@ -643,6 +648,9 @@ TEST_F(MainWindowTest, RemovingNeedlessCodesTellsTheBytesSavedUntilTheNameChange
     EXPECT_EQ(window->stStatus.get_text(), "11 of 35 bytes (no needless codes)");
     Type("x");
     EXPECT_EQ(window->stStatus.get_text(), "12 of 35 bytes");
+    window->edName.Undo();
+    window->edName.Undo();
+    EXPECT_EQ(window->edName.Text(), "^7^1Red^1Rocket^7") << "the removal is one step";
 }
 
 struct TSavedNameCase {
