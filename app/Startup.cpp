@@ -10,6 +10,7 @@
 #include "ui/GameWatch.hpp"
 
 #include <chrono>
+#include <cstdlib>
 #include <gdk/gdkx.h>
 #include <glib.h>
 #include <glibmm/main.h>
@@ -22,9 +23,23 @@ namespace {
 constexpr std::chrono::seconds kWaitForFirst(5);
 constexpr int kAnswerTimeoutMs = 1000;
 
+// The time of the start that asked: the one in its start-up id (..._TIME<n>), else now. Focus
+// requests older than the last focus change are ignored by the X server and by window managers,
+// and the asking start is the user's latest action.
+guint32 StartTime(const std::string& startupId, Gtk::Window& window) {
+    const std::size_t at = startupId.rfind("_TIME");
+    if (at != std::string::npos) {
+        char* end = nullptr;
+        const unsigned long t = std::strtoul(startupId.c_str() + at + 5, &end, 10);
+        if (end != startupId.c_str() + at + 5 && *end == '\0')
+            return static_cast<guint32>(t);
+    }
+    return gdk_x11_get_server_time(window.get_window()->gobj());
+}
+
 // Brings the main window to the front, with the modal window in front of it if one is open (a
 // dialog or a box, which the main window would otherwise cover). startupId is the desktop's id
-// of the start that asked, which ends its busy cursor and lets the window take the focus.
+// of the start that asked, which ends its busy cursor.
 bool PresentWindows(Gtk::Window& main, const std::string& startupId) {
     std::vector<Gtk::Window*> shown;
     if (main.get_visible())
@@ -34,10 +49,11 @@ bool PresentWindows(Gtk::Window& main, const std::string& startupId) {
             shown.push_back(w);
     if (shown.empty())
         return false;
+    const guint32 time = StartTime(startupId, *shown.front());
     if (!startupId.empty())
         gtk_window_set_startup_id(shown.front()->gobj(), startupId.c_str());
     for (Gtk::Window* w : shown)
-        w->present();
+        w->present(time);
     return true;
 }
 

@@ -2,7 +2,8 @@
 """One Marlix per settings file: a second start with the same HOME and working folder brings the
 running window to the front and exits 0 without touching the settings, so favourites added in the
 first before and after it are all in the settings at exit. Under bare Xvfb and then under openbox,
-where the first window is minimised before the second start and must come back active. A first
+where the first window is minimised before the second start and must come back active; with a
+dialog open in the first, the dialog comes to the front and takes the focus. A first
 one that cannot answer (stopped) gets the box "Marlix is already running." from the second, which
 then exits 1. Needs Xvfb, openbox, xprop, D-Bus, at-spi2, pyatspi and xdotool (skips without
 them); argument: the build folder."""
@@ -41,6 +42,12 @@ def active(s):
     return int(s.xprop("-root", "_NET_ACTIVE_WINDOW").get("_NET_ACTIVE_WINDOW", "0"), 16)
 
 
+def focused(s):
+    out = subprocess.run(["xdotool", "getwindowfocus"], env=s.env, capture_output=True,
+                         text=True).stdout.strip()
+    return int(out) if out.isdigit() else 0
+
+
 def raises(s, wm):
     main = s.wait_frame("Marlix")
     add_favorite(s, main, "^1One")
@@ -58,6 +65,24 @@ def raises(s, wm):
     if wm:
         e2e.poll("the main window shown again", lambda: "HIDDEN" not in window_state(s, wid))
         e2e.poll("the main window active", lambda: active(s) == int(wid))
+
+    # With a dialog open, the dialog comes to the front with the focus, as it holds the input.
+    # A real click, so that the program's last user time is older than the focus change below,
+    # which the second start must still win.
+    # (Window coordinates: screen ones can be stale once the window manager has moved it.)
+    box = s.find(main, "push button", "Config").queryComponent().getExtents(1)
+    s.click_at("Marlix", box.x + box.width // 2, box.y + box.height // 2)
+    cfg = s.wait_frame("Configuration")
+    dialog = s.window_id("Configuration")
+    subprocess.run(["xdotool", "windowfocus", "--sync", wid], env=s.env, check=True)
+    second = start_second(s)
+    assert second.wait(timeout=20) == 0, second.stderr.read()
+    if wm:
+        e2e.poll("the dialog active", lambda: active(s) == int(dialog))
+    else:
+        e2e.poll("the dialog focused", lambda: focused(s) == int(dialog))
+    s.click(s.find(cfg, "push button", "Cancel"))
+    e2e.poll("the Configuration window to close", lambda: s.gone(cfg))
 
     add_favorite(s, main, "^2Two")
     s.key("Marlix", "Escape")
