@@ -1,5 +1,7 @@
 #include "ui/frmuAbout.hpp"
 
+#include "ui/Hints.hpp"
+
 TfrmAbout* frmAbout = nullptr;
 
 const char* const kAboutText = "Marlix " MARLIX_VERSION "\n"
@@ -28,6 +30,7 @@ TfrmAbout::TfrmAbout()
     Place(btnOK, 8, 320, 336, 30);
     SetTabOrder({&btnOK, &stAbout});
     SetCancelButton(btnOK);
+    SetUpHints(*this);
     FormCreate();
 }
 

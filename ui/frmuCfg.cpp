@@ -4,6 +4,7 @@
 #include "common/uCommon.hpp"
 #include "gamecfg/GamePaths.hpp"
 #include "platform/FileOps.hpp"
+#include "ui/Hints.hpp"
 
 #include <gdk/gdkkeysyms.h>
 #include <unistd.h>
@@ -46,10 +47,14 @@ TfrmCfg::TfrmCfg()
     lblOACfgFile.set_size_request(-1, 17);
     cbLocalCfg.set_size_request(-1, 20);
     SetTabOrder({&edFile, &btnBrowse, &btnOK, &btnCancel, &cbLocalCfg});
+    // A wider window gives the path more room; the browse button stays at the path's end.
+    AnchorRight(edFile, true);
+    AnchorRight(btnBrowse, false);
     SetDefaultButton(btnOK);
     // "..." has no letter to underline; Alt+B browses all the same.
     AddShortcut(GDK_b, Gdk::MOD1_MASK, [this] { btnBrowse.clicked(); });
     SetCancelButton(btnCancel);
+    SetUpHints(*this);
 
     btnBrowse.signal_clicked().connect(sigc::mem_fun(*this, &TfrmCfg::btnBrowseClick));
     btnOK.signal_clicked().connect(sigc::mem_fun(*this, &TfrmCfg::btnOKClick));
@@ -79,6 +84,9 @@ void TfrmCfg::FormShow() {
 }
 
 void TfrmCfg::btnBrowseClick() {
+    // The chooser opens on the file in the box, else on the config file in use.
+    const std::string typed = edFile.Text();
+    dlgOpen.SetFileName(ConfigFileExists(typed) ? typed : OAConfigFile);
     if (dlgOpen.Execute(this))
         edFile.SetText(dlgOpen.FileName());
 }

@@ -4,6 +4,7 @@
 #include "names/Glyphs.hpp"
 #include "platform/IniFile.hpp"
 #include "platform/widgets/Art.hpp"
+#include "ui/Hints.hpp"
 #include "ui/NamePlate.hpp"
 
 #include <charconv>
@@ -64,6 +65,7 @@ TfrmFav::TfrmFav()
     SetTabOrder({&btnSelect, &btnRemove, &btnCancel, &sgNames});
     SetDefaultButton(btnSelect);
     SetCancelButton(btnCancel);
+    SetUpHints(*this);
     // A double click on a name picks it, as Select does.
     sgNames.View().signal_row_activated().connect(
         [this](const Gtk::TreeModel::Path&, Gtk::TreeViewColumn*) { btnSelectClick(); });

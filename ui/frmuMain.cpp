@@ -8,6 +8,7 @@
 #include "platform/widgets/ByteText.hpp"
 #include "ui/Dialogs.hpp"
 #include "ui/GameWatch.hpp"
+#include "ui/Hints.hpp"
 #include "ui/NameToolsMenu.hpp"
 #include "ui/frmuAbout.hpp"
 #include "ui/frmuCfg.hpp"
@@ -130,6 +131,7 @@ TfrmMain::TfrmMain()
     SetTabOrder({&edName, &btnClear, &btnQuit, &btnAbout, &btnName, &btnFav, &btnAddToFav,
                  &btnSaveSel, &btnSaveCfg, &shpChars});
     SetUpKeyboard();
+    SetUpHints(*this);
     SetCancelButton(btnQuit);
 
     stStatus.set_name("stStatus");

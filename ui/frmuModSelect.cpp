@@ -6,6 +6,7 @@
 #include "gamecfg/ModNames.hpp"
 #include "names/Glyphs.hpp"
 #include "ui/GameWatch.hpp"
+#include "ui/Hints.hpp"
 #include "ui/NamePlate.hpp"
 
 #include <algorithm>
@@ -63,6 +64,7 @@ TfrmModSelect::TfrmModSelect()
     SetTabOrder({&btnSave, &btnCancel, &btnSelectAllNone, &clbMods});
     SetDefaultButton(btnSave);
     SetCancelButton(btnCancel);
+    SetUpHints(*this);
 
     FormCreate();
 }

@@ -67,8 +67,8 @@ void TCheckListBox::SetChecked(int index, bool checked) {
 }
 
 void TCheckListBox::SetItemHeight(int pixels) {
+    // The tick box holds the row to this height; the text keeps the height its font needs.
     tick_.set_fixed_size(-1, pixels);
-    label_.set_fixed_size(-1, pixels);
 }
 
 void TCheckListBox::ShowNotes(TCellPainter painter, int noteWidth, int minHeight) {

@@ -22,6 +22,7 @@ class TCheckListBox : public Gtk::ScrolledWindow {
     std::string Item(int index) const;
     bool Checked(int index) const;
     void SetChecked(int index, bool checked);
+    // The least height of a row; rows are taller where the font needs it, so no text is cut.
     void SetItemHeight(int pixels);
 
     // Two more columns beside the entries: a note that painter draws in noteWidth pixels, at

@@ -25,7 +25,8 @@ bool IsEnter(guint keyval) {
 } // namespace
 
 TForm::TForm(const std::string& name, const std::string& caption, int clientWidth, int clientHeight,
-             TBorder border) {
+             TBorder border)
+    : designWidth_(clientWidth) {
     if (!mainForm)
         mainForm = this;
     set_name(name);
@@ -45,6 +46,26 @@ void TForm::Place(Gtk::Widget& control, int left, int top, int width, int height
     control.set_size_request(width, height);
     client_.put(control, left, top);
     control.show();
+}
+
+void TForm::AnchorRight(Gtk::Widget& control, bool stretch) {
+    if (rightAnchored_.empty())
+        client_.signal_size_allocate().connect(
+            [this](Gtk::Allocation& area) {
+                const int extra = area.get_width() - designWidth_;
+                if (extra <= 0)
+                    return;
+                for (auto& [widget, grows] : rightAnchored_) {
+                    Gtk::Allocation a = widget->get_allocation();
+                    if (grows)
+                        a.set_width(a.get_width() + extra);
+                    else
+                        a.set_x(a.get_x() + extra);
+                    widget->size_allocate(a);
+                }
+            },
+            true);
+    rightAnchored_.emplace_back(&control, stretch);
 }
 
 void TForm::PlaceStatusLine(Gtk::Widget& line, int height) {

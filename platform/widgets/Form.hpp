@@ -24,6 +24,9 @@ class TForm : public Gtk::Window {
 
     // Puts a control on the client area with exactly this allocation.
     void Place(Gtk::Widget& control, int left, int top, int width, int height);
+    // When the client area is wider than the form was made, a placed control grows by the
+    // difference (stretch) or moves right by it, so it keeps its distance to the right edge.
+    void AnchorRight(Gtk::Widget& control, bool stretch);
     // Keyboard focus moves through these controls in this order; others take no focus by Tab.
     void SetTabOrder(const std::vector<Gtk::Widget*>& controls);
     // Escape without modifier keys, with the focus anywhere in the window, clicks this button.
@@ -65,6 +68,8 @@ class TForm : public Gtk::Window {
     Gtk::VBox withStatus_; // holds client_ and the status line once there is one
     Gtk::Button* cancel_ = nullptr;
     Gtk::Button* default_ = nullptr;
+    int designWidth_;
+    std::vector<std::pair<Gtk::Widget*, bool>> rightAnchored_; // control, stretch
     struct TShortcut {
         guint keyval;
         guint modifiers;

@@ -16,16 +16,20 @@ class TOpenDialog {
     TOpenDialog& operator=(const TOpenDialog&) = delete;
     ~TOpenDialog();
 
-    // Runs the dialog modally over parent. True when the user confirmed an existing file, whose
-    // full path FileName() then gives (bytes, as the file system names it).
+    // Runs the dialog modally over parent, hidden files shown, opened on FileName(): that file
+    // selected in its folder, or the nearest folder of it that exists. True when the user
+    // confirmed an existing file, whose full path FileName() then gives (bytes, as the file system
+    // names it).
     bool Execute(Gtk::Window* parent);
     const std::string& FileName() const { return fileName_; }
+    void SetFileName(const std::string& path) { fileName_ = path; }
 
     // The dialog while Execute runs it, else none; lets tests answer it.
     Gtk::FileChooserDialog* Running() { return running_ ? dialog_.get() : nullptr; }
 
   private:
     void Create();
+    void StartAt(const std::string& path);
 
     std::string title_;
     std::string filter_;

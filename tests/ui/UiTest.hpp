@@ -88,6 +88,12 @@ inline Gtk::Widget* FindChild(Gtk::Container& parent, const std::string& name) {
     return nullptr;
 }
 
+// The working folder's path.
+inline std::string CurrentDir() {
+    std::unique_ptr<char, decltype(&free)> cwd(get_current_dir_name(), free);
+    return cwd ? cwd.get() : "";
+}
+
 // Runs the current directory at path for the life of the object, so relative paths such as
 // chars/ resolve there.
 class TWorkingDir {

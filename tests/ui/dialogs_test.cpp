@@ -250,3 +250,89 @@ TEST_F(DialogKeys, DoubleClickOnAFavouriteSelectsIt) {
 }
 
 } // namespace
+
+namespace {
+
+// Runs the toolkit until done() or about five seconds have passed.
+bool Settles(const std::function<bool()>& done) {
+    for (int i = 0; i < 500; ++i) {
+        if (done())
+            return true;
+        uitest::Drain();
+    }
+    return done();
+}
+
+TEST(ConfigWindow, TheChooserOpensOnTheConfigFileWithHiddenFilesShown) {
+    UITEST_NEED_DISPLAY();
+    TTempDir home;
+    const std::string current = home.Write(".openarena/baseoa/q3config.cfg", "");
+    const std::string other = home.Write(".openarena/modA/q3config.cfg", "");
+    const std::string autoexec = home.Write(".openarena/modB/autoexec.cfg", "");
+    struct TCase {
+        const char* what;
+        std::string configFile, typed, folder, selected, filter;
+    };
+    const TCase cases[] = {
+        {"the file in use", current, current, home / ".openarena/baseoa", current,
+         "OA config file"},
+        {"the file typed", current, other, home / ".openarena/modA", other, "OA config file"},
+        {"a typed file that is not there: the file in use", current, home / "nothere.cfg",
+         home / ".openarena/baseoa", current, "OA config file"},
+        {"a file the first filter hides", current, autoexec, home / ".openarena/modB", autoexec,
+         "Any file"},
+        {"no file at all: the nearest folder", home / ".openarena/gone/q3config.cfg", "",
+         home / ".openarena", "", "OA config file"},
+    };
+    for (const TCase& c : cases) {
+        OAConfigFile = c.configFile;
+        TfrmCfg cfg;
+        cfg.show();
+        cfg.edFile.SetText(c.typed);
+        bool answered = false;
+        sigc::connection answer = Glib::signal_timeout().connect(
+            [&] {
+                Gtk::FileChooserDialog* chooser = cfg.dlgOpen.Running();
+                if (!chooser || answered)
+                    return true;
+                answered = true;
+                EXPECT_TRUE(chooser->get_show_hidden()) << c.what;
+                EXPECT_TRUE(Settles([&] { return chooser->get_current_folder() == c.folder; }))
+                    << c.what << ": " << chooser->get_current_folder();
+                if (!c.selected.empty()) {
+                    EXPECT_TRUE(Settles([&] { return chooser->get_filename() == c.selected; }))
+                        << c.what << ": " << chooser->get_filename();
+                }
+                const Gtk::FileFilter* filter = chooser->get_filter();
+                EXPECT_EQ(filter ? filter->get_name() : "", c.filter) << c.what;
+                chooser->response(Gtk::RESPONSE_CANCEL);
+                return true;
+            },
+            20);
+        cfg.btnBrowseClick();
+        answer.disconnect();
+        EXPECT_TRUE(answered) << c.what;
+    }
+}
+
+TEST(ConfigWindow, ThePathBoxGrowsWithTheWindowAndBrowseStaysAtItsEnd) {
+    UITEST_NEED_DISPLAY();
+    TfrmCfg cfg;
+    uitest::ShowAndWait(cfg);
+    EXPECT_EQ(cfg.edFile.get_allocation().get_width(), 432);
+    EXPECT_EQ(cfg.btnBrowse.get_allocation().get_x(), 448);
+    cfg.resize(700, 161);
+    EXPECT_TRUE(Settles([&] { return cfg.ClientArea().get_allocation().get_width() == 700; }));
+    EXPECT_EQ(cfg.edFile.get_allocation().get_x(), 8);
+    EXPECT_EQ(cfg.edFile.get_allocation().get_width(), 432 + 206);
+    EXPECT_EQ(cfg.btnBrowse.get_allocation().get_x(), 448 + 206);
+    EXPECT_EQ(cfg.btnBrowse.get_allocation().get_width(), 40);
+    EXPECT_EQ(cfg.btnOK.get_allocation().get_x(), 96) << "the other controls keep their places";
+    // And back.
+    cfg.resize(494, 161);
+    EXPECT_TRUE(Settles([&] { return cfg.ClientArea().get_allocation().get_width() == 494; }));
+    EXPECT_EQ(cfg.edFile.get_allocation().get_width(), 432);
+    EXPECT_EQ(cfg.btnBrowse.get_allocation().get_x(), 448);
+}
+
+} // namespace
