@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """tools/import-game-font against small .pk3 files made here: a 256 x 256 font image whose every
-pixel is distinct, stored the ways a TGA can be, and broken paks and images.
+pixel is distinct, stored the ways a TGA can be, and broken paks and images; hostile ones too: links
+at its output names, a FIFO among the paks, entries that inflate to 4 GiB.
 
 Needs only Python 3 and a temporary folder. Run from the repository root: <script> <build-dir>.
 """
@@ -68,6 +69,34 @@ def tga(rows, bits=32, top_down=False, compressed=False, grey=False, kind=None):
     descriptor = (0x20 if top_down else 0) | (8 if bits == 32 else 0)
     header = struct.pack("<BBBHHBHHHHBB", 0, 0, kind, 0, 0, 0, 0, 0, width, height, bits, descriptor)
     return header + (rle(pixels) if compressed else b"".join(pixels))
+
+
+def zero_bomb(mebibytes):
+    """Raw deflate data of that many MiB of zeros, in about 1 KB a MiB: after a full flush the
+    history is empty, so one MiB compresses to the same bytes every time."""
+    c = zlib.compressobj(9, zlib.DEFLATED, -15)
+    zeros = bytes(1 << 20)
+    first = c.compress(zeros) + c.flush(zlib.Z_FULL_FLUSH)
+    repeat = c.compress(zeros) + c.flush(zlib.Z_FULL_FLUSH)
+    return first + repeat * (mebibytes - 1) + c.flush(zlib.Z_FINISH)
+
+
+def raw_pk3(path, declared, deflated):
+    """A pak of one deflated font entry that declares `declared` bytes (zip64 from 4 GiB on),
+    written by hand, since zipfile would compress gigabytes to make it."""
+    name = MEMBER.encode()
+    big = declared >= 0xFFFFFFFF
+    extra = struct.pack("<HHQQ", 1, 16, declared, len(deflated)) if big else b""
+    sizes = (0xFFFFFFFF, 0xFFFFFFFF) if big else (len(deflated), declared)
+    version = 45 if big else 20
+    local = struct.pack("<IHHHHHIIIHH", 0x04034B50, version, 0, 8, 0, 0x21, 0, *sizes,
+                        len(name), len(extra)) + name + extra
+    central = struct.pack("<IHHHHHHIIIHHHHHII", 0x02014B50, version, version, 0, 8, 0, 0x21, 0,
+                          *sizes, len(name), len(extra), 0, 0, 0, 0, 0) + name + extra
+    end = struct.pack("<IHHHHIIH", 0x06054B50, 0, 0, 1, 1, len(central), len(local) + len(deflated), 0)
+    with open(path, "wb") as f:
+        f.write(local + deflated + central + end)
+    return path
 
 
 def pk3(path, members):
@@ -138,9 +167,10 @@ class ImportGameFont(unittest.TestCase):
     def tearDown(self):
         self.tmp.cleanup()
 
-    def run_tool(self, *args, home=None):
+    def run_tool(self, *args, home=None, output=True, cwd=None):
         env = dict(os.environ, HOME=home or os.path.join(self.dir, "nohome"))
-        return subprocess.run([sys.executable, TOOL, "-o", self.out, *args], env=env,
+        out = ["-o", self.out] if output else []
+        return subprocess.run([sys.executable, TOOL, *out, *args], env=env, cwd=cwd,
                               capture_output=True, text=True, timeout=120)
 
     def expect_glyphs(self, rows, opaque=False):
@@ -207,6 +237,75 @@ class ImportGameFont(unittest.TestCase):
         path = pk3(os.path.join(self.dir, "font.pk3"), {MEMBER: tga(font())})
         self.assertEqual(self.run_tool(path).returncode, 0)
         self.expect_glyphs(font())  # also checks that nothing else is in the folder
+
+    def test_without_an_output_folder_it_writes_the_per_user_glyphs(self):
+        home = os.path.join(self.dir, "home")
+        checkout = os.path.join(self.dir, "checkout")
+        os.makedirs(os.path.join(checkout, "chars"))
+        with open(os.path.join(checkout, "chars", "65.png"), "wb") as f:
+            f.write(b"committed")
+        path = pk3(os.path.join(self.dir, "font.pk3"), {MEMBER: tga(font())})
+        result = self.run_tool(path, home=home, output=False, cwd=checkout)
+        self.assertEqual(result.returncode, 0, result.stderr)
+        self.out = os.path.join(home, ".marlix", "chars")
+        self.assertIn(self.out, result.stdout)
+        self.expect_glyphs(font())
+        self.assertEqual(os.listdir(os.path.join(checkout, "chars")), ["65.png"])
+        with open(os.path.join(checkout, "chars", "65.png"), "rb") as f:
+            self.assertEqual(f.read(), b"committed")
+
+    def test_links_at_the_output_names_are_replaced_not_written_through(self):
+        os.makedirs(self.out)
+        victims = {}
+        for name in ("65.png.new", "66.png"):
+            victims[name] = os.path.join(self.dir, "victim-" + name)
+            with open(victims[name], "wb") as f:
+                f.write(b"the user's own file")
+            os.symlink(victims[name], os.path.join(self.out, name))
+        path = pk3(os.path.join(self.dir, "font.pk3"), {MEMBER: tga(font())})
+        result = self.run_tool(path)
+        self.assertEqual(result.returncode, 0, result.stderr)
+        for victim in victims.values():
+            with open(victim, "rb") as f:
+                self.assertEqual(f.read(), b"the user's own file")
+        for name in ("65.png", "66.png"):
+            self.assertFalse(os.path.islink(os.path.join(self.out, name)), name)
+        self.expect_glyphs(font())  # no 65.png.new left either
+
+    def test_a_fifo_among_the_paks_is_never_read(self):
+        paks = os.path.join(self.dir, "paks")
+        os.makedirs(paks)
+        pk3(os.path.join(paks, "pak0.pk3"), {MEMBER: tga(font(3))})
+        os.mkfifo(os.path.join(paks, "pak9.pk3"))  # sorts last: it would be the one taken
+        result = self.run_tool("--paks", paks)
+        self.assertEqual(result.returncode, 0, result.stderr)
+        self.assertIn("pak0.pk3", result.stdout)
+        self.expect_glyphs(font(3))
+        named = self.run_tool(os.path.join(paks, "pak9.pk3"))
+        self.assertEqual(named.returncode, 1)
+        self.assertIn("pak9.pk3: not a regular file", named.stderr)
+
+    def test_an_entry_of_4_gib_is_not_read_past_the_fonts_size(self):
+        bomb = zero_bomb(4096)
+        cases = [
+            ("declaring its 4 GiB", 4 << 30, "bigchars.tga is too large to be the font"),
+            ("declaring the size of a font", 262188, "cannot read gfx/2d/bigchars.tga (Bad CRC-32"),
+            ("declaring 0 (a wrapped size)", 0, "truncated (no TGA header)"),
+        ]
+        for label, declared, message in cases:
+            with self.subTest(label):
+                path = raw_pk3(os.path.join(self.dir, "big.pk3"), declared, bomb)
+                proc = subprocess.Popen([sys.executable, TOOL, "-o", self.out, path],
+                                        stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
+                with proc.stderr:
+                    err = proc.stderr.read().decode()
+                # wait4 gives the child's own peak memory; the Popen is told it has ended.
+                _, status, usage = os.wait4(proc.pid, 0)
+                proc.returncode = os.waitstatus_to_exitcode(status)
+                self.assertEqual(proc.returncode, 1, err)
+                self.assertIn(message, err)
+                self.assertLess(usage.ru_maxrss, 100 * 1024, "peak memory in KiB")
+                self.assertFalse(os.path.exists(self.out))
 
     def test_failures_say_what_is_wrong_and_write_nothing(self):
         rows = font()

@@ -84,7 +84,7 @@ for path in "$prefix/share/marlix" "$prefix/lib/marlix/marlix" "$prefix/lib/marl
 done
 if [ "$prefix" != /usr ]; then
     ! grep -qF /usr/lib/marlix <<<"$page" || fail "the man page names /usr/lib/marlix for $prefix"
-    grep -qF -- "'$prefix/lib/marlix/marlix'" <<<"$page" || fail "the man page's command is not quoted"
+    grep -qF -- "'$prefix/lib/marlix/import-game-font'" <<<"$page" || fail "the man page's command is not quoted"
 fi
 
 # The version a user sees in the software centre and the man page follows the project's.
