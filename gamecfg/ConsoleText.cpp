@@ -11,7 +11,8 @@ bool IsBlank(char c) {
 
 } // namespace
 
-bool TCommandSplitter::Next(std::string& text, std::string& tail) {
+template <class TBytes>
+bool TBasicCommandSplitter<TBytes>::Next(std::string& text, std::string& tail) {
     text.clear();
     tail.clear();
     cut_ = false;
@@ -21,23 +22,23 @@ bool TCommandSplitter::Next(std::string& text, std::string& tail) {
     // of the text leaves inStar_ and quoteOpen_ false.
     bool inSlash = false;
     for (;;) {
-        const int c = reader_.PeekByte();
+        const int c = bytes_.PeekByte();
         if (c <= 0) {
             stopped_ = true;
             stoppedAtNul_ = c == 0;
             return !text.empty();
         }
         if (text.size() == MaxCommandBytes) {
-            tail.push_back(static_cast<char>(reader_.GetByte()));
+            tail.push_back(static_cast<char>(bytes_.GetByte()));
             inStar_ = quoteOpen_ = false;
             cut_ = true;
             return true;
         }
-        const char ch = static_cast<char>(reader_.GetByte());
+        const char ch = static_cast<char>(bytes_.GetByte());
         if (ch == '"')
             quoteOpen_ = !quoteOpen_;
         if (!quoteOpen_) {
-            const int next = reader_.PeekByte();
+            const int next = bytes_.PeekByte();
             if (!inStar_ && ch == '/' && next == '/') {
                 inSlash = true;
             } else if (!inSlash && ch == '/' && next == '*') {
@@ -45,7 +46,7 @@ bool TCommandSplitter::Next(std::string& text, std::string& tail) {
             } else if (inStar_ && ch == '*' && next == '/') {
                 inStar_ = false;
                 text.push_back(ch);
-                tail.push_back(static_cast<char>(reader_.GetByte()));
+                tail.push_back(static_cast<char>(bytes_.GetByte()));
                 return true;
             }
             if (!inSlash && !inStar_ && ch == ';') {
@@ -61,6 +62,9 @@ bool TCommandSplitter::Next(std::string& text, std::string& tail) {
         text.push_back(ch);
     }
 }
+
+template class TBasicCommandSplitter<TLineReader>;
+template class TBasicCommandSplitter<TStringBytes>;
 
 std::vector<TToken> Tokenize(const std::string& command) {
     std::vector<TToken> tokens;

@@ -13,15 +13,30 @@ class TLineReader;
 // the next byte is dropped, and what follows is read as a new command.
 constexpr std::size_t MaxCommandBytes = 1023;
 
-class TCommandSplitter {
+// The bytes of a string, handed out as TLineReader hands out those of a file.
+class TStringBytes {
   public:
-    explicit TCommandSplitter(TLineReader& reader) : reader_(reader) {}
+    explicit TStringBytes(const std::string& bytes) : bytes_(bytes) {}
+    int PeekByte() const {
+        return pos_ < bytes_.size() ? static_cast<unsigned char>(bytes_[pos_]) : -1;
+    }
+    int GetByte() { return pos_ < bytes_.size() ? static_cast<unsigned char>(bytes_[pos_++]) : -1; }
+
+  private:
+    const std::string& bytes_;
+    std::size_t pos_ = 0;
+};
+
+// Splits the bytes of TBytes (TLineReader or TStringBytes) into commands.
+template <class TBytes> class TBasicCommandSplitter {
+  public:
+    explicit TBasicCommandSplitter(TBytes& bytes) : bytes_(bytes) {}
 
     // The next command: text is what the console runs, tail the bytes it drops after it (a line
     // end or ";", the "/" that closes a /* comment, the byte after MaxCommandBytes). The texts and
     // tails of all commands, in order, are the bytes read. False once reading stops: at the end
-    // of the file, after a read error (see the reader's Error()), or at a NUL byte, where the
-    // game's reading of the file ends; the NUL and what follows are then left in the reader.
+    // of the bytes, after a read error (see the reader's Error()), or at a NUL byte, where the
+    // game's reading of the file ends; the NUL and what follows are then left unread.
     bool Next(std::string& text, std::string& tail);
 
     // Whether the last command was cut after MaxCommandBytes; its tail is then the dropped byte.
@@ -33,13 +48,17 @@ class TCommandSplitter {
     bool QuoteOpen() const { return quoteOpen_; }
 
   private:
-    TLineReader& reader_;
+    TBytes& bytes_;
     bool stopped_ = false;
     bool cut_ = false;
     bool stoppedAtNul_ = false;
     bool inStar_ = false;
     bool quoteOpen_ = false;
 };
+
+using TCommandSplitter = TBasicCommandSplitter<TLineReader>;
+extern template class TBasicCommandSplitter<TLineReader>;
+extern template class TBasicCommandSplitter<TStringBytes>;
 
 // One token of a command and the bytes [begin, end) of the command it came from, quotes included.
 struct TToken {

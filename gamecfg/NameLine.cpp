@@ -5,6 +5,7 @@
 #include "platform/FileOps.hpp"
 #include "platform/TextFile.hpp"
 
+#include <algorithm>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <vector>
@@ -22,15 +23,43 @@ bool EqualsNoCase(const std::string& a, const char* b) {
     return i == a.size() && !b[i];
 }
 
-// What has to follow the copied text, whose final byte is lastByte (0 when it is empty), so that a
-// line added after it is a command of its own: the end of an open /* comment and a line end.
-std::string CloseForNewLine(const TCommandSplitter& split, char lastByte) {
+// What has to follow the copied text, whose final byte is lastByte (0 when it is empty) and whose
+// last command has lastSize bytes, so that a line added after it is a command of its own: the end
+// of an open /* comment and a line end. The console sees "*/" only outside quotes; its tokenizer,
+// which may have left the comment already, takes what follows "//" for a comment, so the command
+// that ends there gains no token. Where that end would make the command longer than the console
+// runs, blanks fill it up to the cut instead, after which the console starts afresh.
+std::string CloseForNewLine(const TCommandSplitter& split, char lastByte, std::size_t lastSize) {
     std::string close;
-    if (split.InComment())
-        close = split.QuoteOpen() ? "\"*/" : "*/";
+    if (split.InComment()) {
+        close = split.QuoteOpen() ? " //\"*/"
+                                  : " //*/"; // the blank keeps a "*" before from ending a comment
+        if (lastSize + close.size() - 1 > MaxCommandBytes)
+            close.assign(MaxCommandBytes - std::min(lastSize, MaxCommandBytes), ' ');
+    }
     if (!close.empty() || (lastByte && lastByte != '\n' && lastByte != '\r'))
         close += '\n';
     return close;
+}
+
+// Whether the console reads command + tail as the one command command, which sets name, and ends
+// where it ended before: the same tail, or for the last command the same open comment (with the
+// same open quote in it).
+bool ReadsAsOneNameCommand(const std::string& command, const std::string& tail,
+                           const std::string& name, const TCommandSplitter& before) {
+    const std::string bytes = command + tail;
+    TStringBytes source(bytes);
+    TBasicCommandSplitter<TStringBytes> split(source);
+    std::string text;
+    std::string rest;
+    TNameCommand found;
+    if (!split.Next(text, rest) || text != command || rest != tail || !IsNameLine(text, &found) ||
+        !found.hasValue || found.value != name)
+        return false;
+    if (!tail.empty())
+        return true;
+    return split.InComment() == before.InComment() &&
+           (!split.InComment() || split.QuoteOpen() == before.QuoteOpen());
 }
 
 } // namespace
@@ -60,12 +89,8 @@ std::string MakeNameLine(const std::string& name) {
 
 std::string ReplaceNameValue(const std::string& command, const TNameCommand& found,
                              const std::string& name) {
-    const std::string before = command.substr(0, found.valueBegin);
-    const std::string after = command.substr(found.valueEnd);
-    const std::string value = (found.hasValue ? "\"" : " \"") + name + '"';
-    if (before.size() + value.size() + after.size() <= MaxCommandBytes)
-        return before + value + after;
-    return MakeNameLine(name) + (after.empty() ? "" : "\n" + after);
+    return command.substr(0, found.valueBegin) + (found.hasValue ? "\"" : " \"") + name + '"' +
+           command.substr(found.valueEnd);
 }
 
 bool ReadNameFromFile(const std::string& path, std::string& name) {
@@ -108,7 +133,8 @@ TCopyResult CopyWithName(TLineReader& in, TLineWriter& out, const std::string& n
     std::string text;
     std::string tail;
     char lastByte = 0;
-    bool replaced = false;
+    std::size_t lastSize = 0;
+    bool needLine = true; // until a replaced command comes after every kept one
     const auto write = [&](const std::string& bytes) {
         if (!bytes.empty())
             lastByte = bytes.back();
@@ -117,19 +143,25 @@ TCopyResult CopyWithName(TLineReader& in, TLineWriter& out, const std::string& n
     while (split.Next(text, tail)) {
         TNameCommand command;
         if (IsNameLine(text, &command)) {
-            text = ReplaceNameValue(text, command, name);
-            replaced = true;
-            // The console drops the byte after a command it cuts and reads on from the next one.
-            // Before the shorter command a line end keeps it that way.
-            if (split.Cut() && tail != "\n" && tail != "\r" && tail != ";")
-                tail = "\n";
+            const std::string replacement = ReplaceNameValue(text, command, name);
+            // The console drops the byte after a command it cuts and reads on from the next one;
+            // before a shorter command, a line end keeps it that way.
+            const bool takesTail = split.Cut() && replacement.size() < MaxCommandBytes;
+            const std::string end =
+                takesTail && tail != "\n" && tail != "\r" && tail != ";" ? "\n" : tail;
+            needLine = !ReadsAsOneNameCommand(replacement, end, name, split);
+            if (!needLine) {
+                text = replacement;
+                tail = end;
+            }
         }
+        lastSize = text.size();
         if (!write(text) || !write(tail))
             return TCopyResult::WriteFailed;
     }
     if (in.Error())
         return TCopyResult::ReadFailed;
-    if (!replaced && !write(CloseForNewLine(split, lastByte) + MakeNameLine(name) + "\n"))
+    if (needLine && !write(CloseForNewLine(split, lastByte, lastSize) + MakeNameLine(name) + "\n"))
         return TCopyResult::WriteFailed;
     // After a NUL the game reads nothing more; those bytes are kept as they are.
     std::string rest;

@@ -24,9 +24,7 @@ bool IsNameLine(const std::string& command, TNameCommand* found = nullptr);
 // The line the game itself writes for name: seta name "<name>".
 std::string MakeNameLine(const std::string& name);
 
-// command, a name command described by found, with its value replaced by "<name>". A result the
-// console would cut becomes MakeNameLine(name), with what followed the value (blanks, a comment)
-// moved to a line of its own.
+// command, a name command described by found, with its value replaced by "<name>".
 std::string ReplaceNameValue(const std::string& command, const TNameCommand& found,
                              const std::string& name);
 
@@ -41,6 +39,8 @@ void ReadNameFromConfig();
 enum class TCopyResult { Ok, ReadFailed, WriteFailed };
 
 // Copies in to out with the value of every name command replaced by name, every other byte as it
-// was. Without a name command, MakeNameLine(name) is added where the game's reading of the file
-// ends, on a line of its own, so the game loads the name in any case.
+// was. A command that would not read back as one name command of that value is kept as it is (the
+// console would cut it, or read its comments and quotes differently). When no replaced command
+// comes after the last kept one, or there is none, MakeNameLine(name) is added where the game's
+// reading of the file ends, on a line of its own, so the game loads the name in any case.
 TCopyResult CopyWithName(TLineReader& in, TLineWriter& out, const std::string& name);

@@ -114,16 +114,17 @@ const TConfigCase ConfigCases[] = {
     {"no name command, CR LF", "seta rate 1\r\n", std::nullopt,
      "seta rate 1\r\nseta name \"^1New\"\n"},
     {"no name command, open /* at the end", "seta rate 1\n/* open\n", std::nullopt,
-     "seta rate 1\n/* open\n*/\nseta name \"^1New\"\n"},
+     "seta rate 1\n/* open\n //*/\nseta name \"^1New\"\n"},
     {"no name command, open /* with a quote", "/* it's \"open", std::nullopt,
-     "/* it's \"open\"*/\nseta name \"^1New\"\n"},
+     "/* it's \"open //\"*/\nseta name \"^1New\"\n"},
     {"no name command before a NUL", "seta rate 1" + Nul + "seta name \"x\"\n", std::nullopt,
      "seta rate 1\nseta name \"^1New\"\n" + Nul + "seta name \"x\"\n"},
 };
 
 class NameCommandTest : public ::testing::Test {
   protected:
-    std::string Rewrite(const std::string& before) {
+    std::string Rewrite(const std::string& before) { return RewriteTo(before, NewName); }
+    std::string RewriteTo(const std::string& before, const std::string& name) {
         const std::string in = dir.Write("in.cfg", before);
         const std::string out = dir / "out.cfg";
         const int from = ::open(in.c_str(), O_RDONLY);
@@ -132,7 +133,7 @@ class NameCommandTest : public ::testing::Test {
         EXPECT_GE(to, 0);
         TLineReader reader(from, 7); // small, so commands cross buffer boundaries
         TLineWriter writer(to, 5);
-        EXPECT_EQ(CopyWithName(reader, writer, NewName), TCopyResult::Ok);
+        EXPECT_EQ(CopyWithName(reader, writer, name), TCopyResult::Ok);
         EXPECT_TRUE(writer.Flush());
         ::close(from);
         ::close(to);
@@ -181,15 +182,22 @@ TEST(NameLine, WritingAndReadingRoundTrip) {
     }
 }
 
-TEST(NameLine, ReplacedCommandTheConsoleWouldCutBecomesTheGamesLine) {
-    const std::string name(1010, 'n');
-    const std::string spaced = "seta    name    \"old\" // note";
-    TNameCommand found;
-    ASSERT_TRUE(IsNameLine(spaced, &found));
-    EXPECT_EQ(ReplaceNameValue(spaced, found, "short"), "seta    name    \"short\" // note");
-    const std::string replaced = ReplaceNameValue(spaced, found, name);
-    EXPECT_EQ(replaced, MakeNameLine(name) + "\n // note");
-    EXPECT_LE(replaced.find('\n'), MaxCommandBytes);
+TEST_F(NameCommandTest, CommandThatWouldNotReadBackIsKeptAndTheNameLineAdded) {
+    const std::string longest(1010, 'n');
+    const std::string spaced = "seta    name    \"old\" // note\n";
+    // Longer than the console runs as one command once the name is in.
+    std::string after = spaced + MakeNameLine(longest) + "\n";
+    EXPECT_EQ(RewriteTo(spaced, longest), after);
+    EXPECT_EQ(Loads(after), longest);
+    EXPECT_EQ(RewriteTo(spaced, "short"), "seta    name    \"short\" // note\n");
+
+    // The console and its tokenizer disagree on the comment: the "*" that ends the comment for the
+    // console is part of the value for the tokenizer.
+    const std::string odd = "seta name /* \" */ x \"*/\nbind x y\n";
+    EXPECT_EQ(Loads(odd), "x *");
+    after = odd + MakeNameLine(NewName) + "\n";
+    EXPECT_EQ(Rewrite(odd), after);
+    EXPECT_EQ(Loads(after), NewName);
 }
 
 class ReadNameFromConfigTest : public ::testing::Test {

@@ -1,0 +1,64 @@
+// Fuzzes the console splitting and the name-command rule with properties: the commands and their
+// tails give back the bytes read, no command is longer than the console runs, tokens lie inside
+// their command in order, and a name command's value is its value tokens.
+#include "gamecfg/ConsoleText.hpp"
+#include "gamecfg/NameLine.hpp"
+#include "platform/TextFile.hpp"
+#include "tests/fuzz/FuzzSupport.hpp"
+
+#include <cstdint>
+#include <vector>
+
+namespace {
+
+void Check(bool ok, const char* what) {
+    Require(ok, "nameline_fuzz", what);
+}
+
+void CheckTokens(const std::string& command) {
+    std::size_t end = 0;
+    for (const TToken& t : Tokenize(command)) {
+        Check(end <= t.begin && t.begin < t.end && t.end <= command.size(), "token span");
+        const std::string bytes = command.substr(t.begin, t.end - t.begin);
+        Check(bytes == t.text || (bytes[0] == '"' && bytes.compare(1, t.text.size(), t.text) == 0),
+              "token text comes from its span");
+        end = t.end;
+    }
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const std::string input(reinterpret_cast<const char*>(data), size);
+    const int fd = MemFile(input);
+    // A small buffer, so lookahead crosses buffer ends often.
+    TLineReader reader(fd, 3);
+    TCommandSplitter split(reader);
+    std::string text;
+    std::string tail;
+    std::string joined;
+    while (split.Next(text, tail)) {
+        Check(text.size() <= MaxCommandBytes, "command length");
+        Check(text.find('\0') == std::string::npos, "NUL inside a command");
+        Check(tail.size() <= 1, "tail length");
+        joined += text + tail;
+        CheckTokens(text);
+        TNameCommand found;
+        if (IsNameLine(text, &found)) {
+            Check(found.valueBegin <= found.valueEnd && found.valueEnd <= text.size(),
+                  "value span");
+            const std::vector<TToken> tokens = Tokenize(text);
+            std::string value;
+            for (std::size_t i = 2; i < tokens.size(); ++i)
+                value += (i > 2 ? " " : "") + tokens[i].text;
+            Check(found.value == value && found.hasValue == (tokens.size() > 2), "value");
+        }
+    }
+    Check(reader.Error() == 0, "read error");
+    for (int c = reader.GetByte(); c >= 0; c = reader.GetByte())
+        joined.push_back(static_cast<char>(c));
+    Check(joined == input, "commands and tails give back the input");
+    Check(split.StoppedAtNul() == (input.find('\0') != std::string::npos), "stop at NUL");
+    ::close(fd);
+    return 0;
+}
