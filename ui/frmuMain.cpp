@@ -59,17 +59,6 @@ TfrmMain::TfrmMain()
       btnFav("_Favorites"), stStatus("") {
     frmMain = this;
     SetWindowIcon(MarlixIconSizes());
-    // The pictures come before the first font is measured: the icon theme then loads while the
-    // toolkit still reads the font configuration in the background (see StartToolkit).
-    const Glib::RefPtr<Gdk::Pixbuf> disks = StockGlyph(*this, Gtk::Stock::SAVE);
-    btnClear.SetGlyph(StockGlyph(*this, Gtk::Stock::CLEAR));
-    btnSaveCfg.SetGlyph(disks);
-    btnSaveSel.SetGlyph(disks);
-    btnAbout.SetGlyph(StockGlyph(*this, Gtk::Stock::DIALOG_INFO));
-    btnName.SetGlyph(StockGlyph(*this, Gtk::Stock::PREFERENCES));
-    btnQuit.SetGlyph(StockGlyph(*this, Gtk::Stock::QUIT));
-    btnAddToFav.SetGlyph(StockGlyph(*this, Gtk::Stock::ADD));
-    btnFav.SetGlyph(PinnedNotesGlyph());
 
     SetNames(lblEnterName, "lblEnterName", lblEnterName.get_text());
     SetFontHeight(lblEnterName, 16);
@@ -127,6 +116,15 @@ TfrmMain::TfrmMain()
     for (const TButtonRow& row : buttons)
         PlaceButton(*this, row.button, row.name, kButtonFont, row.left, row.top, row.width, 32,
                     sigc::mem_fun(*this, row.click));
+    const Glib::RefPtr<Gdk::Pixbuf> disks = StockGlyph(*this, Gtk::Stock::SAVE);
+    btnClear.SetGlyph(StockGlyph(*this, Gtk::Stock::CLEAR));
+    btnSaveCfg.SetGlyph(disks);
+    btnSaveSel.SetGlyph(disks);
+    btnAbout.SetGlyph(StockGlyph(*this, Gtk::Stock::DIALOG_INFO));
+    btnName.SetGlyph(StockGlyph(*this, Gtk::Stock::PREFERENCES));
+    btnQuit.SetGlyph(StockGlyph(*this, Gtk::Stock::QUIT));
+    btnAddToFav.SetGlyph(StockGlyph(*this, Gtk::Stock::ADD));
+    btnFav.SetGlyph(PinnedNotesGlyph());
 
     SetTabOrder({&edName, &btnClear, &btnQuit, &btnAbout, &btnName, &btnFav, &btnAddToFav,
                  &btnSaveSel, &btnSaveCfg, &shpChars});
