@@ -7,19 +7,6 @@
 #include <cstring>
 #include <unistd.h>
 
-namespace {
-
-// The first LF or CR in [begin, end), or end. memchr is much faster than a byte loop, and CR is
-// only searched for up to the LF, so LF files cost one pass.
-const char* FindLineEnd(const char* begin, const char* end) {
-    const void* lf = std::memchr(begin, '\n', static_cast<std::size_t>(end - begin));
-    const char* stop = lf ? static_cast<const char*>(lf) : end;
-    const void* cr = std::memchr(begin, '\r', static_cast<std::size_t>(stop - begin));
-    return cr ? static_cast<const char*>(cr) : stop;
-}
-
-} // namespace
-
 TLineReader::TLineReader(int fd, std::size_t bufferSize)
     : fd_(fd), buffer_(bufferSize ? bufferSize : 1) {}
 
@@ -42,34 +29,6 @@ bool TLineReader::Fill() {
             return false;
         }
     }
-}
-
-bool TLineReader::ReadLine(std::string& line) {
-    line.clear();
-    for (;;) {
-        if (pos_ == len_ && !Fill())
-            return error_ == 0;
-        const char* begin = buffer_.data() + pos_;
-        const char* end = buffer_.data() + len_;
-        const char* p = FindLineEnd(begin, end);
-        line.append(begin, p);
-        if (p == end) {
-            pos_ = len_;
-            continue;
-        }
-        pos_ = static_cast<std::size_t>(p - buffer_.data()) + 1;
-        if (*p == '\r') {
-            if (pos_ == len_ && !Fill())
-                return error_ == 0;
-            if (buffer_[pos_] == '\n')
-                ++pos_;
-        }
-        return true;
-    }
-}
-
-bool TLineReader::AtEnd() {
-    return pos_ == len_ && !Fill();
 }
 
 TLineWriter::TLineWriter(int fd, std::size_t bufferSize)

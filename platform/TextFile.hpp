@@ -1,6 +1,6 @@
-// Streaming text over a file descriptor. ReadLine gives whole lines (ending at LF, CR or CR LF, of
-// any length); PeekByte and GetByte let a parser keep no more of a line than it needs. Every status
-// is an errno value, 0 for success.
+// Streaming text over a file descriptor. The reader hands out bytes one by one through a buffer, so
+// a parser keeps no more of a line than it needs, however long the line. Every status is an errno
+// value, 0 for success.
 #pragma once
 
 #include <cstddef>
@@ -11,12 +11,6 @@ class TLineReader {
   public:
     explicit TLineReader(int fd, std::size_t bufferSize = 64 * 1024);
 
-    // Reads the next line, without its terminator, into line. At the end of the file it gives the
-    // empty line, so a loop that reads at least once sees one empty line in an empty file.
-    // Returns false on a read error (see Error()).
-    bool ReadLine(std::string& line);
-    // True when no byte is left to read. May read ahead; a read error counts as the end.
-    bool AtEnd();
     int Error() const { return error_; }
 
     // The next byte (0 to 255) without taking it; -1 at the end of the file or after a read error.

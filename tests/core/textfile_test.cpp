@@ -1,4 +1,4 @@
-// Streaming lines in and out of file descriptors. Needs a temporary folder.
+// Streaming bytes in and lines out of file descriptors. Needs a temporary folder.
 #include "platform/FileOps.hpp"
 #include "platform/TextFile.hpp"
 #include "tests/support/TempDir.hpp"
@@ -12,55 +12,31 @@
 
 namespace {
 
-// Every line of content as the copy loop reads it: at least once, until the end.
-std::vector<std::string> ReadAllLines(const std::string& content, std::size_t bufferSize) {
+// Every byte of content as a parser takes it, peeking before each one.
+std::string ReadAllBytes(const std::string& content, std::size_t bufferSize) {
     TTempDir dir;
     const std::string path = dir.Write("f", content);
     const int fd = ::open(path.c_str(), O_RDONLY);
     EXPECT_GE(fd, 0);
     TLineReader reader(fd, bufferSize);
-    std::vector<std::string> lines;
-    std::string line;
-    do {
-        EXPECT_TRUE(reader.ReadLine(line));
-        lines.push_back(line);
-    } while (!reader.AtEnd());
-    ::close(fd);
-    return lines;
-}
-
-TEST(TextFile, SplitsAtLfCrAndCrLfWhateverTheBufferSize) {
-    struct TCase {
-        std::string content;
-        std::vector<std::string> lines;
-    };
-    const TCase cases[] = {
-        {"", {""}},
-        {"\n", {""}},
-        {"a", {"a"}},
-        {"a\n", {"a"}},
-        {"a\nb", {"a", "b"}},
-        {"a\r\nb\r\n", {"a", "b"}},
-        {"a\rb\r", {"a", "b"}},
-        {"a\r\rb", {"a", "", "b"}},
-        {"a\n\r\nb", {"a", "", "b"}},
-        {"a\n\rb", {"a", "", "b"}}, // LF then CR: two line ends
-        {"\r\n\r\n", {"", ""}},
-        {"a\n\n", {"a", ""}},
-        {std::string("x\0y\n", 4), {std::string("x\0y", 3)}},
-    };
-    // Size 1 and 2 put every CR LF pair across a buffer boundary at some point.
-    for (std::size_t size : {1u, 2u, 3u, 1024u}) {
-        for (const auto& c : cases) {
-            SCOPED_TRACE("buffer " + std::to_string(size) + ", content \"" + c.content + "\"");
-            EXPECT_EQ(ReadAllLines(c.content, size), c.lines);
-        }
+    std::string bytes;
+    for (int c = reader.PeekByte(); c >= 0; c = reader.PeekByte()) {
+        EXPECT_EQ(reader.GetByte(), c);
+        bytes.push_back(static_cast<char>(c));
     }
+    EXPECT_EQ(reader.GetByte(), -1);
+    EXPECT_EQ(reader.Error(), 0);
+    ::close(fd);
+    return bytes;
 }
 
-TEST(TextFile, LongLineIsReadWhole) {
-    const std::string big(3 * 1024 * 1024 + 7, 'x');
-    EXPECT_EQ(ReadAllLines(big + "\r\nend", 1024), (std::vector<std::string>{big, "end"}));
+TEST(TextFile, ReaderGivesEveryByteWhateverTheBufferSize) {
+    const std::string content = std::string("a\r\nb\0\xff\x80", 7) + std::string(3000, 'x');
+    for (std::size_t size : {1u, 2u, 3u, 1024u, 65536u}) {
+        SCOPED_TRACE(size);
+        EXPECT_EQ(ReadAllBytes(content, size), content);
+        EXPECT_EQ(ReadAllBytes("", size), "");
+    }
 }
 
 TEST(TextFile, ReadErrorIsReported) {
@@ -68,8 +44,7 @@ TEST(TextFile, ReadErrorIsReported) {
     const int fd = ::open(dir.Path().c_str(), O_RDONLY | O_DIRECTORY);
     ASSERT_GE(fd, 0);
     TLineReader reader(fd);
-    std::string line;
-    EXPECT_FALSE(reader.ReadLine(line));
+    EXPECT_EQ(reader.PeekByte(), -1);
     EXPECT_EQ(reader.Error(), EISDIR);
     ::close(fd);
 }
