@@ -37,24 +37,49 @@ TServerName ServerShownName(const std::string& name) {
     if (name.empty())
         return {Nameless, "the name is empty"};
 
-    std::vector<std::string> why;
-    std::string shown = name;
-    bool dots = false;
-    for (char& c : shown) {
+    std::string shown;
+    bool dots = false, leading = false, runs = false;
+    int blanks = 0; // in a row, just before this byte
+    for (char c : name) {
         if (static_cast<unsigned char>(c) > 127) {
             c = '.';
             dots = true;
         }
+        if (c == ' ' && shown.empty()) {
+            leading = true;
+            continue;
+        }
+        if (c == ' ' && blanks == 3) {
+            runs = true;
+            continue;
+        }
+        blanks = c == ' ' ? blanks + 1 : 0;
+        shown += c;
     }
+    // The server cuts what is left after the blanks.
+    const bool cut = shown.size() > ServerNameBytes;
+    if (cut)
+        shown.resize(ServerNameBytes);
+    const std::string cutWhy = "cut at " + std::to_string(ServerNameBytes) + " bytes";
+
+    const std::string visible = StripColorCodes(shown);
+    if (visible.find_first_not_of(' ') == std::string::npos) {
+        const bool codes = visible.size() != shown.size();
+        const bool blank = name.find(' ') != std::string::npos;
+        const std::string alone = codes && blank ? "blanks and colour codes alone are no name"
+                                  : codes        ? "colour codes alone are no name"
+                                                 : "blanks alone are no name";
+        return {Nameless, cut ? cutWhy + ", " + alone : alone};
+    }
+    std::vector<std::string> why;
     if (dots)
         why.push_back("letters above 127 show as dots");
-    if (shown.size() > ServerNameBytes) {
-        shown.resize(ServerNameBytes);
-        why.push_back("cut at " + std::to_string(ServerNameBytes) + " bytes");
-    }
-    // A cut never leaves only codes: 35 is odd, and a lone "^" at the end is seen as it stands.
-    if (StripColorCodes(shown).empty())
-        return {Nameless, "colour codes alone are no name"};
+    if (leading)
+        why.push_back("blanks at the start are dropped");
+    if (runs)
+        why.push_back("at most 3 blanks in a row");
+    if (cut)
+        why.push_back(cutWhy);
     return {shown, JoinWords(why, ", ")};
 }
 

@@ -14,9 +14,10 @@ struct TServerName {
     std::string why;   // plain words for every change made; empty when shown is the name itself
 };
 
-// The game refuses to send a name holding \ ; or " (the player shows as Nameless), shows every
-// byte above 127 as a dot, and a server cuts the rest to ServerNameBytes and turns a name with
-// nothing visible left into Nameless.
+// The game refuses to send a name holding \ ; or " (the player shows as Nameless), and shows
+// every byte above 127 as a dot. A server drops blanks at the start of a name, keeps at most three
+// in a row, cuts what is left to ServerNameBytes, and turns it into Nameless when nothing in it
+// is visible but blanks.
 TServerName ServerShownName(const std::string& name);
 
 // "N of 35 bytes", followed by what servers show and why when that differs from the name. With

@@ -37,6 +37,24 @@ TEST(ServerName, StatusLineSaysWhatServersShowAndWhy) {
         {std::string(34, 'x') + "\xC3\xA9",
          "36 of 35 bytes    Servers show: " + std::string(34, 'x') +
              ". (letters above 127 show as dots, cut at 35 bytes)"},
+        // Blanks, as OpenArena 0.8.8's server treats them.
+        {"  Bob", "5 of 35 bytes    Servers show: Bob (blanks at the start are dropped)"},
+        {" ^1 Bob", "7 of 35 bytes    Servers show: ^1 Bob (blanks at the start are dropped)"},
+        {"Bob   \t\t", "8 of 35 bytes"},
+        {"a    ^1    b", "12 of 35 bytes    Servers show: a   ^1   b (at most 3 blanks in a row)"},
+        {"   ", "3 of 35 bytes    Servers show: Nameless (blanks alone are no name)"},
+        {"^1 ^2",
+         "5 of 35 bytes    Servers show: Nameless (blanks and colour codes alone are no name)"},
+        // The cut counts what is left after the blanks.
+        {"   " + std::string(34, 'x'), "37 of 35 bytes    Servers show: " + std::string(34, 'x') +
+                                           " (blanks at the start are dropped)"},
+        {"a      " + std::string(34, 'b'), "41 of 35 bytes    Servers show: a   " +
+                                               std::string(31, 'b') +
+                                               " (at most 3 blanks in a row, cut at 35 bytes)"},
+        {"^1   ^2   ^3   ^4   ^5   ^6   ^7   Late",
+         "39 of 35 bytes    Servers show: Nameless (cut at 35 bytes, blanks and colour codes "
+         "alone are no name)"},
+        // A lone "^" left at the end by the cut is seen as it stands.
         {"^1^2^3^4^5^6^7^8^1^2^3^4^5^6^7^8^1^2",
          "36 of 35 bytes    Servers show: ^1^2^3^4^5^6^7^8^1^2^3^4^5^6^7^8^1^ (cut at 35 bytes)"},
     };
