@@ -8,6 +8,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 namespace {
 
@@ -30,14 +31,11 @@ char FoldAZ(char c) {
 }
 
 // Only A to Z fold: bytes above 127 are not letters of any known character set here.
-bool SameName(const std::string& a, const std::string& b) {
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (FoldAZ(a[i]) != FoldAZ(b[i]))
-            return false;
-    }
-    return true;
+std::string Folded(const std::string& name) {
+    std::string folded = name;
+    for (char& c : folded)
+        c = FoldAZ(c);
+    return folded;
 }
 
 bool IsQuote(char c) {
@@ -142,6 +140,8 @@ std::string TIniFile::LoadErrorText(int err) {
 
 void TIniFile::SetText(const std::string& text) {
     sections_.clear();
+    sectionIndex_.clear();
+    sectionsIndexed_ = false;
     std::size_t pos = text.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
     while (pos < text.size()) {
         std::size_t end = text.find_first_of("\r\n", pos);
@@ -194,20 +194,36 @@ int TIniFile::UpdateFile() const {
 }
 
 std::size_t TIniFile::FindSection(const std::string& name) const {
-    for (std::size_t i = 0; i < sections_.size(); ++i) {
-        if (!sections_[i].headerless && SameName(sections_[i].name, name))
-            return i;
+    if (!sectionsIndexed_) {
+        sectionIndex_.reserve(sections_.size());
+        for (std::size_t i = 0; i < sections_.size(); ++i) {
+            if (!sections_[i].headerless)
+                sectionIndex_.emplace(Folded(sections_[i].name), i);
+        }
+        sectionsIndexed_ = true;
     }
-    return npos;
+    const auto it = sectionIndex_.find(Folded(name));
+    return it == sectionIndex_.end() ? npos : it->second;
 }
 
 std::size_t TIniFile::FindKey(const TSection& section, const std::string& key) {
-    for (std::size_t i = 0; i < section.lines.size(); ++i) {
-        const TLine& l = section.lines[i];
-        if (l.kind == TLineKind::Entry && SameName(l.text, key))
-            return i;
+    if (!section.keysIndexed) {
+        section.keys.clear();
+        section.keys.reserve(section.lines.size());
+        for (std::size_t i = 0; i < section.lines.size(); ++i) {
+            if (section.lines[i].kind == TLineKind::Entry)
+                section.keys.emplace(Folded(section.lines[i].text), i);
+        }
+        section.keysIndexed = true;
     }
-    return npos;
+    const auto it = section.keys.find(Folded(key));
+    return it == section.keys.end() ? npos : it->second;
+}
+
+void TIniFile::AddLine(TSection& section, TLine line) {
+    if (section.keysIndexed && line.kind == TLineKind::Entry)
+        section.keys.emplace(Folded(line.text), section.lines.size());
+    section.lines.push_back(std::move(line));
 }
 
 std::string TIniFile::ReadString(const std::string& section, const std::string& key,
@@ -246,21 +262,24 @@ void TIniFile::WriteString(const std::string& section, const std::string& key,
         if (si != npos) {
             std::vector<TLine>& lines = sections_[si].lines;
             const std::size_t ki = FindKey(sections_[si], key);
-            if (ki != npos)
+            if (ki != npos) {
                 lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(ki));
+                sections_[si].keysIndexed = false; // the later lines moved up
+            }
         }
         return;
     }
     if (si == npos) {
+        si = sections_.size();
         sections_.push_back({section, false, {}});
-        si = sections_.size() - 1;
+        sectionIndex_.emplace(Folded(section), si);
     }
     TSection& s = sections_[si];
     const std::size_t ki = FindKey(s, key);
     if (ki != npos)
         s.lines[ki].value = EncodeValue(s.lines[ki].text, v);
     else
-        s.lines.push_back({TLineKind::Entry, key, EncodeValue(key, v)});
+        AddLine(s, {TLineKind::Entry, key, EncodeValue(key, v)});
 }
 
 void TIniFile::WriteInteger(const std::string& section, const std::string& key, int value) {

@@ -19,6 +19,7 @@
 
 #include <cstddef>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 constexpr std::size_t kIniMaxFileSize = 16u << 20;
@@ -72,17 +73,26 @@ class TIniFile {
         std::string text;  // the trimmed line; for an entry, the key
         std::string value; // an entry's stored value, quotes included
     };
+    // Names folded to lower case A to Z, to the index of their first occurrence. Built at the
+    // first lookup, so that a caller reading every key of a long section takes linear time.
+    using TNameIndex = std::unordered_map<std::string, std::size_t>;
     struct TSection {
         std::string name;
         bool headerless; // the block of lines after a leading comment, before the first header
         std::vector<TLine> lines;
+        mutable TNameIndex keys = {};
+        mutable bool keysIndexed = false;
     };
 
     // Index of the first section or entry of that name; npos when there is none.
     std::size_t FindSection(const std::string& name) const;
     static std::size_t FindKey(const TSection& section, const std::string& key);
+    // Appends a line to a section, keeping its key index.
+    static void AddLine(TSection& section, TLine line);
 
     std::string path_;
     int loadError_ = 0;
     std::vector<TSection> sections_;
+    mutable TNameIndex sectionIndex_;
+    mutable bool sectionsIndexed_ = false;
 };

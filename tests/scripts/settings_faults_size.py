@@ -1,24 +1,55 @@
 #!/usr/bin/env python3
-"""A settings file far past the size bound, for real: 200 MB of favourites on disk. Loading and
-saving it (the settings_save driver, as start-up and quit do) must warn, keep the defaults, leave
-the file exactly as it was, and stay small: the driver's peak memory, read from getrusage of the
-child, must stay under 64 MiB. Usage: settings_faults_size.py <build-dir>."""
+"""Settings files near and far past the size bound, for real, loaded and saved by the
+settings_save driver as start-up and quit do. 200 MB of favourites must give the warning, the
+defaults and a file left exactly as it was, with the driver's peak memory (getrusage of the child)
+under 64 MiB. Just under the bound, half a million favourites must load and save, and in bounded
+memory (under 256 MiB); lookups that scanned the whole section for every key would never finish.
+Usage: settings_faults_size.py <build-dir>."""
 
 import os
 import subprocess
 import sys
 import tempfile
+import time
 
-SIZE = 200 * 1000 * 1000
-PEAK_LIMIT_KIB = 64 * 1024
+BOUND = 16 << 20
 
 
-def write_large(path):
+def write_favourites(path, size):
+    """A settings file of about size bytes (never more), favourites numbered from 1; their count."""
     with open(path, "wb") as f:
-        f.write(b"[General]\nName=big\n\n[Favorites]\nCount=9999999\n")
-        block = b"".join(b"%d=favourite name number %d\n" % (i, i) for i in range(1, 20001))
-        while f.tell() < SIZE:
+        f.write(b"[General]\nName=big\n\n[Favorites]\n")
+        number = 0
+        while True:
+            block = b"".join(b"%d=favourite name number %d\n" % (i, i)
+                             for i in range(number + 1, number + 20001))
+            if f.tell() + len(block) + 20 > size:
+                f.write(b"Count=%d\n" % number)
+                return number
             f.write(block)
+            number += 20000
+
+
+def run_driver(driver, ini):
+    """Exit status, the boxes it printed, and its peak memory in KiB."""
+    with tempfile.TemporaryFile() as boxes:
+        proc = subprocess.Popen([driver, ini, "^1New", "/new.cfg", "fav"],
+                                stdout=subprocess.DEVNULL, stderr=boxes)
+        # Lookups in quadratic time would take hours; five minutes means they never end.
+        deadline = time.monotonic() + 300
+        while True:
+            pid, status, usage = os.wait4(proc.pid, os.WNOHANG)
+            if pid:
+                break
+            if time.monotonic() > deadline:
+                proc.kill()
+                _, status, usage = os.wait4(proc.pid, 0)
+                break
+            time.sleep(0.1)
+        proc.returncode = os.waitstatus_to_exitcode(status)
+        boxes.seek(0)
+        err = boxes.read().decode(errors="replace")
+    return proc.returncode, err, usage.ru_maxrss
 
 
 def identity(path):
@@ -35,31 +66,42 @@ def main():
     failures = []
     with tempfile.TemporaryDirectory(prefix="marlix-settings-size-") as work:
         ini = os.path.join(work, "marlix.ini")
-        write_large(ini)
+        write_favourites(ini, 200 * 1000 * 1000)
         before = identity(ini)
-        proc = subprocess.Popen([driver, ini, "^1New", "/new.cfg", "fav"],
-                                stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
-        err = proc.stderr.read().decode(errors="replace")
-        _, status, usage = os.wait4(proc.pid, 0)
-        proc.returncode = os.waitstatus_to_exitcode(status)
-        peak = usage.ru_maxrss  # KiB on Linux
-        if proc.returncode != 3:
-            failures.append("exit status %d, expected 3 (a box): %s" % (proc.returncode, err))
+        code, err, peak = run_driver(driver, ini)
+        if code != 3:
+            failures.append("200 MB: exit status %d, expected 3 (a box): %s" % (code, err))
         for text in ("%s cannot be read (it is larger than 16 MiB), so the default settings are"
                      " used." % ini,
                      "The settings were not saved, because the settings file %s cannot be read"
                      % ini):
             if text not in err:
-                failures.append("no box says %r; the boxes: %s" % (text, err))
+                failures.append("200 MB: no box says %r; the boxes: %s" % (text, err))
         if identity(ini) != before:
-            failures.append("the settings file changed")
+            failures.append("200 MB: the settings file changed")
         strays = [e for e in os.listdir(work) if e != "marlix.ini"]
         if strays:
-            failures.append("files left beside it: %s" % strays)
-        if peak > PEAK_LIMIT_KIB:
-            failures.append("peak memory %d KiB, over %d KiB" % (peak, PEAK_LIMIT_KIB))
-        print("a %d-byte settings file: exit %d, peak memory %d KiB" % (
-            before[1], proc.returncode, peak))
+            failures.append("200 MB: files left beside it: %s" % strays)
+        if peak > 64 * 1024:
+            failures.append("200 MB: peak memory %d KiB, over 64 MiB" % peak)
+        print("a %d-byte settings file: exit %d, peak memory %d KiB" % (before[1], code, peak))
+
+        count = write_favourites(ini, BOUND)
+        size = os.path.getsize(ini)
+        code, err, peak = run_driver(driver, ini)
+        with open(ini, "rb") as f:
+            saved = f.read()
+        if code != 0:
+            failures.append("under the bound: exit status %d: %s" % (code, err))
+        # The driver saves one favourite; numbered keys past the new count stay as they were.
+        for line in (b"\nName=^1New\n", b"\n1=fav\n", b"\nCount=1\n",
+                     b"\n%d=favourite name number %d\n" % (count, count)):
+            if line not in saved:
+                failures.append("under the bound: the saved file lacks %r" % line)
+        if peak > 256 * 1024:
+            failures.append("under the bound: peak memory %d KiB, over 256 MiB" % peak)
+        print("a %d-byte settings file of %d favourites: exit %d, peak memory %d KiB"
+              % (size, count, code, peak))
     for f in failures:
         print("FAILED:", f)
     return 1 if failures else 0
