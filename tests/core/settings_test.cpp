@@ -482,6 +482,31 @@ TEST_F(SettingsTest, AStoredNameKeptOutOfTheBoxStaysInTheFile) {
     EXPECT_NE(TTempDir::Read(IniPath).find("Name=Other\n"), std::string::npos);
 }
 
+// Switching places during that run: the copy the next start reads gets the kept name too.
+TEST_F(SettingsTest, AKeptStoredNameGoesIntoTheCopyForTheNextStart) {
+    TTempDir run;
+    ASSERT_EQ(::mkdir((run / "cwd").c_str(), 0755), 0);
+    ASSERT_EQ(::chdir((run / "cwd").c_str()), 0);
+    ::setenv("HOME", (run / "home").c_str(), 1);
+    ASSERT_EQ(::mkdir((run / "home").c_str(), 0755), 0);
+    ConfigDir = IniPath = "";
+    LocalConfig = false;
+    InitPaths();
+    const std::string stored = "  kept " + std::string(70000, '\xff');
+    const std::string line = "Name=\"" + stored + "\"\n";
+    run.Write("home/.marlix/marlix.ini", "[General]\n" + line);
+    LoadSettings();
+    PlayerName = "FromGame";
+    TMessageRecorder boxes;
+    KeepSavedNameOutOfTheBox(280008, 65534);
+    LocalConfig = true;
+    SaveSettings();
+    EXPECT_EQ(boxes.boxes.size(), 1u);
+    EXPECT_NE(TTempDir::Read(run / "home/.marlix/marlix.ini").find(line), std::string::npos);
+    EXPECT_EQ(TIniFile(run / "cwd/marlix.ini").ReadString("General", "Name", ""), stored);
+    ASSERT_EQ(::chdir(tmp.Path().c_str()), 0);
+}
+
 TEST_F(SettingsTest, FileUnreadableOnlyAtExitIsNotOverwritten) {
     LoadSettings();
     ASSERT_EQ(::mkdir(IniPath.c_str(), 0755), 0);
