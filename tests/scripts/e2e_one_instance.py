@@ -29,6 +29,21 @@ def add_favorite(s, main, name):
     e2e.poll("the box to close", lambda: s.gone(done))
 
 
+def open_by_click(s, main, button, caption):
+    """Opens a dialog with a real mouse click on a main window button. A click that comes while
+    the window is still settling after being raised can be lost, so it is made again until the
+    dialog shows; once it does, its modal grab keeps a repeated click from reaching the button."""
+    for _ in range(6):
+        # Window coordinates: screen ones can be stale once the window manager has moved it.
+        box = s.find(main, "push button", button).queryComponent().getExtents(1)
+        s.click_at("Marlix", box.x + box.width // 2, box.y + box.height // 2)
+        try:
+            return s.wait_frame(caption, timeout=5.0)
+        except AssertionError:
+            pass
+    return s.wait_frame(caption, timeout=5.0)
+
+
 def start_second(s):
     return subprocess.Popen([s.binary], cwd=s.work, env=s.env, stdout=subprocess.PIPE,
                             stderr=subprocess.PIPE)
@@ -69,10 +84,7 @@ def raises(s, wm):
     # With a dialog open, the dialog comes to the front with the focus, as it holds the input.
     # A real click, so that the program's last user time is older than the focus change below,
     # which the second start must still win.
-    # (Window coordinates: screen ones can be stale once the window manager has moved it.)
-    box = s.find(main, "push button", "Config").queryComponent().getExtents(1)
-    s.click_at("Marlix", box.x + box.width // 2, box.y + box.height // 2)
-    cfg = s.wait_frame("Configuration")
+    cfg = open_by_click(s, main, "Config", "Configuration")
     dialog = s.window_id("Configuration")
     subprocess.run(["xdotool", "windowfocus", "--sync", wid], env=s.env, check=True)
     second = start_second(s)

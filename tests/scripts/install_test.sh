@@ -106,9 +106,11 @@ if command -v Xvfb >/dev/null; then
     # A private server: other tests' Marlix windows cannot be mistaken for ours. A random display
     # number, not the lowest free one: a server that another test is just ending can still answer
     # on a number it has already given up. A number in use makes Xvfb end without writing it.
+    # -noreset: the server would otherwise reset when one run's program quits, and the next run,
+    # connecting just then, would find no display.
     for _ in $(seq 10); do
         : >"$tmp/display"
-        Xvfb ":$((RANDOM % 29800 + 200))" -displayfd 3 -screen 0 1024x768x24 -nolisten tcp \
+        Xvfb ":$((RANDOM % 29800 + 200))" -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset \
             3>"$tmp/display" 2>/dev/null &
         xvfb=$!
         for _ in $(seq 100); do

@@ -119,13 +119,14 @@ class _Desktop:
 
     def _start_display(self):
         # A random display number, not the lowest free one: a server that another test is just
-        # ending can still answer on a number it has already given up.
+        # ending can still answer on a number it has already given up. -noreset: otherwise the
+        # server resets when its last client leaves, and a program started then cannot connect.
         number = ""
         for _ in range(10):
             r, w = os.pipe()
             wanted = random.randrange(200, 30000)
             proc = self._spawn(["Xvfb", ":%d" % wanted, "-displayfd", str(w), "-screen", "0",
-                                "1280x1024x24", "-nolisten", "tcp"], pass_fds=(w,))
+                                "1280x1024x24", "-nolisten", "tcp", "-noreset"], pass_fds=(w,))
             os.close(w)
             with os.fdopen(r) as f:
                 number = f.readline().strip()
