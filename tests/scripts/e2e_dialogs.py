@@ -23,7 +23,7 @@ def click_on(s, accessible):
     """A real left click in the middle of a widget, through the X server."""
     box = accessible.queryComponent().getExtents(0)  # screen coordinates
     subprocess.run(["xdotool", "mousemove", "--sync", str(box.x + box.width // 2),
-                    str(box.y + box.height // 2), "click", "1"], env=s.env, check=True)
+                    str(box.y + box.height // 2), "click", "1"], env=s.env, check=True, timeout=30)
 
 
 def set_name(s, main, text):

@@ -68,7 +68,7 @@ def raises(s, wm):
     add_favorite(s, main, "^1One")
     wid = s.window_id("Marlix")
     if wm:
-        subprocess.run(["xdotool", "windowminimize", "--sync", wid], env=s.env, check=True)
+        subprocess.run(["xdotool", "windowminimize", "--sync", wid], env=s.env, check=True, timeout=30)
         e2e.poll("the main window minimised", lambda: "HIDDEN" in window_state(s, wid))
     settings_before = s.read(s.settings_path)
 
@@ -86,7 +86,7 @@ def raises(s, wm):
     # which the second start must still win.
     cfg = open_by_click(s, main, "Config", "Configuration")
     dialog = s.window_id("Configuration")
-    subprocess.run(["xdotool", "windowfocus", "--sync", wid], env=s.env, check=True)
+    subprocess.run(["xdotool", "windowfocus", "--sync", wid], env=s.env, check=True, timeout=30)
     second = start_second(s)
     assert second.wait(timeout=20) == 0, second.stderr.read()
     if wm:
@@ -119,7 +119,7 @@ def no_answer(s):
         # The box's text, read off the accessibility bus would need the stopped first one to
         # answer too; the second one's standard error stays empty, so the box is all it says.
         subprocess.run(["xdotool", "windowfocus", "--sync", wid, "key", "Return"], env=s.env,
-                       check=True)
+                       check=True, timeout=30)
         out, err = second.communicate(timeout=20)
         assert second.returncode == 1, (second.returncode, err)
     finally:

@@ -44,10 +44,10 @@ def check_dialog(s, caption, opener_caption, wm, click_main=True):
     if not click_main:
         return wid
     # Out of the way, so that a click reaches the main window itself.
-    subprocess.run(["xdotool", "windowmove", "--sync", wid, str(1280 - w - 10), str(1024 - h - 40)], env=s.env)
+    subprocess.run(["xdotool", "windowmove", "--sync", wid, str(1280 - w - 10), str(1024 - h - 40)], env=s.env, timeout=30)
     main = s.window_id("Marlix")
     subprocess.run(["xdotool", "mousemove", "--sync", "--window", main, "5", "5", "click", "1"],
-                   env=s.env, check=True)
+                   env=s.env, check=True, timeout=30)
 
     def stacking():
         ids = s.xprop("-root", "_NET_CLIENT_LIST_STACKING").get("_NET_CLIENT_LIST_STACKING", "")

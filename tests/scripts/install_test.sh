@@ -146,7 +146,7 @@ main_window() {
         fi
         wid=$(xdotool search --all --onlyvisible --pid "$pid" --name '^Warning$' 2>/dev/null | head -1)
         if [ -n "$wid" ]; then
-            xdotool windowfocus --sync "$wid" key Return 2>/dev/null || true
+            timeout 10 xdotool windowfocus --sync "$wid" key Return 2>/dev/null || true
         fi
         sleep 0.1
     done
@@ -160,7 +160,7 @@ quit_and_wait() {
     for i in $(seq 100); do
         kill -0 "$pid" 2>/dev/null || return 0
         if [ $((i % 10)) -eq 1 ]; then
-            xdotool windowfocus --sync "$wid" key Escape 2>/dev/null || true
+            timeout 10 xdotool windowfocus --sync "$wid" key Escape 2>/dev/null || true
         fi
         sleep 0.1
     done
@@ -214,7 +214,7 @@ for _ in $(seq 200); do
     sleep 0.1
 done
 [ -n "$wid" ] || fail "no error box for a damaged glyph in ~/.marlix/chars: $(cat "$tmp/run.log")"
-xdotool windowfocus --sync "$wid" key Return 2>/dev/null || true
+timeout 10 xdotool windowfocus --sync "$wid" key Return 2>/dev/null || true
 status=0
 wait "$pid" || status=$?
 [ "$status" -ne 0 ] || fail "a damaged glyph in ~/.marlix/chars did not end the start"

@@ -388,8 +388,10 @@ class Session:
         return poll("X window %r" % caption, find, timeout)
 
     def _xdotool(self, caption, *args):
+        # Every xdotool --sync here has a timeout: its waits have no end of their own, and a window
+        # that never gets the focus must fail the test, not hang it.
         wid = self.window_id(caption)
-        subprocess.run(["xdotool", "windowfocus", "--sync", wid], env=self.env, check=True)
+        subprocess.run(["xdotool", "windowfocus", "--sync", wid], env=self.env, check=True, timeout=30)
         subprocess.run(["xdotool"] + list(args), env=self.env, check=True)
 
     def key(self, caption, *keys):
@@ -401,7 +403,7 @@ class Session:
         caption; button 1 is the left one, 3 the right."""
         wid = self.window_id(caption)
         subprocess.run(["xdotool", "mousemove", "--sync", "--window", wid, str(x), str(y),
-                        "click", str(button)], env=self.env, check=True)
+                        "click", str(button)], env=self.env, check=True, timeout=30)
 
     def xprop(self, wid, *props):
         """Properties of an X window (a decimal id, as window_id gives), or of the root
