@@ -17,13 +17,6 @@ std::string SystemFolderOf(const std::string& path) {
     return i == std::string::npos ? std::string() : path.substr(0, i + 1);
 }
 
-// A private temporary file beside target, for writing.
-int OpenTempBeside(const std::string& target, std::string& temp, int& fd) {
-    temp = target + ".XXXXXX";
-    fd = ::mkstemp(temp.data());
-    return fd < 0 ? errno : 0;
-}
-
 // fsyncs and closes fd, then renames temp over target; on any failure temp is removed.
 int CommitTemp(int fd, const std::string& temp, const std::string& target, int err) {
     if (!err && ::fsync(fd) != 0)
@@ -191,20 +184,15 @@ int ReplaceFileContents(const std::string& path, const std::string& content) {
     std::string target;
     if (int err = ResolveSymlinks(path, target))
         return err;
-
-    std::string temp;
-    int fd = -1;
-    if (int err = OpenTempBeside(target, temp, fd))
-        return err;
-
+    const std::string temp = target + ".new";
     struct stat old;
-    if (::stat(target.c_str(), &old) == 0) {
+    const bool hadOld = ::stat(target.c_str(), &old) == 0;
+    int fd = -1;
+    // 0666 less the umask for a new file; an existing one's mode is copied below.
+    if (int err = CreateFresh(temp, hadOld ? 0600 : 0666, fd))
+        return err;
+    if (hadOld)
         CopyOwnerAndMode(fd, old.st_uid, old.st_gid, old.st_mode);
-    } else {
-        const mode_t mask = ::umask(0);
-        ::umask(mask);
-        (void)!::fchmod(fd, 0666 & ~mask);
-    }
     return CommitTemp(fd, temp, target, WriteAll(fd, content.data(), content.size()));
 }
 

@@ -87,37 +87,6 @@ int ReadWholeFile(const std::string& path, std::string& text) {
     return err;
 }
 
-// Replaces the file at path (or the file a link there names) with content through the fixed
-// temporary name "<file>.new", so a crash cannot leave a growing heap of randomly named files.
-int ReplaceThroughFixedTemp(const std::string& path, const std::string& content) {
-    std::string target;
-    if (int err = ResolveSymlinks(path, target))
-        return err;
-    const std::string temp = target + ".new";
-    struct stat old;
-    const bool hadOld = ::stat(target.c_str(), &old) == 0;
-    int fd = -1;
-    // 0666 less the umask for a new settings file; an existing one's mode is copied below.
-    if (int err = CreateFresh(temp, hadOld ? 0600 : 0666, fd))
-        return err;
-    if (hadOld)
-        CopyOwnerAndMode(fd, old.st_uid, old.st_gid, old.st_mode);
-    int err = WriteAll(fd, content.data(), content.size());
-    if (!err && ::fsync(fd) != 0)
-        err = errno;
-    const int closeErr = CloseFd(fd);
-    if (!err)
-        err = closeErr;
-    if (!err && ::rename(temp.c_str(), target.c_str()) != 0)
-        err = errno;
-    if (err) {
-        ::unlink(temp.c_str());
-        return err;
-    }
-    FsyncParentDir(target);
-    return 0;
-}
-
 } // namespace
 
 TIniFile::TIniFile(const std::string& path) : path_(path) {
@@ -190,7 +159,7 @@ std::string TIniFile::Text() const {
 }
 
 int TIniFile::UpdateFile() const {
-    return ReplaceThroughFixedTemp(path_, Text());
+    return ReplaceFileContents(path_, Text());
 }
 
 std::size_t TIniFile::FindSection(const std::string& name) const {
