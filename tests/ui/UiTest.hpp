@@ -1,6 +1,7 @@
 // Helpers for in-process tests against real widgets. Need an X display (./test gives them Xvfb).
 #pragma once
 
+#include "names/Glyphs.hpp"
 #include "platform/Image.hpp"
 #include "platform/widgets/CairoImage.hpp"
 #include "platform/widgets/Toolkit.hpp"
@@ -108,5 +109,14 @@ class TWorkingDir {
   private:
     std::unique_ptr<char, decltype(&free)> previous_;
 };
+
+// The committed glyph set of the source tree in CharImages, loaded once per test program.
+inline bool SourceGlyphsLoaded() {
+    static const bool loaded = [] {
+        TWorkingDir source(MARLIX_SOURCE_DIR);
+        return LoadCharImages();
+    }();
+    return loaded;
+}
 
 } // namespace uitest

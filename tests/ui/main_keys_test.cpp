@@ -19,11 +19,7 @@ class MainKeys : public ::testing::Test {
   protected:
     void SetUp() override {
         UITEST_NEED_DISPLAY();
-        static const bool glyphs = [] {
-            uitest::TWorkingDir source(MARLIX_SOURCE_DIR);
-            return LoadCharImages();
-        }();
-        ASSERT_TRUE(glyphs) << "chars/ of the source tree";
+        ASSERT_TRUE(uitest::SourceGlyphsLoaded()) << "chars/ of the source tree";
         PlayerName.clear();
         OAConfigFile = temp.Write("baseoa/q3config.cfg", "seta name \"old\"\n");
         windows.emplace();

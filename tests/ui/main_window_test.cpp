@@ -40,11 +40,7 @@ class MainWindowTest : public ::testing::Test {
   protected:
     void SetUp() override {
         UITEST_NEED_DISPLAY();
-        static const bool glyphs = [] {
-            uitest::TWorkingDir source(MARLIX_SOURCE_DIR);
-            return LoadCharImages();
-        }();
-        ASSERT_TRUE(glyphs) << "chars/ of the source tree";
+        ASSERT_TRUE(uitest::SourceGlyphsLoaded()) << "chars/ of the source tree";
         PlayerName.clear();
         SavedName.clear();
         OAConfigFile.clear();
