@@ -7,6 +7,7 @@
 #include "platform/TextFile.hpp"
 
 #include <cerrno>
+#include <cstdio>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -76,9 +77,24 @@ bool IsFolder(const std::string& path) {
     return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
+// Renames from to to unless to exists. Where the file system cannot do that in one step, the
+// check and the rename leave a moment between them.
+int RenameNoReplace(const std::string& from, const std::string& to) {
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0)
+        return 0;
+    if (errno != EINVAL && errno != ENOSYS)
+        return errno;
+    struct stat st;
+    if (::lstat(to.c_str(), &st) == 0)
+        return EEXIST;
+    return ::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
+}
+
 // A player who has never started the game has no config file yet: the name line alone, made
 // where the path names a file in an existing folder and the user agrees, is enough for the game.
-// Written as a save writes, through newPath, with the mode the game gives a new file.
+// Written as a save writes, through newPath, with the mode the game gives a new file. It never
+// replaces a file: one that appeared while the question was open (the game started meanwhile)
+// is saved into as any existing config is.
 bool OfferToCreate(const std::string& path, const std::string& target, const std::string& newPath) {
     if (AskMessageBox("OA Config File",
                       path + " does not exist yet. Create it with your name? The game fills in "
@@ -97,10 +113,12 @@ bool OfferToCreate(const std::string& path, const std::string& target, const std
         err = FinishNewFile(writer, out);
     else
         CloseFd(out);
-    if (!err && ::rename(newPath.c_str(), target.c_str()) != 0)
-        err = errno;
+    if (!err)
+        err = RenameNoReplace(newPath, target);
     if (err) {
         ::unlink(newPath.c_str());
+        if (err == EEXIST)
+            return SaveNameToConfig(path);
         ShowError("A new file could not be written for: " + path + ". " + "No changes were made.");
         return false;
     }

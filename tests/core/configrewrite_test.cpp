@@ -165,6 +165,31 @@ TEST_F(SaveNameToConfigTest, MissingFileIsCreatedWithTheNameLineWhenTheUserAgree
     EXPECT_FALSE(Exists(Backup()));
 }
 
+// The game may write its config while the question is open: Yes then saves into that file and
+// never replaces it with the one-line file.
+TEST_F(SaveNameToConfigTest, FileThatAppearsWhileAskingIsSavedIntoNotReplaced) {
+    dir.Write("baseoa/other", "");
+    const std::string game =
+        "bind F1 \"say hi\"\nseta name \"UnnamedPlayer\"\nseta sensitivity 5\n";
+    std::vector<std::string> shown;
+    const TMessagePresenter previous = SetMessagePresenter(
+        [&](const std::string&, const std::string& text, TMsgKind, const TStringList& buttons) {
+            shown.push_back(text);
+            if (buttons.size() < 2)
+                return 0;
+            Put(game);
+            return 0;
+        });
+    const bool saved = SaveNameToConfig(Config());
+    SetMessagePresenter(previous);
+    EXPECT_TRUE(saved);
+    EXPECT_EQ(shown.size(), 1u) << "only the question";
+    EXPECT_EQ(TTempDir::Read(Config()),
+              "bind F1 \"say hi\"\nseta name \"^1New\"\nseta sensitivity 5\n");
+    EXPECT_EQ(TTempDir::Read(Backup()), game);
+    EXPECT_FALSE(Exists(TempNew()));
+}
+
 TEST_F(SaveNameToConfigTest, MissingFolderOrNoRegularFileFailsBeforeAnythingIsWritten) {
     const std::string fifo = dir / "fifo.cfg";
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
