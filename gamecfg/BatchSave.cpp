@@ -1,9 +1,8 @@
 #include "gamecfg/BatchSave.hpp"
 
-#include "common/PathRules.hpp"
 #include "common/uCommon.hpp"
 #include "gamecfg/ConfigRewrite.hpp"
-#include "gamecfg/GamePaths.hpp"
+#include "gamecfg/ModNames.hpp"
 
 void SaveNameToSelectedMods() {
     // A name the game's file cannot hold is refused once for the whole batch, not once per mod.
@@ -18,10 +17,9 @@ void SaveNameToSelectedMods() {
                            TMsgKind::Information);
         return;
     }
-    const std::string root = ExcludeTrailingSeparator(ModsBaseDir());
     std::string failures;
     for (const std::string& mod : SelectedMods) {
-        const std::string path = root + "/" + mod + "/q3config.cfg";
+        const std::string path = ModConfigPath(mod);
         if (!SaveNameToConfig(path))
             failures += path + "\n";
     }
