@@ -3,34 +3,21 @@
 #include "common/PathRules.hpp"
 #include "gamecfg/GamePaths.hpp"
 #include "gamecfg/NameLine.hpp"
-#include "platform/FileOps.hpp"
-
-#include <fcntl.h>
-#include <sys/stat.h>
 
 const char* const GameDefaultName = "UnnamedPlayer";
 
-namespace {
-
-bool IsReadableFile(const std::string& path) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    struct stat st;
-    const bool regular = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
-    CloseFd(fd);
-    return regular;
-}
-
-} // namespace
-
 TModName ReadModName(const std::string& configPath) {
     TModName mod;
-    if (ReadNameFromFile(configPath, mod.name)) {
+    switch (ReadConfigName(configPath, mod.name)) {
+    case TNameRead::Name:
         mod.readable = true;
-    } else if (IsReadableFile(configPath)) {
+        break;
+    case TNameRead::NoName:
         mod.readable = true;
         mod.name = GameDefaultName;
+        break;
+    case TNameRead::Unreadable:
+        break;
     }
     return mod;
 }

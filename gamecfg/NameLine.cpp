@@ -93,15 +93,15 @@ std::string ReplaceNameValue(const std::string& command, const TNameCommand& fou
            command.substr(found.valueEnd);
 }
 
-bool ReadNameFromFile(const std::string& path, std::string& name) {
+TNameRead ReadConfigName(const std::string& path, std::string& name) {
     // Non-blocking, so that a FIFO cannot hang the caller before the type test below refuses it.
     const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
-        return false;
+        return TNameRead::Unreadable;
     struct stat st;
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         CloseFd(fd);
-        return false;
+        return TNameRead::Unreadable;
     }
     TLineReader reader(fd);
     TCommandSplitter split(reader);
@@ -118,10 +118,16 @@ bool ReadNameFromFile(const std::string& path, std::string& name) {
     }
     const bool readWhole = reader.Error() == 0;
     CloseFd(fd);
-    if (!found || !readWhole)
-        return false;
+    if (!readWhole)
+        return TNameRead::Unreadable;
+    if (!found)
+        return TNameRead::NoName;
     name = last;
-    return true;
+    return TNameRead::Name;
+}
+
+bool ReadNameFromFile(const std::string& path, std::string& name) {
+    return ReadConfigName(path, name) == TNameRead::Name;
 }
 
 void ReadNameFromConfig() {

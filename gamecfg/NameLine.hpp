@@ -28,8 +28,15 @@ std::string MakeNameLine(const std::string& name);
 std::string ReplaceNameValue(const std::string& command, const TNameCommand& found,
                              const std::string& name);
 
-// The name the game loads from the file at path: the value of its last name command that has one.
-// False, with name unchanged, when it has none or is not a regular file that can be read whole.
+// What reading a config for its name found.
+enum class TNameRead { Unreadable, NoName, Name };
+
+// The name the game loads from the file at path: the value of its last name command that has one
+// (Name, with name set). NoName: a regular file read whole that has none; Unreadable: not a
+// regular file, or one that cannot be read whole. name is unchanged unless Name.
+TNameRead ReadConfigName(const std::string& path, std::string& name);
+
+// ReadConfigName(path, name) == TNameRead::Name.
 bool ReadNameFromFile(const std::string& path, std::string& name);
 
 // Sets PlayerName from OAConfigFile by ReadNameFromFile. Silent: a file that gives no name leaves
