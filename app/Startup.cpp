@@ -6,7 +6,7 @@
 #include "gamecfg/NameLine.hpp"
 #include "names/Glyphs.hpp"
 #include "platform/InstanceLock.hpp"
-#include "platform/widgets/MessageBox.hpp"
+#include "widgets/MessageBox.hpp"
 #include "ui/GameWatch.hpp"
 
 #include <chrono>

@@ -1,7 +1,7 @@
 // Marlix: composes an OpenArena player name with colour codes and writes it into the game's config.
 #include "app/Settings.hpp"
 #include "app/Startup.hpp"
-#include "platform/widgets/Toolkit.hpp"
+#include "widgets/Toolkit.hpp"
 
 #include <cstdio>
 #include <cstring>

@@ -4,7 +4,7 @@
 // xvfb-run -a build/bench/ui_modselect_bench
 #include "common/uCommon.hpp"
 #include "names/Glyphs.hpp"
-#include "platform/widgets/Toolkit.hpp"
+#include "widgets/Toolkit.hpp"
 #include "tests/support/TempDir.hpp"
 #include "tests/ui/UiEvents.hpp"
 #include "ui/frmuModSelect.hpp"

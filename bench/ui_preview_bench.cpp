@@ -4,7 +4,7 @@
 #include "app/Startup.hpp"
 #include "common/uCommon.hpp"
 #include "names/Glyphs.hpp"
-#include "platform/widgets/Toolkit.hpp"
+#include "widgets/Toolkit.hpp"
 #include "tests/ui/UiEvents.hpp"
 
 #include <benchmark/benchmark.h>

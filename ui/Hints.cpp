@@ -3,7 +3,7 @@
 #include "common/PathRules.hpp"
 #include "common/uCommon.hpp"
 #include "gamecfg/GamePaths.hpp"
-#include "platform/widgets/Hints.hpp"
+#include "widgets/Hints.hpp"
 #include "ui/frmuAbout.hpp"
 #include "ui/frmuCfg.hpp"
 #include "ui/frmuFav.hpp"

@@ -2,7 +2,7 @@
 // "Remove needless colour codes". Each replaces the box's text as one change.
 #pragma once
 
-#include "platform/widgets/Edit.hpp"
+#include "widgets/Edit.hpp"
 
 #include <cstddef>
 #include <functional>

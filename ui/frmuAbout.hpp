@@ -1,9 +1,9 @@
 // The About window: the program's name, version, credit and licence notice.
 #pragma once
 
-#include "platform/widgets/Buttons.hpp"
-#include "platform/widgets/Form.hpp"
-#include "platform/widgets/Labels.hpp"
+#include "widgets/Buttons.hpp"
+#include "widgets/Form.hpp"
+#include "widgets/Labels.hpp"
 
 class TfrmAbout : public TForm {
   public:

@@ -2,11 +2,11 @@
 // in the working folder from the next start on.
 #pragma once
 
-#include "platform/widgets/Buttons.hpp"
-#include "platform/widgets/Edit.hpp"
-#include "platform/widgets/Form.hpp"
-#include "platform/widgets/Labels.hpp"
-#include "platform/widgets/OpenDialog.hpp"
+#include "widgets/Buttons.hpp"
+#include "widgets/Edit.hpp"
+#include "widgets/Form.hpp"
+#include "widgets/Labels.hpp"
+#include "widgets/OpenDialog.hpp"
 
 class TfrmCfg : public TForm {
   public:

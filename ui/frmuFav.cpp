@@ -3,7 +3,7 @@
 #include "common/uCommon.hpp"
 #include "names/Glyphs.hpp"
 #include "platform/IniFile.hpp"
-#include "platform/widgets/Art.hpp"
+#include "widgets/Art.hpp"
 #include "ui/Hints.hpp"
 #include "ui/NamePlate.hpp"
 

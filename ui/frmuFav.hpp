@@ -3,10 +3,10 @@
 #pragma once
 
 #include "platform/Image.hpp"
-#include "platform/widgets/Buttons.hpp"
-#include "platform/widgets/Form.hpp"
-#include "platform/widgets/Shape.hpp"
-#include "platform/widgets/StringGrid.hpp"
+#include "widgets/Buttons.hpp"
+#include "widgets/Form.hpp"
+#include "widgets/Shape.hpp"
+#include "widgets/StringGrid.hpp"
 
 #include <string>
 

@@ -3,11 +3,11 @@
 #pragma once
 
 #include "platform/Image.hpp"
-#include "platform/widgets/Buttons.hpp"
-#include "platform/widgets/Edit.hpp"
-#include "platform/widgets/Form.hpp"
-#include "platform/widgets/Labels.hpp"
-#include "platform/widgets/Shape.hpp"
+#include "widgets/Buttons.hpp"
+#include "widgets/Edit.hpp"
+#include "widgets/Form.hpp"
+#include "widgets/Labels.hpp"
+#include "widgets/Shape.hpp"
 
 #include <array>
 #include <string>

@@ -1,10 +1,10 @@
 // The Mod Select window: tick the mod folders whose config files receive the player name.
 #pragma once
 
-#include "platform/widgets/Buttons.hpp"
-#include "platform/widgets/CheckListBox.hpp"
-#include "platform/widgets/Form.hpp"
-#include "platform/widgets/Labels.hpp"
+#include "widgets/Buttons.hpp"
+#include "widgets/CheckListBox.hpp"
+#include "widgets/Form.hpp"
+#include "widgets/Labels.hpp"
 
 // Entry i of clbMods is entry i of ModList, which cannot change while the window is open.
 class TfrmModSelect : public TForm {

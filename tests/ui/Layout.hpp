@@ -2,7 +2,7 @@
 // of the font it draws its text in, and the tab order. Needs an X display and a shown window.
 #pragma once
 
-#include "platform/widgets/Form.hpp"
+#include "widgets/Form.hpp"
 #include "ui/UiTest.hpp"
 
 #include <gtest/gtest.h>

@@ -3,8 +3,8 @@
 
 #include "names/Glyphs.hpp"
 #include "platform/Image.hpp"
-#include "platform/widgets/CairoImage.hpp"
-#include "platform/widgets/Toolkit.hpp"
+#include "widgets/CairoImage.hpp"
+#include "widgets/Toolkit.hpp"
 #include "ui/UiEvents.hpp"
 
 #include <functional>

@@ -1,5 +1,5 @@
 // The byte <-> display text pair. Needs no display; the font check needs fonts-dejavu-core.
-#include "platform/widgets/ByteText.hpp"
+#include "widgets/ByteText.hpp"
 #include "ui/CaseName.hpp"
 
 #include <glib.h>

@@ -1,10 +1,10 @@
 // Dialogs and message boxes belong to the window that opens them, and the keys that close or
 // confirm each dialog. Needs an X display and a temporary folder.
 #include "common/uCommon.hpp"
-#include "platform/widgets/Buttons.hpp"
-#include "platform/widgets/Edit.hpp"
-#include "platform/widgets/Form.hpp"
-#include "platform/widgets/MessageBox.hpp"
+#include "widgets/Buttons.hpp"
+#include "widgets/Edit.hpp"
+#include "widgets/Form.hpp"
+#include "widgets/MessageBox.hpp"
 #include "support/MessageRecorder.hpp"
 #include "support/TempDir.hpp"
 #include "ui/UiTest.hpp"

@@ -3,7 +3,7 @@
 // file. Needs an X display (./test runs ctest under Xvfb) and a temporary folder.
 #include "common/uCommon.hpp"
 #include "platform/IniFile.hpp"
-#include "platform/widgets/ByteText.hpp"
+#include "widgets/ByteText.hpp"
 #include "tests/support/MessageRecorder.hpp"
 #include "tests/support/Pixels.hpp"
 #include "tests/support/TempDir.hpp"

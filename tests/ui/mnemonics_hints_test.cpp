@@ -4,7 +4,7 @@
 #include "app/Startup.hpp"
 #include "common/uCommon.hpp"
 #include "gamecfg/GamePaths.hpp"
-#include "platform/widgets/Hints.hpp"
+#include "widgets/Hints.hpp"
 #include "ui/UiTest.hpp"
 
 #include <glibmm/main.h>

@@ -3,8 +3,8 @@
 // display and a temporary game folder.
 #include "common/uCommon.hpp"
 #include "gamecfg/GamePaths.hpp"
-#include "platform/widgets/CheckListBox.hpp"
-#include "platform/widgets/Form.hpp"
+#include "widgets/CheckListBox.hpp"
+#include "widgets/Form.hpp"
 #include "support/MessageRecorder.hpp"
 #include "support/TempDir.hpp"
 #include "ui/UiTest.hpp"

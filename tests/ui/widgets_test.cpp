@@ -1,9 +1,9 @@
 // The form base and controls of our widget layer. Needs an X display.
-#include "platform/widgets/Buttons.hpp"
-#include "platform/widgets/CairoImage.hpp"
-#include "platform/widgets/Form.hpp"
-#include "platform/widgets/Labels.hpp"
-#include "platform/widgets/Shape.hpp"
+#include "widgets/Buttons.hpp"
+#include "widgets/CairoImage.hpp"
+#include "widgets/Form.hpp"
+#include "widgets/Labels.hpp"
+#include "widgets/Shape.hpp"
 #include "ui/UiTest.hpp"
 
 #include <glibmm/main.h>

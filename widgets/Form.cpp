@@ -1,4 +1,4 @@
-#include "platform/widgets/Form.hpp"
+#include "widgets/Form.hpp"
 
 #include <algorithm>
 #include <gdk/gdkkeysyms.h>

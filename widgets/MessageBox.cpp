@@ -1,7 +1,7 @@
-#include "platform/widgets/MessageBox.hpp"
+#include "widgets/MessageBox.hpp"
 
-#include "platform/widgets/ByteText.hpp"
-#include "platform/widgets/Form.hpp"
+#include "widgets/ByteText.hpp"
+#include "widgets/Form.hpp"
 
 #include <gtkmm/messagedialog.h>
 

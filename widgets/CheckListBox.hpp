@@ -1,7 +1,7 @@
 // A list of entries, each with a tick box, on a Gtk::TreeView without headers.
 #pragma once
 
-#include "platform/widgets/PaintedTextCell.hpp"
+#include "widgets/PaintedTextCell.hpp"
 
 #include <gtkmm/liststore.h>
 #include <gtkmm/scrolledwindow.h>

@@ -1,6 +1,6 @@
-#include "platform/widgets/Hints.hpp"
+#include "widgets/Hints.hpp"
 
-#include "platform/widgets/ByteText.hpp"
+#include "widgets/ByteText.hpp"
 
 #include <gtkmm/tooltip.h>
 

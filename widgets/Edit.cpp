@@ -1,6 +1,6 @@
-#include "platform/widgets/Edit.hpp"
+#include "widgets/Edit.hpp"
 
-#include "platform/widgets/ByteText.hpp"
+#include "widgets/ByteText.hpp"
 
 #include <gdk/gdkkeysyms.h>
 

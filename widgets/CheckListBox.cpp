@@ -1,6 +1,6 @@
-#include "platform/widgets/CheckListBox.hpp"
+#include "widgets/CheckListBox.hpp"
 
-#include "platform/widgets/ByteText.hpp"
+#include "widgets/ByteText.hpp"
 
 #include <gdk/gdkkeysyms.h>
 

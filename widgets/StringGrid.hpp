@@ -1,7 +1,7 @@
 // A one-column, read-only string grid with a title row, on a Gtk::TreeView.
 #pragma once
 
-#include "platform/widgets/PaintedTextCell.hpp"
+#include "widgets/PaintedTextCell.hpp"
 
 #include <gtkmm/label.h>
 #include <gtkmm/liststore.h>

@@ -1,4 +1,4 @@
-#include "platform/widgets/Labels.hpp"
+#include "widgets/Labels.hpp"
 
 TLabel::TLabel(const std::string& caption) : Gtk::Label(caption) {
     set_alignment(0, 0);

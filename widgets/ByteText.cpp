@@ -1,4 +1,4 @@
-#include "platform/widgets/ByteText.hpp"
+#include "widgets/ByteText.hpp"
 
 #include <cstddef>
 #include <cstdint>

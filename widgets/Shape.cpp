@@ -1,6 +1,6 @@
-#include "platform/widgets/Shape.hpp"
+#include "widgets/Shape.hpp"
 
-#include "platform/widgets/CairoImage.hpp"
+#include "widgets/CairoImage.hpp"
 
 #include <algorithm>
 #include <gdkmm/cursor.h>

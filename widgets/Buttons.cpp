@@ -1,4 +1,4 @@
-#include "platform/widgets/Buttons.hpp"
+#include "widgets/Buttons.hpp"
 
 TButton::TButton(const std::string& caption) : Gtk::Button(caption, true) {}
 

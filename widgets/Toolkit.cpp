@@ -1,4 +1,4 @@
-#include "platform/widgets/Toolkit.hpp"
+#include "widgets/Toolkit.hpp"
 
 #include <gtk/gtk.h>
 #include <gtkmm/main.h>

@@ -3,7 +3,7 @@
 // the caption without the underscore is the text and the accessible name.
 #pragma once
 
-#include "platform/widgets/Form.hpp"
+#include "widgets/Form.hpp"
 
 #include <gdkmm/pixbuf.h>
 #include <gtkmm/alignment.h>

@@ -1,6 +1,6 @@
-#include "platform/widgets/StringGrid.hpp"
+#include "widgets/StringGrid.hpp"
 
-#include "platform/widgets/ByteText.hpp"
+#include "widgets/ByteText.hpp"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "platform/widgets/CairoImage.hpp"
+#include "widgets/CairoImage.hpp"
 
 #include <cstdint>
 

@@ -1,8 +1,8 @@
-#include "platform/widgets/Art.hpp"
+#include "widgets/Art.hpp"
 
 #include "platform/Image.hpp"
-#include "platform/widgets/CairoImage.hpp"
-#include "platform/widgets/EmbeddedFiles.hpp"
+#include "widgets/CairoImage.hpp"
+#include "widgets/EmbeddedFiles.hpp"
 
 #include <cstring>
 #include <gdkmm/pixbufloader.h>

@@ -1,6 +1,6 @@
-#include "platform/widgets/OpenDialog.hpp"
+#include "widgets/OpenDialog.hpp"
 
-#include "platform/widgets/Form.hpp"
+#include "widgets/Form.hpp"
 
 #include <glibmm/fileutils.h>
 #include <glibmm/miscutils.h>

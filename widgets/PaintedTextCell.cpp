@@ -1,8 +1,8 @@
-#include "platform/widgets/PaintedTextCell.hpp"
+#include "widgets/PaintedTextCell.hpp"
 
 #include "platform/Blend.hpp"
-#include "platform/widgets/ByteText.hpp"
-#include "platform/widgets/CairoImage.hpp"
+#include "widgets/ByteText.hpp"
+#include "widgets/CairoImage.hpp"
 
 #include <algorithm>
 #include <gtkmm/style.h>
