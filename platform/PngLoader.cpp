@@ -137,12 +137,31 @@ std::string ReadWhole(const std::string& path, std::string& bytes) {
     return failure;
 }
 
+// Whether every chunk up to IEND lies inside the file. libpng allocates a chunk's buffer from its
+// length field before it reads the data, so a damaged length would cost up to 2 GB first.
+bool ChunksFit(const std::string& bytes) {
+    std::uint64_t at = kSignatureSize;
+    while (at + 8 <= bytes.size()) {
+        const std::uint64_t end = at + 8 + std::uint64_t{BigEndian32(bytes, at)} + 4;
+        if (end > bytes.size())
+            return false;
+        if (bytes.compare(at + 4, 4, "IEND") == 0)
+            return true;
+        at = end;
+    }
+    return false;
+}
+
 } // namespace
 
 bool DecodePng(const std::string& bytes, TImage& image, std::string& reason, int maxSide) {
     // The bound on the image data comes first: a decoder would inflate a bomb to its end.
     if (!CheckHeader(bytes, maxSide, reason) || !CheckPngImageData(bytes, reason))
         return false;
+    if (!ChunksFit(bytes)) {
+        reason = "damaged PNG file (the file ends too early)";
+        return false;
+    }
     TPngSource source{bytes, 0, {}};
     png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &source, Fail, Warn);
     png_infop info = png ? png_create_info_struct(png) : nullptr;
