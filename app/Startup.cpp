@@ -8,6 +8,7 @@
 #include "platform/InstanceLock.hpp"
 #include "widgets/MessageBox.hpp"
 #include "ui/GameWatch.hpp"
+#include "ui/Reports.hpp"
 
 #include <chrono>
 #include <cstdlib>
@@ -102,9 +103,8 @@ int RunApplication() {
     TInstanceLock instance(IniPath);
     if (const int status = JoinRunningInstance(instance); status >= 0)
         return status;
-    if (!LoadCharImages()) {
+    if (!ReportGlyphLoad(LoadCharImages()))
         return 1;
-    }
     TWindows windows;
     sigc::connection serving;
     if (instance.ListeningFd() >= 0) {
@@ -117,7 +117,7 @@ int RunApplication() {
             instance.ListeningFd(), Glib::IO_IN);
     }
     LoadSettings();
-    CheckConfigFile();
+    ReportConfigCheck(CheckConfigFile());
     ReadNameFromConfig();
     ShowSavedName();
     Gtk::Main::run(windows.main);

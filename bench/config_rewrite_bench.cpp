@@ -52,9 +52,8 @@ void BM_SaveNameToConfig(benchmark::State& state) {
             state.SkipWithError(text.c_str());
             return 0;
         });
-    PlayerName = "^2Benched";
     for (auto _ : state)
-        benchmark::DoNotOptimize(SaveNameToConfig(path));
+        benchmark::DoNotOptimize(SaveNameToConfig(path, "^2Benched"));
     state.SetBytesProcessed(state.iterations() * 50000000LL);
 }
 BENCHMARK(BM_SaveNameToConfig)->Unit(benchmark::kMillisecond);
@@ -89,8 +88,7 @@ void BM_SavePeakMemory(benchmark::State& state) {
     for (auto _ : state) {
         const pid_t pid = ::fork();
         if (pid == 0) {
-            PlayerName = "^3Peak";
-            ::_exit(SaveNameToConfig(path) ? 0 : 1);
+            ::_exit(SaveNameToConfig(path, "^3Peak").Ok() ? 0 : 1);
         }
         int status = 0;
         struct rusage usage {};

@@ -1,30 +1,24 @@
 #include "gamecfg/BatchSave.hpp"
 
-#include "common/uCommon.hpp"
-#include "gamecfg/ConfigRewrite.hpp"
 #include "gamecfg/ModNames.hpp"
 
-void SaveNameToSelectedMods() {
-    // A name the game's file cannot hold is refused once for the whole batch, not once per mod.
-    std::string why;
-    if (!SelectedMods.empty() && !NameFitsConfigLine(PlayerName, &why)) {
-        ShowMessageBox("OA Config File Error", why, TMsgKind::Error);
-        return;
+TBatchResult SaveNameToSelectedMods(const TStringList& selectedMods,
+                                    const std::string& oaConfigFile, const std::string& name,
+                                    const TSaveOne& saveOne) {
+    TBatchResult result;
+    if (selectedMods.empty()) {
+        result.kind = TBatchResult::TKind::OneFile;
+        result.oneFile = saveOne(oaConfigFile, name);
+        return result;
     }
-    if (SelectedMods.empty()) {
-        if (SaveNameToConfig(OAConfigFile))
-            ShowMessageBox("Success", "OpenArena configuration file saved successfully.",
-                           TMsgKind::Information);
-        return;
+    if (!NameFitsConfigLine(name, &result.why)) {
+        result.kind = TBatchResult::TKind::Refused;
+        return result;
     }
-    std::string failures;
-    for (const std::string& mod : SelectedMods) {
+    for (const std::string& mod : selectedMods) {
         const std::string path = ModConfigPath(mod);
-        if (!SaveNameToConfig(path))
-            failures += path + "\n";
+        if (!saveOne(path, name).Ok())
+            result.failed.push_back(path);
     }
-    if (failures.empty())
-        ShowMessageBox("Success", "All config files saved successfully.", TMsgKind::Information);
-    else
-        ShowMessageBox("Error", "Error saving config files: \n" + failures, TMsgKind::Error);
+    return result;
 }

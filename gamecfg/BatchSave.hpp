@@ -1,6 +1,31 @@
-// Writing PlayerName into the config file of every mod in SelectedMods, with one summary box.
+// Writing a player name into the config file of every selected mod. The caller tells the user
+// what happened: each file's outcome as it comes, through saveOne, and the whole in the result.
 #pragma once
 
-// Every selected mod is attempted, also after a failure; the summary lists the failed paths. With
-// no mod selected, OAConfigFile is saved instead and only success gets a box of its own.
-void SaveNameToSelectedMods();
+#include "common/uCommon.hpp"
+#include "gamecfg/ConfigRewrite.hpp"
+
+#include <functional>
+#include <string>
+
+struct TBatchResult {
+    enum class TKind {
+        Refused, // the name cannot stand in a config file; why says so, nothing was written
+        OneFile, // no mod was selected: the configured file alone was saved, giving oneFile
+        Mods,    // every selected mod was attempted; failed lists the paths not saved
+    };
+    TKind kind = TKind::Mods;
+    std::string why;
+    TSaveResult oneFile;
+    TStringList failed; // in the order attempted
+};
+
+// Saves name into one file and hands back what happened; the caller's turn to answer a question
+// the save raises (such as creating a missing file) and to report a failure.
+using TSaveOne = std::function<TSaveResult(const std::string& path, const std::string& name)>;
+
+// Every selected mod is attempted, also after a failure. With no mod selected, oaConfigFile is
+// saved instead. A name the game's file cannot hold is refused once for the whole batch.
+TBatchResult SaveNameToSelectedMods(const TStringList& selectedMods,
+                                    const std::string& oaConfigFile, const std::string& name,
+                                    const TSaveOne& saveOne);

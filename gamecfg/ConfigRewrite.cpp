@@ -1,7 +1,6 @@
 #include "gamecfg/ConfigRewrite.hpp"
 
 #include "common/PathRules.hpp"
-#include "common/uCommon.hpp"
 #include "gamecfg/NameLine.hpp"
 #include "platform/FileOps.hpp"
 #include "platform/TextFile.hpp"
@@ -14,8 +13,11 @@
 
 namespace {
 
-void ShowError(const std::string& text) {
-    ShowMessageBox("OA Config File Error", text, TMsgKind::Error);
+TSaveResult Result(TSaveStatus status, const std::string& path) {
+    TSaveResult result;
+    result.status = status;
+    result.path = path;
+    return result;
 }
 
 const char* DescribeForbidden(char c) {
@@ -48,19 +50,17 @@ int OpenOldFile(const std::string& path, int& fd, struct stat& st) {
     return err;
 }
 
-// Copies in to the writer with every name command given PlayerName, showing the box of a failure.
-bool CopyGivingTheName(TLineReader& reader, TLineWriter& writer, const std::string& path) {
-    switch (CopyWithName(reader, writer, PlayerName)) {
+// Copies in to the writer with every name command given name.
+TSaveStatus CopyGivingTheName(TLineReader& reader, TLineWriter& writer, const std::string& name) {
+    switch (CopyWithName(reader, writer, name)) {
     case TCopyResult::Ok:
-        return true;
+        return TSaveStatus::Saved;
     case TCopyResult::ReadFailed:
-        ShowError(" The config file could not be read.No changes were made.");
-        return false;
+        return TSaveStatus::ReadFailed;
     case TCopyResult::WriteFailed:
         break;
     }
-    ShowError("A new file could not be written for: " + path + ". " + "No changes were made.");
-    return false;
+    return TSaveStatus::WriteFailed;
 }
 
 // Flushes, fsyncs and closes the new file; the first failing status, 0 when all went well.
@@ -95,20 +95,13 @@ int RenameNoReplace(const std::string& from, const std::string& to) {
 // Written as a save writes, through newPath, with the mode the game gives a new file. It never
 // replaces a file: one that appeared while the question was open (the game started meanwhile)
 // is saved into as any existing config is.
-bool OfferToCreate(const std::string& path, const std::string& target, const std::string& newPath) {
-    if (AskMessageBox("OA Config File",
-                      path + " does not exist yet. Create it with your name? The game fills in "
-                             "the rest when it next starts.",
-                      TMsgKind::Information, {"Yes", "No"}) != 0)
-        return false;
+TSaveResult Create(const std::string& path, const std::string& target, const std::string& newPath,
+                   const std::string& name) {
     int out = -1;
-    if (CreateFresh(newPath, 0666, out) != 0) {
-        ShowError(" Th file: " + path + " cannot be opened." +
-                  "Please set a valid config file in MARLIX configuration options.");
-        return false;
-    }
+    if (CreateFresh(newPath, 0666, out) != 0)
+        return Result(TSaveStatus::CannotOpen, path);
     TLineWriter writer(out);
-    int err = writer.WriteLine(MakeNameLine(PlayerName)) ? 0 : writer.Error();
+    int err = writer.WriteLine(MakeNameLine(name)) ? 0 : writer.Error();
     if (!err)
         err = FinishNewFile(writer, out);
     else
@@ -118,12 +111,11 @@ bool OfferToCreate(const std::string& path, const std::string& target, const std
     if (err) {
         ::unlink(newPath.c_str());
         if (err == EEXIST)
-            return SaveNameToConfig(path);
-        ShowError("A new file could not be written for: " + path + ". " + "No changes were made.");
-        return false;
+            return SaveNameToConfig(path, name, true);
+        return Result(TSaveStatus::WriteFailed, path);
     }
     FsyncParentDir(target);
-    return true;
+    return Result(TSaveStatus::Created, path);
 }
 
 } // namespace
@@ -145,12 +137,11 @@ bool NameFitsConfigLine(const std::string& name, std::string* why) {
     return false;
 }
 
-bool SaveNameToConfig(const std::string& path) {
-    std::string why;
-    if (!NameFitsConfigLine(PlayerName, &why)) {
-        ShowError(why);
-        return false;
-    }
+TSaveResult SaveNameToConfig(const std::string& path, const std::string& name,
+                             bool createMissing) {
+    TSaveResult refused = Result(TSaveStatus::NameRefused, path);
+    if (!NameFitsConfigLine(name, &refused.why))
+        return refused;
 
     // A link is rewritten through: the file it names is replaced, and the link stays a link.
     std::string target;
@@ -165,13 +156,12 @@ bool SaveNameToConfig(const std::string& path) {
     struct stat old;
     const int openErr = OpenOldFile(target, in, old);
     if (openErr == ENOENT && IsFolder(DirectoryPart(target)))
-        return OfferToCreate(path, target, newPath);
+        return createMissing ? Create(path, target, newPath, name)
+                             : Result(TSaveStatus::Missing, path);
     if (openErr != 0 || CreateFresh(newPath, 0600, out) != 0) {
         if (in >= 0)
             CloseFd(in);
-        ShowError(" Th file: " + path + " cannot be opened." +
-                  "Please set a valid config file in MARLIX configuration options.");
-        return false;
+        return Result(TSaveStatus::CannotOpen, path);
     }
     // Created 0600 and widened only to the old file's bits: the file may hold an rcon password.
     if (S_ISREG(old.st_mode))
@@ -179,21 +169,21 @@ bool SaveNameToConfig(const std::string& path) {
 
     TLineReader reader(in);
     TLineWriter writer(out);
-    bool ok = CopyGivingTheName(reader, writer, path);
+    TSaveResult copied = Result(CopyGivingTheName(reader, writer, name), path);
     if (CloseFd(in) != 0) {
-        ShowError("The config file: " + path + " could not be closed." + "No changes were made.");
-        ok = false;
+        if (copied.Ok())
+            copied.status = TSaveStatus::CloseFailed;
+        else
+            copied.oldFileNotClosed = true;
     }
-    if (!ok) {
+    if (!copied.Ok()) {
         CloseFd(out);
         ::unlink(newPath.c_str());
-        return false;
+        return copied;
     }
     if (FinishNewFile(writer, out) != 0) {
         ::unlink(newPath.c_str());
-        ShowError("The new OA config file could not be closed for: " + path + ". " +
-                  "No changes were made.");
-        return false;
+        return Result(TSaveStatus::FinishFailed, path);
     }
 
     // The backup is a second name for the old file, made before the new one takes the path, so a
@@ -204,10 +194,10 @@ bool SaveNameToConfig(const std::string& path) {
 
     if (::rename(newPath.c_str(), target.c_str()) != 0) {
         ::unlink(newPath.c_str());
-        ShowError("Could not set the new file for: " + path +
-                  " as OA config file. The old file was preserved as: " + backupPath);
-        return false;
+        TSaveResult failed = Result(TSaveStatus::RenameFailed, path);
+        failed.backupPath = backupPath;
+        return failed;
     }
     FsyncParentDir(target);
-    return true;
+    return Result(TSaveStatus::Saved, path);
 }

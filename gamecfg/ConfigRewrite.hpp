@@ -1,4 +1,4 @@
-// Writing PlayerName into one game config file without ever risking the file: the new content is
+// Writing a player name into one game config file without ever risking the file: the new content is
 // built in temp.new beside it and renamed over it, so the path always names a complete file.
 #pragma once
 
@@ -16,10 +16,35 @@ constexpr std::size_t MaxConfigNameBytes = 1010;
 // offending character, or the length and the limit.
 bool NameFitsConfigLine(const std::string& name, std::string* why);
 
-// Rewrites path with the value of every name command set to PlayerName, or the name line added
-// when it has none (see CopyWithName); the previous content stays at <folder>//<file>.bak. A link
-// at path is followed: the file it names is rewritten and keeps its permission bits and, where
-// the process may, its owner. A missing file in an existing folder is created with the name line
-// alone after the user agrees. False after a box has said why (caption "OA Config File Error"),
-// or when the user declined; the file is then as it was and no temp.new is left.
-bool SaveNameToConfig(const std::string& path);
+// What a save did. The caller tells the user; nothing here opens a box.
+enum class TSaveStatus {
+    Saved,        // the file holds the name; the old content is its backup
+    Created,      // a new file holding the name line alone
+    NameRefused,  // the name cannot stand in the file; why says so, nothing was written
+    Missing,      // no file, in an existing folder: ask, then save again with createMissing
+    CannotOpen,   // the file could not be opened, or temp.new not created beside it
+    ReadFailed,   // the old file could not be read
+    WriteFailed,  // the new file could not be written (or the created one put in place)
+    CloseFailed,  // the old file could not be closed
+    FinishFailed, // the new file could not be flushed, synced or closed
+    RenameFailed, // the new file could not take the path; the old one stays, copied to backupPath
+};
+
+struct TSaveResult {
+    TSaveStatus status = TSaveStatus::Saved;
+    std::string path;       // as given
+    std::string backupPath; // RenameFailed: where a copy of the old file is
+    std::string why;        // NameRefused: the sentence for the user
+    bool oldFileNotClosed = false; // ReadFailed, WriteFailed: closing the old file failed too
+
+    bool Ok() const { return status == TSaveStatus::Saved || status == TSaveStatus::Created; }
+};
+
+// Rewrites path with the value of every name command set to name, or the name line added when it
+// has none (see CopyWithName); the previous content stays at <folder>//<file>.bak. A link at path
+// is followed: the file it names is rewritten and keeps its permission bits and, where the
+// process may, its owner. A missing file in an existing folder gives Missing, unless
+// createMissing: then it is created with the name line alone. Whatever fails, the file is as it
+// was and no temp.new is left.
+TSaveResult SaveNameToConfig(const std::string& path, const std::string& name,
+                             bool createMissing = false);

@@ -49,18 +49,15 @@ bool ConfigFileExists(const std::string& path) {
     return !path.empty() && ::stat(path.c_str(), &st) == 0;
 }
 
-void CheckConfigFile() {
+TConfigCheck CheckConfigFile() {
+    TConfigCheck check = TConfigCheck::Found;
     if (!ConfigFileExists(OAConfigFile)) {
         OAConfigFile = DefaultConfigPath();
-        if (ConfigFileExists(OAConfigFile))
-            ShowMessageBox("Warning",
-                           "The previously selected OpenArena config file was not found, so "
-                           "default one was selected.",
-                           TMsgKind::Warning);
-        else
-            ShowMessageBox("Warning", "No OA config file found.", TMsgKind::Warning);
+        check = ConfigFileExists(OAConfigFile) ? TConfigCheck::DefaultChosen
+                                               : TConfigCheck::NoneFound;
     }
     ScanMods();
+    return check;
 }
 
 std::string ModsBaseDir() {

@@ -11,8 +11,14 @@ std::string DefaultConfigPath();
 // True for any existing entry, folders included, with links followed; false for an empty path.
 bool ConfigFileExists(const std::string& path);
 
-// Falls back to DefaultConfigPath with a warning when OAConfigFile names nothing, then ScanMods.
-void CheckConfigFile();
+enum class TConfigCheck {
+    Found,         // OAConfigFile names an existing entry
+    DefaultChosen, // it did not; DefaultConfigPath, which exists, took its place
+    NoneFound,     // it did not, and DefaultConfigPath, which took its place, does not exist either
+};
+
+// Falls back to DefaultConfigPath when OAConfigFile names nothing, then ScanMods.
+TConfigCheck CheckConfigFile();
 
 // The parent of the configured file's folder, with its trailing separator; empty when the path
 // does not reach that far up.

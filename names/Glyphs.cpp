@@ -7,7 +7,6 @@
 #include "platform/Blend.hpp"
 #include "platform/PngLoader.hpp"
 
-#include <cstdio>
 
 namespace {
 
@@ -34,20 +33,20 @@ std::string ChooseGlyphFolder(bool installed, const std::string& perUserFolder) 
     return perUserFolder;
 }
 
-bool LoadCharImages() {
+TGlyphLoad LoadCharImages() {
     const std::string folder =
         ChooseGlyphFolder(WorkingFolderIsInstallTree(), PerUserDir() + "chars/");
+    TGlyphLoad load;
     for (std::size_t code = 0; code < CharImages.size(); ++code) {
-        const std::string path = GlyphPath(folder, code);
-        std::string reason;
-        if (!LoadPng(path, CharImages[code], reason, kGlyphMaxSide)) {
-            const std::string text = "Cannot load the glyph image " + path + ": " + reason + ".";
-            std::fprintf(stderr, "marlix: %s\n", text.c_str());
-            ShowMessageBox("Error", text, TMsgKind::Error);
-            return false;
+        load.path = GlyphPath(folder, code);
+        if (!LoadPng(load.path, CharImages[code], load.reason, kGlyphMaxSide)) {
+            load.ok = false;
+            return load;
         }
     }
-    return true;
+    load.path.clear();
+    load.reason.clear();
+    return load;
 }
 
 void DrawColoredName(const std::string& name, TImage& panel) {

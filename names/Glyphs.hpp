@@ -13,12 +13,19 @@ constexpr int kCharMapRows = 8;
 constexpr int kCharMapWidth = kCharMapColumns * kGlyphCell;
 constexpr int kCharMapHeight = kCharMapRows * kGlyphCell;
 
+struct TGlyphLoad {
+    bool ok = true;
+    std::string path;   // the file that failed
+    std::string reason; // why, in the user's words
+
+    explicit operator bool() const { return ok; }
+};
+
 // Fills CharImages from chars/0.png .. chars/127.png under the current working folder, in that
-// order, stopping at the first file that is missing or not a decodable PNG. That failure is told
-// twice, as one line on standard error and as an error box with the same words, because a program
-// started from a desktop has no terminal to show. Returns false then. An installed Marlix takes
-// the user's own set in ~/.marlix/chars/ instead, when that holds all 128 files.
-bool LoadCharImages();
+// order, stopping at the first file that is missing or not a decodable PNG, which the result
+// names. An installed Marlix takes the user's own set in ~/.marlix/chars/ instead, when that holds
+// all 128 files.
+TGlyphLoad LoadCharImages();
 
 // The folder, with a trailing "/", whose glyphs LoadCharImages loads: perUserFolder for an
 // installed program when every one of its 128 files exists (whether they load is checked then),

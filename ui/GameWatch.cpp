@@ -1,6 +1,6 @@
 #include "ui/GameWatch.hpp"
 
-#include "gamecfg/ConfigRewrite.hpp"
+#include "ui/Reports.hpp"
 
 #include <algorithm>
 #include <glibmm/main.h>
@@ -52,14 +52,10 @@ TWatch& Watch() {
     return watch;
 }
 
-// SaveNameToConfig writes PlayerName; each file gets back the name that was saved into it.
+// Each file gets back the name that was saved into it.
 void SaveAgain(const std::map<std::string, std::string>& names) {
-    const std::string current = PlayerName;
-    for (const auto& [path, name] : names) {
-        PlayerName = name;
-        SaveNameToConfig(path);
-    }
-    PlayerName = current;
+    for (const auto& [path, name] : names)
+        SaveNameAsking(path, name);
 }
 
 bool Poll() {
@@ -112,7 +108,7 @@ bool AskBeforeSaving(const TStringList& paths, TSaveGuard& guard) {
                          {"Save now", "Cancel"}) == 0;
 }
 
-void SaveAgainAfterGame(const TSaveGuard& guard) {
+void SaveAgainAfterGame(const TSaveGuard& guard, const std::string& name) {
     TWatch& w = Watch();
     bool changed = false;
     for (const TSaveGuard::TFile& file : guard.before) {
@@ -123,7 +119,7 @@ void SaveAgainAfterGame(const TSaveGuard& guard) {
         // Without a game, a newer save only changes what a pending watch writes.
         if (guard.games.empty() && w.names.count(file.path) == 0)
             continue;
-        w.names[file.path] = PlayerName;
+        w.names[file.path] = name;
         changed = true;
     }
     if (!changed)

@@ -27,9 +27,9 @@ struct TSaveGuard {
 // nothing must be written.
 bool AskBeforeSaving(const TStringList& paths, TSaveGuard& guard);
 
-// After the save: the files it replaced are saved again with PlayerName as it is now, once every
-// game seen before the save has quit. A file that an earlier watch holds takes this name instead.
-void SaveAgainAfterGame(const TSaveGuard& guard);
+// After the save of name: the files it replaced are saved again with that name, once every game
+// seen before the save has quit. A file that an earlier watch holds takes this name instead.
+void SaveAgainAfterGame(const TSaveGuard& guard, const std::string& name);
 
 // Whether a save is waiting for a game to quit; DropGameWatch forgets it.
 bool GameWatchActive();

@@ -1,7 +1,6 @@
 #include "ui/frmuMain.hpp"
 
 #include "common/uCommon.hpp"
-#include "gamecfg/ConfigRewrite.hpp"
 #include "names/Glyphs.hpp"
 #include "names/ServerName.hpp"
 #include "widgets/Art.hpp"
@@ -10,6 +9,7 @@
 #include "ui/GameWatch.hpp"
 #include "ui/Hints.hpp"
 #include "ui/NameToolsMenu.hpp"
+#include "ui/Reports.hpp"
 #include "ui/frmuAbout.hpp"
 #include "ui/frmuCfg.hpp"
 #include "ui/frmuFav.hpp"
@@ -193,12 +193,11 @@ void TfrmMain::btnSaveCfgClick() {
     TSaveGuard guard;
     if (!AskBeforeSaving({OAConfigFile}, guard))
         return;
-    const bool saved = SaveNameToConfig(OAConfigFile);
-    SaveAgainAfterGame(guard);
-    if (saved) {
-        ShowMessageBox("Success", "OpenArena configuration file saved successfully.",
-                       TMsgKind::Information);
-    }
+    const std::string name = PlayerName;
+    const bool saved = SaveNameAsking(OAConfigFile, name).Ok();
+    SaveAgainAfterGame(guard, name);
+    if (saved)
+        ReportConfigSaved();
 }
 
 void TfrmMain::btnSaveSelClick() {

@@ -8,6 +8,7 @@
 #include "ui/GameWatch.hpp"
 #include "ui/Hints.hpp"
 #include "ui/NamePlate.hpp"
+#include "ui/Reports.hpp"
 
 #include <algorithm>
 #include <string>
@@ -131,8 +132,9 @@ void TfrmModSelect::btnSaveClick() {
     if (!AskBeforeSaving(files, guard))
         return;
     // Its boxes appear while this window is still open.
-    SaveNameToSelectedMods();
-    SaveAgainAfterGame(guard);
+    const std::string name = PlayerName;
+    ReportBatch(SaveNameToSelectedMods(SelectedMods, OAConfigFile, name, SaveNameAsking));
+    SaveAgainAfterGame(guard, name);
     Close();
 }
 

@@ -1,6 +1,7 @@
 // Saving the name into several mods' config files with one summary box. Needs a temporary folder.
 #include "common/uCommon.hpp"
 #include "gamecfg/BatchSave.hpp"
+#include "ui/Reports.hpp"
 #include "tests/support/MessageRecorder.hpp"
 #include "tests/support/TempDir.hpp"
 
@@ -27,6 +28,10 @@ class SaveNameToSelectedModsTest : public ::testing::Test {
         SelectedMods.clear();
         OAConfigFile.clear();
     }
+    // The batch as Mod Select runs it, every file and the whole told in boxes.
+    static void SaveBatch() {
+        ReportBatch(SaveNameToSelectedMods(SelectedMods, OAConfigFile, PlayerName, SaveNameAsking));
+    }
     std::string Cfg(const std::string& mod) const {
         return dir / ".openarena/" + mod + "/q3config.cfg";
     }
@@ -41,7 +46,7 @@ class SaveNameToSelectedModsTest : public ::testing::Test {
 
 TEST_F(SaveNameToSelectedModsTest, FailingMiddleModIsReportedAndTheRestAreSaved) {
     SelectedMods = {"first", "gone", "third"};
-    SaveNameToSelectedMods();
+    SaveBatch();
     const std::vector<TRecordedBox> expected = {
         {"OA Config File Error", CannotOpen(Cfg("gone")), TMsgKind::Error},
         {"Error", "Error saving config files: \n" + Cfg("gone") + "\n", TMsgKind::Error},
@@ -88,7 +93,7 @@ TEST_F(SaveNameToSelectedModsTest, EveryFailedModIsListedInOneSummary) {
             dir.Write(std::string(".openarena/") + mod + "/q3config.cfg", OldLine);
         boxes.boxes.clear();
         SelectedMods = c.selected;
-        SaveNameToSelectedMods();
+        SaveBatch();
         std::vector<TRecordedBox> expected;
         std::string list;
         for (const std::string& mod : c.failing) {
@@ -107,7 +112,7 @@ TEST_F(SaveNameToSelectedModsTest, EveryFailedModIsListedInOneSummary) {
 
 TEST_F(SaveNameToSelectedModsTest, AllSavedGivesOneSuccessBox) {
     SelectedMods = {"baseoa", "third"};
-    SaveNameToSelectedMods();
+    SaveBatch();
     EXPECT_EQ(boxes.boxes,
               (std::vector<TRecordedBox>{
                   {"Success", "All config files saved successfully.", TMsgKind::Information}}));
@@ -121,13 +126,13 @@ TEST_F(SaveNameToSelectedModsTest, BaseFolderIsTakenAtTheTimeOfTheCall) {
     dir.Write("other/first/q3config.cfg", OldLine);
     OAConfigFile = dir / "other/mod/q3config.cfg";
     SelectedMods = {"first"};
-    SaveNameToSelectedMods();
+    SaveBatch();
     EXPECT_EQ(TTempDir::Read(dir / "other/first/q3config.cfg"), NewLine);
     EXPECT_EQ(TTempDir::Read(Cfg("first")), OldLine);
 }
 
 TEST_F(SaveNameToSelectedModsTest, NoModSelectedSavesTheConfiguredFile) {
-    SaveNameToSelectedMods();
+    SaveBatch();
     EXPECT_EQ(boxes.boxes, (std::vector<TRecordedBox>{
                                {"Success", "OpenArena configuration file saved successfully.",
                                 TMsgKind::Information}}));
@@ -135,7 +140,7 @@ TEST_F(SaveNameToSelectedModsTest, NoModSelectedSavesTheConfiguredFile) {
 
     boxes.boxes.clear();
     OAConfigFile = Cfg("gone");
-    SaveNameToSelectedMods();
+    SaveBatch();
     EXPECT_EQ(boxes.boxes, (std::vector<TRecordedBox>{{"OA Config File Error",
                                                        CannotOpen(Cfg("gone")), TMsgKind::Error}}));
 }
@@ -147,7 +152,7 @@ TEST_F(SaveNameToSelectedModsTest, NameTheFileCannotHoldIsRefusedOnceForTheBatch
         SCOPED_TRACE(name.size());
         boxes.boxes.clear();
         PlayerName = name;
-        SaveNameToSelectedMods();
+        SaveBatch();
         ASSERT_EQ(boxes.boxes.size(), 1u);
         EXPECT_EQ(boxes.boxes[0].caption, "OA Config File Error");
         EXPECT_EQ(boxes.boxes[0].kind, TMsgKind::Error);
@@ -161,7 +166,7 @@ TEST_F(SaveNameToSelectedModsTest, ModWithoutAConfigFileGetsOneWhenTheUserAgrees
     dir.Write(".openarena/declined/readme", "");
     SelectedMods = {"first", "fresh", "declined"};
     boxes.answers = {0, 1};
-    SaveNameToSelectedMods();
+    SaveBatch();
     ASSERT_EQ(boxes.boxes.size(), 3u);
     EXPECT_EQ(boxes.boxes[0].text, Cfg("fresh") +
                                        " does not exist yet. Create it with your name? "

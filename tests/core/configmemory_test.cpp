@@ -66,8 +66,7 @@ TEST(ConfigMemory, OneLineOf100MegabytesIsReadAndSavedInLittleMemory) {
     const long saveKiB = PeakKiBOfChild(
         [&] {
             TMessageRecorder boxes;
-            PlayerName = "Near";
-            return SaveNameToConfig(path) && boxes.boxes.empty() ? 0 : 1;
+            return SaveNameToConfig(path, "Near").Ok() && boxes.boxes.empty() ? 0 : 1;
         },
         status);
     EXPECT_EQ(status, 0);

@@ -2,6 +2,7 @@
 // Needs a temporary folder and mkfifo; the permission case is skipped as root (root ignores modes).
 #include "common/uCommon.hpp"
 #include "gamecfg/ConfigRewrite.hpp"
+#include "ui/Reports.hpp"
 #include "tests/support/MessageRecorder.hpp"
 #include "tests/support/TempDir.hpp"
 
@@ -27,7 +28,6 @@ mode_t ModeOf(const std::string& path) {
 
 class SaveNameToConfigTest : public ::testing::Test {
   protected:
-    void SetUp() override { PlayerName = "^1New"; }
     std::string Config() const { return dir / "baseoa/q3config.cfg"; }
     std::string Backup() const { return dir / "baseoa//q3config.cfg.bak"; }
     std::string TempNew() const { return dir / "baseoa/temp.new"; }
@@ -35,6 +35,10 @@ class SaveNameToConfigTest : public ::testing::Test {
         return dir.Write("baseoa/q3config.cfg", content);
     }
     TRecordedBox Error(const std::string& text) const { return {Caption, text, TMsgKind::Error}; }
+    // A save as the windows make it: a missing file asked about, a failure told in a box.
+    bool Save(const std::string& path) const { return SaveNameAsking(path, name).Ok(); }
+
+    std::string name = "^1New";
 
     TTempDir dir;
     TMessageRecorder boxes;
@@ -57,7 +61,7 @@ TEST_F(SaveNameToConfigTest, GivesEveryNameCommandTheNameAndKeepsTheOldFileAsBac
         SCOPED_TRACE(c.before);
         Put(c.before);
         ::unlink(Backup().c_str());
-        ASSERT_TRUE(SaveNameToConfig(Config()));
+        ASSERT_TRUE(Save(Config()));
         EXPECT_EQ(TTempDir::Read(Config()), c.after);
         EXPECT_EQ(TTempDir::Read(Backup()), c.before);
         EXPECT_FALSE(Exists(TempNew()));
@@ -70,8 +74,8 @@ TEST_F(SaveNameToConfigTest, GenuineGameFileChangesOnlyInItsNameLine) {
     const std::string original = TTempDir::Read(MARLIX_SOURCE_DIR "/tests/fixtures/q3config.cfg");
     ASSERT_NE(original.find("seta name \"UnnamedPlayer\"\n"), std::string::npos);
     Put(original);
-    PlayerName = "^3Gold^7en";
-    ASSERT_TRUE(SaveNameToConfig(Config()));
+    name = "^3Gold^7en";
+    ASSERT_TRUE(Save(Config()));
     std::string expected = original;
     expected.replace(expected.find("seta name \"UnnamedPlayer\""), 25, "seta name \"^3Gold^7en\"");
     EXPECT_EQ(TTempDir::Read(Config()), expected);
@@ -79,11 +83,11 @@ TEST_F(SaveNameToConfigTest, GenuineGameFileChangesOnlyInItsNameLine) {
 
 TEST_F(SaveNameToConfigTest, EmptyNameAndSecondSaveRotateTheBackup) {
     Put("seta name \"Old\"\n");
-    PlayerName = "";
-    ASSERT_TRUE(SaveNameToConfig(Config()));
+    name = "";
+    ASSERT_TRUE(Save(Config()));
     EXPECT_EQ(TTempDir::Read(Config()), "seta name \"\"\n");
-    PlayerName = "Third";
-    ASSERT_TRUE(SaveNameToConfig(Config()));
+    name = "Third";
+    ASSERT_TRUE(Save(Config()));
     EXPECT_EQ(TTempDir::Read(Config()), "seta name \"Third\"\n");
     EXPECT_EQ(TTempDir::Read(Backup()), "seta name \"\"\n");
 }
@@ -91,7 +95,7 @@ TEST_F(SaveNameToConfigTest, EmptyNameAndSecondSaveRotateTheBackup) {
 TEST_F(SaveNameToConfigTest, HugeSingleLineIsCopiedWhole) {
     const std::string big(10 * 1024 * 1024, 'q');
     Put(big + "\r\nseta name \"Old\"");
-    ASSERT_TRUE(SaveNameToConfig(Config()));
+    ASSERT_TRUE(Save(Config()));
     EXPECT_EQ(TTempDir::Read(Config()), big + "\r\nseta name \"^1New\"");
 }
 
@@ -115,8 +119,8 @@ TEST_F(SaveNameToConfigTest, RefusesNamesTheFileCannotHold) {
         SCOPED_TRACE(c.named);
         boxes.boxes.clear();
         Put(before);
-        PlayerName = c.name;
-        EXPECT_FALSE(SaveNameToConfig(Config()));
+        name = c.name;
+        EXPECT_FALSE(Save(Config()));
         ASSERT_EQ(boxes.boxes.size(), 1u);
         EXPECT_EQ(boxes.boxes[0].caption, Caption);
         EXPECT_EQ(boxes.boxes[0].kind, TMsgKind::Error);
@@ -134,9 +138,9 @@ TEST_F(SaveNameToConfigTest, RefusesNamesTheFileCannotHold) {
 
 TEST_F(SaveNameToConfigTest, TheLongestNameIsSavedWhole) {
     Put("seta name \"Old\"\n");
-    PlayerName = std::string(MaxConfigNameBytes, 'L');
-    ASSERT_TRUE(SaveNameToConfig(Config()));
-    EXPECT_EQ(TTempDir::Read(Config()), "seta name \"" + PlayerName + "\"\n");
+    name = std::string(MaxConfigNameBytes, 'L');
+    ASSERT_TRUE(Save(Config()));
+    EXPECT_EQ(TTempDir::Read(Config()), "seta name \"" + name + "\"\n");
     EXPECT_TRUE(boxes.boxes.empty());
 }
 
@@ -144,7 +148,7 @@ TEST_F(SaveNameToConfigTest, MissingFileIsCreatedWithTheNameLineWhenTheUserAgree
     dir.Write("baseoa/other", "");
     const std::string question = Config() + " does not exist yet. Create it with your name? The "
                                             "game fills in the rest when it next starts.";
-    EXPECT_FALSE(SaveNameToConfig(Config()));
+    EXPECT_FALSE(Save(Config()));
     ASSERT_EQ(boxes.boxes.size(), 1u);
     EXPECT_EQ(boxes.boxes[0].text, question);
     EXPECT_EQ(boxes.boxes[0].buttons, (TStringList{"Yes", "No"}));
@@ -154,7 +158,7 @@ TEST_F(SaveNameToConfigTest, MissingFileIsCreatedWithTheNameLineWhenTheUserAgree
     boxes.boxes.clear();
     boxes.answers = {0};
     const mode_t oldMask = ::umask(027);
-    const bool saved = SaveNameToConfig(Config());
+    const bool saved = Save(Config());
     ::umask(oldMask);
     ASSERT_TRUE(saved);
     ASSERT_EQ(boxes.boxes.size(), 1u);
@@ -180,7 +184,7 @@ TEST_F(SaveNameToConfigTest, FileThatAppearsWhileAskingIsSavedIntoNotReplaced) {
             Put(game);
             return 0;
         });
-    const bool saved = SaveNameToConfig(Config());
+    const bool saved = Save(Config());
     SetMessagePresenter(previous);
     EXPECT_TRUE(saved);
     EXPECT_EQ(shown.size(), 1u) << "only the question";
@@ -197,7 +201,7 @@ TEST_F(SaveNameToConfigTest, MissingFolderOrNoRegularFileFailsBeforeAnythingIsWr
          {Config(), fifo, std::string("/dev/zero"), std::string("/dev/urandom")}) {
         SCOPED_TRACE(path);
         boxes.boxes.clear();
-        EXPECT_FALSE(SaveNameToConfig(path));
+        EXPECT_FALSE(Save(path));
         EXPECT_EQ(boxes.boxes,
                   std::vector<TRecordedBox>{Error(" Th file: " + path +
                                                   " cannot be opened.Please set a valid config "
@@ -209,7 +213,7 @@ TEST_F(SaveNameToConfigTest, MissingFolderOrNoRegularFileFailsBeforeAnythingIsWr
 
 TEST_F(SaveNameToConfigTest, FolderInPlaceOfTheFileFailsAtTheFirstRead) {
     dir.Write("baseoa/q3config.cfg/inside", "keep");
-    EXPECT_FALSE(SaveNameToConfig(Config()));
+    EXPECT_FALSE(Save(Config()));
     EXPECT_EQ(boxes.boxes, std::vector<TRecordedBox>{
                                Error(" The config file could not be read.No changes were made.")});
     EXPECT_EQ(TTempDir::Read(dir / "baseoa/q3config.cfg/inside"), "keep");
@@ -221,7 +225,7 @@ TEST_F(SaveNameToConfigTest, TempNewLinkIsReplacedNotFollowed) {
     Put("seta name \"Old\"\n");
     const std::string victim = dir.Write("victim", "precious");
     ASSERT_EQ(::symlink(victim.c_str(), TempNew().c_str()), 0);
-    ASSERT_TRUE(SaveNameToConfig(Config()));
+    ASSERT_TRUE(Save(Config()));
     EXPECT_EQ(TTempDir::Read(victim), "precious");
     EXPECT_EQ(TTempDir::Read(Config()), "seta name \"^1New\"\n");
     EXPECT_FALSE(Exists(TempNew()));
@@ -233,7 +237,7 @@ TEST_F(SaveNameToConfigTest, NewFileKeepsThePermissionBits) {
         Put("seta rconpassword \"secret\"\n");
         ASSERT_EQ(::chmod(Config().c_str(), mode), 0);
         const mode_t oldMask = ::umask(0);
-        const bool saved = SaveNameToConfig(Config());
+        const bool saved = Save(Config());
         ::umask(oldMask);
         ASSERT_TRUE(saved);
         EXPECT_EQ(ModeOf(Config()), mode);
@@ -245,7 +249,7 @@ TEST_F(SaveNameToConfigTest, LinkedConfigRewritesItsTargetAndStaysALink) {
     const std::string real = dir.Write("shared/q3config.cfg", "seta name \"Old\"\n");
     dir.Write("baseoa/keep", "");
     ASSERT_EQ(::symlink("../shared/q3config.cfg", Config().c_str()), 0);
-    ASSERT_TRUE(SaveNameToConfig(Config()));
+    ASSERT_TRUE(Save(Config()));
     struct stat st;
     ASSERT_EQ(::lstat(Config().c_str(), &st), 0);
     EXPECT_TRUE(S_ISLNK(st.st_mode));
@@ -260,7 +264,7 @@ TEST_F(SaveNameToConfigTest, OldBackupStaysWhenNoNewOneCanBeMade) {
     Put("seta name \"Old\"\n");
     dir.Write("baseoa/q3config.cfg.bak", "previous");
     dir.Write("baseoa/q3config.cfg.bak.new/inside", "blocks the temporary name");
-    ASSERT_TRUE(SaveNameToConfig(Config()));
+    ASSERT_TRUE(Save(Config()));
     EXPECT_EQ(TTempDir::Read(Config()), "seta name \"^1New\"\n");
     EXPECT_EQ(TTempDir::Read(Backup()), "previous");
     EXPECT_TRUE(boxes.boxes.empty());
@@ -269,7 +273,7 @@ TEST_F(SaveNameToConfigTest, OldBackupStaysWhenNoNewOneCanBeMade) {
 TEST_F(SaveNameToConfigTest, FolderAtTheBackupPathIsLeftAndTheSaveGoesOn) {
     Put("seta name \"Old\"\n");
     dir.Write("baseoa/q3config.cfg.bak/inside", "kept");
-    ASSERT_TRUE(SaveNameToConfig(Config()));
+    ASSERT_TRUE(Save(Config()));
     EXPECT_EQ(TTempDir::Read(Config()), "seta name \"^1New\"\n");
     EXPECT_EQ(TTempDir::Read(dir / "baseoa/q3config.cfg.bak/inside"), "kept");
     EXPECT_TRUE(boxes.boxes.empty());
@@ -281,7 +285,7 @@ TEST_F(SaveNameToConfigTest, PathsLongerThan255BytesWork) {
         rel += std::string(100, static_cast<char>('a' + i)) + "/";
     const std::string path = dir.Write(rel + "q3config.cfg", "seta name \"Old\"\n");
     ASSERT_GT(path.size(), 600u);
-    ASSERT_TRUE(SaveNameToConfig(path));
+    ASSERT_TRUE(Save(path));
     EXPECT_EQ(TTempDir::Read(path), "seta name \"^1New\"\n");
     EXPECT_EQ(TTempDir::Read(dir / rel + "/q3config.cfg.bak"), "seta name \"Old\"\n");
 }
@@ -291,7 +295,7 @@ TEST_F(SaveNameToConfigTest, UnwritableFolderFailsAtOpeningAndLeavesItAlone) {
         GTEST_SKIP() << "root ignores folder permissions; tests/scripts/config_faults.sh covers it";
     Put("seta name \"Old\"\n");
     ASSERT_EQ(::chmod((dir / "baseoa").c_str(), 0555), 0);
-    EXPECT_FALSE(SaveNameToConfig(Config()));
+    EXPECT_FALSE(Save(Config()));
     ::chmod((dir / "baseoa").c_str(), 0755);
     EXPECT_EQ(boxes.boxes,
               std::vector<TRecordedBox>{Error(" Th file: " + Config() +

@@ -5,6 +5,7 @@
 #include "platform/FileOps.hpp"
 #include "tests/support/MessageRecorder.hpp"
 #include "tests/support/TempDir.hpp"
+#include "ui/Reports.hpp"
 
 #include <algorithm>
 #include <cstdlib>
@@ -168,7 +169,7 @@ class CheckConfigFileTest : public ScanModsTest {
 
 TEST_F(CheckConfigFileTest, KeepsAnExistingFileQuietly) {
     OAConfigFile = dir.Write("games/mod/q3config.cfg", "");
-    CheckConfigFile();
+    ReportConfigCheck(CheckConfigFile());
     EXPECT_EQ(OAConfigFile, dir / "games/mod/q3config.cfg");
     EXPECT_TRUE(boxes.boxes.empty());
     EXPECT_EQ(ModList, TStringList{"mod"});
@@ -181,13 +182,13 @@ TEST_F(CheckConfigFileTest, FallsBackToTheDefaultWithTheRightWarning) {
         boxes.boxes.clear();
         ::unlink(def.c_str());
         OAConfigFile = configured;
-        CheckConfigFile();
+        ReportConfigCheck(CheckConfigFile());
         EXPECT_EQ(OAConfigFile, def);
         EXPECT_TRUE(ModList.empty());
 
         dir.Write(".openarena/baseoa/q3config.cfg", "");
         OAConfigFile = configured;
-        CheckConfigFile();
+        ReportConfigCheck(CheckConfigFile());
         EXPECT_EQ(OAConfigFile, def);
         EXPECT_EQ(ModList, TStringList{"baseoa"});
 

@@ -8,6 +8,7 @@
 #include "support/MessageRecorder.hpp"
 #include "support/Pixels.hpp"
 #include "support/TempDir.hpp"
+#include "ui/Reports.hpp"
 
 #include <climits>
 #include <gtest/gtest.h>
@@ -254,7 +255,7 @@ class LoadCharImagesTest : public testing::Test {
     void ExpectFailure(const std::string& text) {
         TMessageRecorder boxes;
         testing::internal::CaptureStderr();
-        EXPECT_FALSE(LoadCharImages());
+        EXPECT_FALSE(ReportGlyphLoad(LoadCharImages()));
         EXPECT_EQ(testing::internal::GetCapturedStderr(), "marlix: " + text + "\n");
         EXPECT_EQ(boxes.boxes, (std::vector<TRecordedBox>{{"Error", text, TMsgKind::Error}}));
     }

@@ -2,7 +2,7 @@
 // output as one line "box: <caption> | <text> | <kind>"; the exit status is 0 when the save
 // succeeded, 1 when it failed, 2 on bad arguments.
 #include "common/uCommon.hpp"
-#include "gamecfg/ConfigRewrite.hpp"
+#include "ui/Reports.hpp"
 
 #include <cstdio>
 #include <string>
@@ -12,8 +12,6 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: save_name <config path> <name>\n");
         return 2;
     }
-    OAConfigFile = argv[1];
-    PlayerName = argv[2];
     SetMessagePresenter([](const std::string& caption, const std::string& text, TMsgKind kind,
                            const TStringList& buttons) {
         const char* k = kind == TMsgKind::Error     ? "error"
@@ -23,5 +21,5 @@ int main(int argc, char** argv) {
         std::fflush(stdout);
         return static_cast<int>(buttons.size()) - 1; // every question is declined
     });
-    return SaveNameToConfig(OAConfigFile) ? 0 : 1;
+    return SaveNameAsking(argv[1], argv[2]).Ok() ? 0 : 1;
 }

@@ -114,7 +114,7 @@ class TWorkingDir {
 inline bool SourceGlyphsLoaded() {
     static const bool loaded = [] {
         TWorkingDir source(MARLIX_SOURCE_DIR);
-        return LoadCharImages();
+        return LoadCharImages().ok;
     }();
     return loaded;
 }

@@ -183,4 +183,39 @@ TEST_F(GameWatchTest, SaveSelectAsksBeforeTheBatchAndSavesEveryModAgain) {
     EXPECT_EQ(recorder.boxes.size(), 3u);
 }
 
+// The second save failing opens its box from the main loop; the preview behind it goes on showing
+// the name in the box, not the one being saved again.
+TEST_F(GameWatchTest, PreviewKeepsTheBoxsNameWhileTheSecondSavesErrorIsOpen) {
+    uitest::ShowAndWait(*main);
+    main->edName.SetText("^1New");
+    TStandIn game(dir.Path(), "openarena");
+    Consider({&game});
+    TMessageRecorder recorder;
+    recorder.answers = {0};
+    main->btnSaveCfg.clicked();
+    ASSERT_TRUE(GameWatchActive());
+    main->edName.SetText("^2Box");
+    const TImage boxName = uitest::ScreenPixels(main->shpPrv);
+
+    // A folder in the file's place makes the second save fail at its first read.
+    ASSERT_EQ(::unlink(cfg.c_str()), 0);
+    ASSERT_EQ(::mkdir(cfg.c_str(), 0755), 0);
+    std::vector<std::string> errors;
+    bool previewKept = false;
+    const TMessagePresenter previous = SetMessagePresenter(
+        [&](const std::string&, const std::string& text, TMsgKind, const TStringList&) {
+            errors.push_back(text);
+            previewKept = uitest::ScreenPixels(main->shpPrv).pixels == boxName.pixels;
+            return 0;
+        });
+    game.Stop();
+    const bool ended = RunUntil([&] { return !GameWatchActive(); }, 5000);
+    SetMessagePresenter(previous);
+    ASSERT_TRUE(ended);
+    ASSERT_EQ(errors, (std::vector<std::string>{
+                          " The config file could not be read.No changes were made."}));
+    EXPECT_TRUE(previewKept);
+    EXPECT_EQ(PlayerName, "^2Box");
+}
+
 } // namespace

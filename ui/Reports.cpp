@@ -1,0 +1,126 @@
+#include "ui/Reports.hpp"
+
+#include "common/uCommon.hpp"
+
+#include <cstdio>
+
+namespace {
+
+const char* const kSaveErrorCaption = "OA Config File Error";
+
+void ShowSaveError(const std::string& text) {
+    ShowMessageBox(kSaveErrorCaption, text, TMsgKind::Error);
+}
+
+bool AskToCreate(const std::string& path) {
+    return AskMessageBox("OA Config File",
+                         path + " does not exist yet. Create it with your name? The game fills in "
+                                "the rest when it next starts.",
+                         TMsgKind::Information, {"Yes", "No"}) == 0;
+}
+
+std::string OldFileNotClosedText(const std::string& path) {
+    return "The config file: " + path + " could not be closed." + "No changes were made.";
+}
+
+} // namespace
+
+TSaveResult SaveNameAsking(const std::string& path, const std::string& name) {
+    TSaveResult result = SaveNameToConfig(path, name);
+    if (result.status == TSaveStatus::Missing) {
+        if (!AskToCreate(path))
+            return result;
+        result = SaveNameToConfig(path, name, true);
+    }
+    ReportSaveFailure(result);
+    return result;
+}
+
+void ReportSaveFailure(const TSaveResult& result) {
+    const std::string& path = result.path;
+    switch (result.status) {
+    case TSaveStatus::Saved:
+    case TSaveStatus::Created:
+    case TSaveStatus::Missing:
+        return;
+    case TSaveStatus::NameRefused:
+        ShowSaveError(result.why);
+        return;
+    case TSaveStatus::CannotOpen:
+        ShowSaveError(" Th file: " + path + " cannot be opened." +
+                      "Please set a valid config file in MARLIX configuration options.");
+        return;
+    case TSaveStatus::ReadFailed:
+        ShowSaveError(" The config file could not be read.No changes were made.");
+        break;
+    case TSaveStatus::WriteFailed:
+        ShowSaveError("A new file could not be written for: " + path + ". " +
+                      "No changes were made.");
+        break;
+    case TSaveStatus::CloseFailed:
+        ShowSaveError(OldFileNotClosedText(path));
+        return;
+    case TSaveStatus::FinishFailed:
+        ShowSaveError("The new OA config file could not be closed for: " + path + ". " +
+                      "No changes were made.");
+        return;
+    case TSaveStatus::RenameFailed:
+        ShowSaveError("Could not set the new file for: " + path +
+                      " as OA config file. The old file was preserved as: " + result.backupPath);
+        return;
+    }
+    if (result.oldFileNotClosed)
+        ShowSaveError(OldFileNotClosedText(path));
+}
+
+void ReportConfigSaved() {
+    ShowMessageBox("Success", "OpenArena configuration file saved successfully.",
+                   TMsgKind::Information);
+}
+
+void ReportBatch(const TBatchResult& result) {
+    switch (result.kind) {
+    case TBatchResult::TKind::Refused:
+        ShowSaveError(result.why);
+        return;
+    case TBatchResult::TKind::OneFile:
+        if (result.oneFile.Ok())
+            ReportConfigSaved();
+        return;
+    case TBatchResult::TKind::Mods:
+        break;
+    }
+    if (result.failed.empty()) {
+        ShowMessageBox("Success", "All config files saved successfully.", TMsgKind::Information);
+        return;
+    }
+    std::string list;
+    for (const std::string& path : result.failed)
+        list += path + "\n";
+    ShowMessageBox("Error", "Error saving config files: \n" + list, TMsgKind::Error);
+}
+
+void ReportConfigCheck(TConfigCheck check) {
+    switch (check) {
+    case TConfigCheck::Found:
+        return;
+    case TConfigCheck::DefaultChosen:
+        ShowMessageBox("Warning",
+                       "The previously selected OpenArena config file was not found, so default "
+                       "one was selected.",
+                       TMsgKind::Warning);
+        return;
+    case TConfigCheck::NoneFound:
+        ShowMessageBox("Warning", "No OA config file found.", TMsgKind::Warning);
+        return;
+    }
+}
+
+bool ReportGlyphLoad(const TGlyphLoad& load) {
+    if (load.ok)
+        return true;
+    const std::string text = "Cannot load the glyph image " + load.path + ": " + load.reason + ".";
+    std::fprintf(stderr, "marlix: %s\n", text.c_str());
+    ShowMessageBox("Error", text, TMsgKind::Error);
+    return false;
+}

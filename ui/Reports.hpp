@@ -1,0 +1,30 @@
+// What the core did, told to the user: every box that follows a save, the start-up check of the
+// config file and the glyph loading. Each text stands here once.
+#pragma once
+
+#include "gamecfg/BatchSave.hpp"
+#include "gamecfg/ConfigRewrite.hpp"
+#include "gamecfg/GamePaths.hpp"
+#include "names/Glyphs.hpp"
+
+#include <string>
+
+// Saves name into path; a missing file is asked about and created on Yes, a failure gets its
+// box. A declined question gives the Missing result, which is no success.
+TSaveResult SaveNameAsking(const std::string& path, const std::string& name);
+
+// The error box of a failed save; nothing for a success or a declined question.
+void ReportSaveFailure(const TSaveResult& result);
+
+// The box after a successful save of the one configured file.
+void ReportConfigSaved();
+
+// The summary of a batch whose files each reported on their own as they were saved.
+void ReportBatch(const TBatchResult& result);
+
+// The warning for a configured file that was not found at start-up.
+void ReportConfigCheck(TConfigCheck check);
+
+// For glyphs that failed to load: one line on standard error and an error box with the same
+// words, because a program started from a desktop has no terminal to show. Returns load.ok.
+bool ReportGlyphLoad(const TGlyphLoad& load);
