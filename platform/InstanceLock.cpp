@@ -1,5 +1,7 @@
 #include "platform/InstanceLock.hpp"
 
+#include "platform/FileOps.hpp"
+
 #include <cerrno>
 #include <chrono>
 #include <cstddef>
@@ -17,15 +19,19 @@ namespace {
 constexpr const char* kRequest = "present ";
 constexpr std::size_t kMaxMessage = 1024;
 
-// The path as the kernel sees it, so that two spellings of one file give one name. The file
-// itself may not exist yet; its folder usually does.
+// The settings file as the kernel sees it, so that two spellings of one file give one name: the
+// links at the path are followed to the file they name (which may not exist yet), and that
+// file's folder is made canonical.
 std::string CanonicalPath(const std::string& path) {
-    const std::size_t slash = path.rfind('/');
-    const std::string dir = slash == std::string::npos ? "." : path.substr(0, slash + 1);
-    const std::string file = slash == std::string::npos ? path : path.substr(slash + 1);
+    std::string target;
+    if (ResolveSymlinks(path, target) != 0)
+        target = path;
+    const std::size_t slash = target.rfind('/');
+    const std::string dir = slash == std::string::npos ? "." : target.substr(0, slash + 1);
+    const std::string file = slash == std::string::npos ? target : target.substr(slash + 1);
     char* real = ::realpath(dir.c_str(), nullptr);
     if (!real)
-        return path;
+        return target;
     std::string out = std::string(real) + "/" + file;
     std::free(real);
     return out;

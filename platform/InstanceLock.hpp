@@ -1,7 +1,8 @@
 // One running Marlix per settings file. The first process binds an abstract unix socket named
-// after the user and the settings file's path; the name is freed by the kernel when that process
-// ends, however it ends. A later process finds the name taken and asks the first, over the same
-// socket, to present its window.
+// after the user and the settings file's path, links followed, so that a settings file reached
+// through a link shares the name of the file it names; the name is freed by the kernel when that
+// process ends, however it ends. A later process finds the name taken and asks the first, over
+// the same socket, to present its window.
 #pragma once
 
 #include <functional>

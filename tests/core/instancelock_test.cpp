@@ -4,6 +4,7 @@
 #include "tests/support/TempDir.hpp"
 
 #include <atomic>
+#include <filesystem>
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
@@ -29,6 +30,45 @@ TEST(InstanceLock, OneHolderPerSettingsFileUntilItEnds) {
     EXPECT_EQ(other.Acquire(), TResult::Taken);
     first.reset();
     EXPECT_EQ(second.Acquire(), TResult::Taken);
+}
+
+// A settings file reached through a link is the file it names: work/marlix.ini linked to the
+// per-user one must not give a second window on the same favourites.
+TEST(InstanceLock, ALinkedSettingsFileSharesItsTargetsLock) {
+    TTempDir dir;
+    std::filesystem::create_directories(dir / "home/.marlix");
+    std::filesystem::create_directories(dir / "work");
+    std::filesystem::create_directories(dir / "other");
+    const std::string real = dir / "home/.marlix/marlix.ini";
+    struct TCase {
+        const char* what;
+        bool targetExists;
+        std::string linkText; // the link at work/marlix.ini
+        std::string hop;      // when set, a second link other/hop.ini -> this, which work/ names
+    };
+    const TCase cases[] = {
+        {"absolute link", true, real, ""},
+        {"relative link", true, "../home/.marlix/marlix.ini", ""},
+        {"no settings file yet", false, real, ""},
+        {"two links in a chain", true, "../other/hop.ini", "../home/.marlix/marlix.ini"},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove(real);
+        std::filesystem::remove(dir / "work/marlix.ini");
+        std::filesystem::remove(dir / "other/hop.ini");
+        if (c.targetExists)
+            dir.Write("home/.marlix/marlix.ini", "[General]\n");
+        std::filesystem::create_symlink(c.linkText, dir / "work/marlix.ini");
+        if (!c.hop.empty())
+            std::filesystem::create_symlink(c.hop, dir / "other/hop.ini");
+        for (bool linkFirst : {false, true}) {
+            auto first = std::make_unique<TInstanceLock>(linkFirst ? dir / "work/marlix.ini" : real);
+            ASSERT_EQ(first->Acquire(), TResult::Taken);
+            TInstanceLock second(linkFirst ? real : dir / "work/marlix.ini");
+            EXPECT_EQ(second.Acquire(), TResult::Busy) << "link first: " << linkFirst;
+        }
+    }
 }
 
 // Asks from another thread, as a second process would, while this one answers what comes when
