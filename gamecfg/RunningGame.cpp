@@ -8,6 +8,7 @@
 #include <limits.h>
 #include <memory>
 #include <sstream>
+#include <sys/syscall.h>
 #include <unistd.h>
 #include <utility>
 
@@ -154,4 +155,23 @@ bool IsRunning(const TGameProcess& game) {
     unsigned long long startTime = 0;
     return ReadStat(game.pid, state, startTime) && state != 'Z' && state != 'X' &&
            startTime == game.startTime;
+}
+
+int OpenExitFd(const TGameProcess& game) {
+#ifdef SYS_pidfd_open
+    if (!Scope().exitFds || Scope().root != "/proc")
+        return -1;
+    const int fd = static_cast<int>(::syscall(SYS_pidfd_open, game.pid, 0));
+    if (fd < 0)
+        return -1;
+    // The id may have been taken by another process between the scan and the open.
+    if (!IsRunning(game)) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+#else
+    (void)game;
+    return -1;
+#endif
 }

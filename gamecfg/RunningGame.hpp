@@ -29,6 +29,7 @@ struct TProcScope {
     std::string root = DefaultProcRoot();
     uid_t uid = ::getuid();
     std::function<bool(int pid)> consider; // null: every process
+    bool exitFds = true; // false: OpenExitFd refuses, as on a kernel without pidfd_open
 };
 
 // The scope every scan uses from now on; returns the one it replaces.
@@ -39,3 +40,8 @@ std::vector<TGameProcess> FindRunningGames();
 
 // False once the process has exited, zombies included, or its id belongs to another process.
 bool IsRunning(const TGameProcess& game);
+
+// A descriptor that becomes readable when the game exits (a pidfd, close-on-exec), for waiting
+// without polling; -1 when the kernel has none, the scope is not the real /proc, or the id no
+// longer belongs to this game. The caller closes it.
+int OpenExitFd(const TGameProcess& game);

@@ -3,10 +3,15 @@
 #include "ui/Reports.hpp"
 
 #include <algorithm>
+#include <cstdlib>
 #include <glibmm/main.h>
 #include <map>
+#include <set>
+#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <tuple>
+#include <unistd.h>
+#include <utility>
 
 namespace {
 
@@ -15,8 +20,10 @@ const std::string kQuestion =
     "Quit the game first, or save now and Marlix will save again right after the game has quit.";
 const std::string kQuitNote = " If you quit Marlix before the game, it will not save again.";
 
+// Only for what the kernel cannot wait on: a game without an exit descriptor, files without
+// inotify.
 constexpr unsigned kPollMs = 200;
-constexpr gint64 kQuietMicroseconds = 1000000;
+constexpr unsigned kQuietMs = 1000;
 
 // Enough of a file's status to see that anything wrote to it.
 struct TStamp {
@@ -39,12 +46,62 @@ TStamp StampOf(const std::string& path) {
     return {true, st.st_dev, st.st_ino, st.st_size, ns(st.st_mtim), ns(st.st_ctim)};
 }
 
+std::string DirOf(const std::string& path) {
+    const std::size_t slash = path.rfind('/');
+    return slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// A descriptor closed when its owner goes.
+class TFd {
+  public:
+    explicit TFd(int fd = -1) : fd_(fd) {}
+    TFd(TFd&& o) noexcept : fd_(std::exchange(o.fd_, -1)) {}
+    TFd& operator=(TFd&& o) noexcept {
+        std::swap(fd_, o.fd_);
+        return *this;
+    }
+    ~TFd() {
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
+    int get() const { return fd_; }
+
+  private:
+    int fd_;
+};
+
+// A game waited on through its exit descriptor; without one, the poll asks /proc.
+struct TGameWait {
+    TGameProcess game;
+    TFd exitFd;
+    sigc::connection exited;
+};
+
 struct TWatch {
-    std::vector<TGameProcess> games;          // seen running; dropped as each one exits
+    std::vector<TGameWait> games;             // seen running; dropped as each one exits
     std::map<std::string, std::string> names; // file -> the name to write into it again
-    std::map<std::string, TStamp> stamps;     // the files as the last poll saw them
-    gint64 quietSince = 0;                    // when they last changed; 0 while a game runs
-    sigc::connection timer;
+    std::map<std::string, TStamp> stamps;     // the files as last seen once every game had quit
+    bool quiet = false;                       // every game has quit: the quiet second counts
+    TFd inotify;                              // watches the files' folders
+    std::set<std::string> folders;            // watched so far
+    bool filesPolled = false;                 // a folder could not be watched
+    sigc::connection fileEvents, poll, quietTimer;
+
+    // Back to waiting for nothing, every source gone.
+    void Clear() {
+        for (TGameWait& g : games)
+            g.exited.disconnect();
+        games.clear();
+        names.clear();
+        stamps.clear();
+        quiet = false;
+        fileEvents.disconnect();
+        poll.disconnect();
+        quietTimer.disconnect();
+        inotify = TFd();
+        folders.clear();
+        filesPolled = false;
+    }
 };
 
 TWatch& Watch() {
@@ -58,32 +115,140 @@ void SaveAgain(const std::map<std::string, std::string>& names) {
         SaveNameAsking(path, name);
 }
 
+void Advance();
+
+bool GameExited(int pid, Glib::IOCondition) {
+    std::vector<TGameWait>& games = Watch().games;
+    games.erase(std::remove_if(games.begin(), games.end(),
+                               [pid](const TGameWait& g) { return g.game.pid == pid; }),
+                games.end());
+    Advance();
+    return false;
+}
+
+void AddGames(const std::vector<TGameProcess>& found) {
+    TWatch& w = Watch();
+    for (const TGameProcess& game : found) {
+        const auto same = [&](const TGameWait& g) {
+            return g.game.pid == game.pid && g.game.startTime == game.startTime;
+        };
+        if (std::any_of(w.games.begin(), w.games.end(), same))
+            continue;
+        TGameWait wait{game, TFd(OpenExitFd(game)), {}};
+        if (wait.exitFd.get() < 0 && !IsRunning(game))
+            continue;
+        if (wait.exitFd.get() >= 0)
+            wait.exited = Glib::signal_io().connect(sigc::bind<0>(&GameExited, game.pid),
+                                                    wait.exitFd.get(), Glib::IO_IN);
+        w.games.push_back(std::move(wait));
+    }
+}
+
+std::map<std::string, TStamp> StampsNow() {
+    std::map<std::string, TStamp> now;
+    for (const auto& entry : Watch().names)
+        now[entry.first] = StampOf(entry.first);
+    return now;
+}
+
+bool QuietSecondOver();
+
+void StartQuietSecond() {
+    TWatch& w = Watch();
+    w.stamps = StampsNow();
+    w.quietTimer.disconnect();
+    w.quietTimer = Glib::signal_timeout().connect(&QuietSecondOver, kQuietMs);
+}
+
+// Whatever wrote to a watched file starts the quiet second again.
+void FilesMayHaveChanged() {
+    TWatch& w = Watch();
+    if (w.quiet && StampsNow() != w.stamps)
+        StartQuietSecond();
+}
+
+bool FileEvents(Glib::IOCondition) {
+    alignas(inotify_event) char buffer[4096];
+    while (::read(Watch().inotify.get(), buffer, sizeof buffer) > 0) {
+    }
+    FilesMayHaveChanged();
+    return true;
+}
+
+void WatchFolder(const std::string& folder) {
+    TWatch& w = Watch();
+    if (w.folders.count(folder))
+        return;
+    if (w.inotify.get() < 0 && !w.filesPolled) {
+        w.inotify = TFd(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC));
+        if (w.inotify.get() >= 0)
+            w.fileEvents = Glib::signal_io().connect(&FileEvents, w.inotify.get(), Glib::IO_IN);
+    }
+    constexpr uint32_t kWrites = IN_MODIFY | IN_ATTRIB | IN_CLOSE_WRITE | IN_CREATE | IN_DELETE |
+                                 IN_MOVED_FROM | IN_MOVED_TO | IN_DELETE_SELF | IN_MOVE_SELF;
+    if (w.inotify.get() < 0 || ::inotify_add_watch(w.inotify.get(), folder.c_str(), kWrites) < 0)
+        w.filesPolled = true;
+    else
+        w.folders.insert(folder);
+}
+
+// Watches the folder of the path and, for a link, that of the file it leads to.
+void WatchFile(const std::string& path) {
+    WatchFolder(DirOf(path));
+    if (char* real = ::realpath(path.c_str(), nullptr)) {
+        WatchFolder(DirOf(real));
+        std::free(real);
+    }
+}
+
+bool Poll();
+
+// After any game left or a file changed: the quiet second starts once every game has quit; the
+// poll runs only while something cannot be waited on otherwise.
+void Advance() {
+    TWatch& w = Watch();
+    if (!w.games.empty()) {
+        w.quiet = false;
+        w.quietTimer.disconnect();
+    } else if (!w.quiet) {
+        w.quiet = true;
+        StartQuietSecond();
+    }
+    const bool gamesPolled = std::any_of(w.games.begin(), w.games.end(),
+                                         [](const TGameWait& g) { return g.exitFd.get() < 0; });
+    const bool needPoll = gamesPolled || (w.quiet && w.filesPolled);
+    if (needPoll && !w.poll.connected())
+        w.poll = Glib::signal_timeout().connect(&Poll, kPollMs);
+    else if (!needPoll)
+        w.poll.disconnect();
+}
+
 bool Poll() {
     TWatch& w = Watch();
-    w.games.erase(std::remove_if(w.games.begin(), w.games.end(),
-                                 [](const TGameProcess& g) { return !IsRunning(g); }),
-                  w.games.end());
-    if (!w.games.empty())
-        return true;
-    std::map<std::string, TStamp> now;
-    for (const auto& entry : w.names)
-        now[entry.first] = StampOf(entry.first);
-    const gint64 time = g_get_monotonic_time();
-    if (w.quietSince == 0 || now != w.stamps) {
-        w.stamps = std::move(now);
-        w.quietSince = time;
-        return true;
+    w.games.erase(
+        std::remove_if(w.games.begin(), w.games.end(),
+                       [](const TGameWait& g) { return g.exitFd.get() < 0 && !IsRunning(g.game); }),
+        w.games.end());
+    if (w.filesPolled)
+        FilesMayHaveChanged();
+    Advance();
+    return w.poll.connected();
+}
+
+bool QuietSecondOver() {
+    TWatch& w = Watch();
+    if (StampsNow() != w.stamps) { // a change whose event has not come in yet
+        StartQuietSecond();
+        return false;
     }
-    if (time - w.quietSince < kQuietMicroseconds)
-        return true;
     // The game may have been started again in the meantime.
-    w.games = FindRunningGames();
+    AddGames(FindRunningGames());
     if (!w.games.empty()) {
-        w.quietSince = 0;
-        return true;
+        Advance();
+        return false;
     }
     const std::map<std::string, std::string> names = std::move(w.names);
-    w = TWatch(); // returning false ends the timer
+    w.Clear();
     SaveAgain(names);
     return false;
 }
@@ -124,16 +289,14 @@ void SaveAgainAfterGame(const TSaveGuard& guard, const std::string& name) {
     }
     if (!changed)
         return;
-    for (const TGameProcess& game : guard.games) {
-        const auto same = [&](const TGameProcess& g) {
-            return g.pid == game.pid && g.startTime == game.startTime;
-        };
-        if (std::none_of(w.games.begin(), w.games.end(), same))
-            w.games.push_back(game);
-    }
-    w.quietSince = 0;
-    if (!w.timer.connected())
-        w.timer = Glib::signal_timeout().connect(&Poll, kPollMs);
+    for (const TSaveGuard::TFile& file : guard.before)
+        if (w.names.count(file.path))
+            WatchFile(file.path);
+    AddGames(guard.games);
+    // This save wrote the files: their quiet second starts afresh.
+    w.quiet = false;
+    w.quietTimer.disconnect();
+    Advance();
 }
 
 bool GameWatchActive() {
@@ -141,6 +304,5 @@ bool GameWatchActive() {
 }
 
 void DropGameWatch() {
-    Watch().timer.disconnect();
-    Watch() = TWatch();
+    Watch().Clear();
 }

@@ -1,7 +1,8 @@
 // Saving while OpenArena runs. The game rewrites its config file when it quits, so a save made
 // meanwhile is asked about first and, if the player goes ahead, made again once the game has quit
 // and its file has stayed unchanged for a second. The watch lives on the main loop and ends with
-// Marlix.
+// Marlix; it sleeps until the kernel reports the game's exit (a pidfd) or a write in the files'
+// folders (inotify), and polls only for what the kernel cannot report.
 #pragma once
 
 #include "common/uCommon.hpp"

@@ -1,12 +1,14 @@
 // Saving while the game runs: the question, Cancel, and the second save after a stand-in game
-// (a copy of /bin/sleep named openarena) has quit and its file has stayed unchanged for a second;
-// no question for a dedicated server or another user's game. Needs an X display, a temporary
-// folder and /bin/sleep; the other-user case needs root and setpriv.
+// (a copy of /bin/sleep named openarena) has quit and its file has stayed unchanged for a second,
+// waited for without waking the process (and by polling where no pidfd can be had); no question
+// for a dedicated server or another user's game. Needs an X display, a temporary folder and
+// /bin/sleep; the other-user case needs root and setpriv.
 #include "common/uCommon.hpp"
 #include "gamecfg/RunningGame.hpp"
 #include "tests/support/MessageRecorder.hpp"
 #include "tests/support/StandIn.hpp"
 #include "tests/support/TempDir.hpp"
+#include "tests/ui/CaseName.hpp"
 #include "tests/ui/UiTest.hpp"
 #include "ui/GameWatch.hpp"
 #include "ui/frmuMain.hpp"
@@ -29,6 +31,24 @@ const TRecordedBox kQuestion{
 const TRecordedBox kSaved{"Success", "OpenArena configuration file saved successfully.",
                           TMsgKind::Information};
 const std::string kGameLine = "seta name \"Old\"\n";
+
+// How long the main loop would sleep now, in ms; -1 for as long as nothing happens. Runs one
+// iteration without waiting.
+int LoopSleepMs() {
+    GMainContext* context = g_main_context_default();
+    while (g_main_context_iteration(context, false)) {
+    }
+    g_main_context_acquire(context);
+    gint priority = 0;
+    g_main_context_prepare(context, &priority);
+    GPollFD fds[64];
+    gint timeout = 0;
+    const gint n = g_main_context_query(context, priority, &timeout, fds, 64);
+    g_main_context_check(context, priority, fds, std::min(n, 64));
+    g_main_context_dispatch(context);
+    g_main_context_release(context);
+    return timeout;
+}
 
 // Runs the main loop until done() holds or timeoutMs have passed; false on timeout.
 bool RunUntil(const std::function<bool()>& done, int timeoutMs) {
@@ -59,13 +79,15 @@ class GameWatchTest : public ::testing::Test {
     }
 
     // The scan sees only the stand-ins of this test, whatever else runs on the machine.
-    void Consider(std::vector<const TStandIn*> standIns) {
-        SetProcScope({"/proc", ::getuid(), [standIns](int pid) {
+    void Consider(std::vector<const TStandIn*> standIns, bool exitFds = true) {
+        SetProcScope({"/proc", ::getuid(),
+                      [standIns](int pid) {
                           for (const TStandIn* s : standIns)
                               if (s->pid() == pid)
                                   return true;
                           return false;
-                      }});
+                      },
+                      exitFds});
     }
 
     TTempDir dir;
@@ -74,10 +96,22 @@ class GameWatchTest : public ::testing::Test {
     TProcScope previous = SetProcScope({});
 };
 
-TEST_F(GameWatchTest, SaveNowSavesAgainOnceTheGameHasQuitAndItsFileIsQuiet) {
+struct TWaitCase {
+    const char* what;
+    bool exitFds; // false: the game's exit is polled for, as on a kernel without pidfds
+};
+
+class GameWatchWaysTest : public GameWatchTest, public ::testing::WithParamInterface<TWaitCase> {};
+
+INSTANTIATE_TEST_SUITE_P(Ways, GameWatchWaysTest,
+                         ::testing::Values(TWaitCase{"kernel waits", true},
+                                           TWaitCase{"polled exit", false}),
+                         TCaseName());
+
+TEST_P(GameWatchWaysTest, SaveNowSavesAgainOnceTheGameHasQuitAndItsFileIsQuiet) {
     TStandIn game(dir.Path(), "openarena");
     ASSERT_NE(game.pid(), 0);
-    Consider({&game});
+    Consider({&game}, GetParam().exitFds);
     TMessageRecorder recorder;
     recorder.answers = {0};
     main->btnSaveCfg.clicked();
@@ -85,6 +119,11 @@ TEST_F(GameWatchTest, SaveNowSavesAgainOnceTheGameHasQuitAndItsFileIsQuiet) {
     EXPECT_EQ(recorder.boxes[0].buttons, (TStringList{"Save now", "Cancel"}));
     EXPECT_EQ(TTempDir::Read(cfg), "seta name \"^1New\"\n");
     EXPECT_TRUE(GameWatchActive());
+    const int sleepMs = LoopSleepMs();
+    if (GetParam().exitFds)
+        EXPECT_EQ(sleepMs, -1) << "the watch wakes the process while the game runs";
+    else
+        EXPECT_TRUE(sleepMs >= 0 && sleepMs <= 200) << sleepMs;
 
     // The game writes its file while it runs: nothing is saved again yet.
     dir.Write(".openarena/baseoa/q3config.cfg", kGameLine);
