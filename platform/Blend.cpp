@@ -74,20 +74,16 @@ struct TGammaTables {
 
 constexpr TGammaTables kTables;
 
-constexpr const TGammaTables& Tables() {
-    return kTables;
-}
-
-std::uint8_t MultiplyChannel(const TGammaTables& t, std::uint8_t a, std::uint8_t b) {
+std::uint8_t MultiplyChannel(std::uint8_t a, std::uint8_t b) {
     // 65535 * 65535 + 32767 still fits in 32 bits.
-    const std::uint32_t product = std::uint32_t{t.expand[a]} * t.expand[b];
-    return t.compress[(product + 32767) / 65535];
+    const std::uint32_t product = std::uint32_t{kTables.expand[a]} * kTables.expand[b];
+    return kTables.compress[(product + 32767) / 65535];
 }
 
-std::uint8_t MixChannel(const TGammaTables& t, std::uint32_t alpha, std::uint8_t over,
-                        std::uint8_t under) {
-    const std::uint32_t mixed = alpha * t.expand[over] + (255 - alpha) * t.expand[under];
-    return t.compress[(mixed + 127) / 255];
+std::uint8_t MixChannel(std::uint32_t alpha, std::uint8_t over, std::uint8_t under) {
+    const std::uint32_t mixed =
+        alpha * kTables.expand[over] + (255 - alpha) * kTables.expand[under];
+    return kTables.compress[(mixed + 127) / 255];
 }
 
 // Calls f(dstPixel, srcPixel) for every pixel where src, placed at (x, y), overlaps dst.
@@ -104,11 +100,11 @@ template <typename F> void ForOverlap(TImage& dst, const TImage& src, int x, int
 } // namespace
 
 std::uint16_t GammaExpand(std::uint8_t v) {
-    return Tables().expand[v];
+    return kTables.expand[v];
 }
 
 std::uint8_t GammaCompress(std::uint16_t e) {
-    return Tables().compress[e];
+    return kTables.compress[e];
 }
 
 void Fill(TImage& image, TBGRAPixel color) {
@@ -117,8 +113,7 @@ void Fill(TImage& image, TBGRAPixel color) {
 }
 
 void Multiply(TImage& dst, const TImage& src, int x, int y) {
-    const TGammaTables& t = Tables();
-    ForOverlap(dst, src, x, y, [&t](TBGRAPixel& d, const TBGRAPixel& s) {
+    ForOverlap(dst, src, x, y, [](TBGRAPixel& d, const TBGRAPixel& s) {
         // Glyph pixels are nearly all white or cleared; both have exact shortcuts, since
         // C(E(v)) == v and E(0) == 0.
         if (s.blue == 255 && s.green == 255 && s.red == 255) {
@@ -129,16 +124,15 @@ void Multiply(TImage& dst, const TImage& src, int x, int y) {
             d = s;
             return;
         }
-        d.blue = MultiplyChannel(t, d.blue, s.blue);
-        d.green = MultiplyChannel(t, d.green, s.green);
-        d.red = MultiplyChannel(t, d.red, s.red);
+        d.blue = MultiplyChannel(d.blue, s.blue);
+        d.green = MultiplyChannel(d.green, s.green);
+        d.red = MultiplyChannel(d.red, s.red);
         d.alpha = s.alpha;
     });
 }
 
 void LayOnto(TImage& dst, const TImage& src, int x, int y) {
-    const TGammaTables& t = Tables();
-    ForOverlap(dst, src, x, y, [&t](TBGRAPixel& d, const TBGRAPixel& s) {
+    ForOverlap(dst, src, x, y, [](TBGRAPixel& d, const TBGRAPixel& s) {
         if (s.alpha == 0)
             return;
         if (s.alpha == 255) {
@@ -147,8 +141,8 @@ void LayOnto(TImage& dst, const TImage& src, int x, int y) {
             d.red = s.red;
             return;
         }
-        d.blue = MixChannel(t, s.alpha, s.blue, d.blue);
-        d.green = MixChannel(t, s.alpha, s.green, d.green);
-        d.red = MixChannel(t, s.alpha, s.red, d.red);
+        d.blue = MixChannel(s.alpha, s.blue, d.blue);
+        d.green = MixChannel(s.alpha, s.green, d.green);
+        d.red = MixChannel(s.alpha, s.red, d.red);
     });
 }
