@@ -13,6 +13,13 @@
 
 namespace {
 
+// How long a save waits for another save into the same folder to end. A save holds the lock only
+// while it copies and renames, which even for a large file takes well under a second.
+constexpr int kLockWaitMs = 5000;
+
+TSaveResult SaveLocked(const std::string& path, const std::string& target,
+                       const std::string& folder, const std::string& name, bool createMissing);
+
 TSaveResult Result(TSaveStatus status, const std::string& path) {
     TSaveResult result;
     result.status = status;
@@ -92,11 +99,12 @@ int RenameNoReplace(const std::string& from, const std::string& to) {
 
 // A player who has never started the game has no config file yet: the name line alone, made
 // where the path names a file in an existing folder and the user agrees, is enough for the game.
-// Written as a save writes, through newPath, with the mode the game gives a new file. It never
+// Written as a save writes, through temp.new, with the mode the game gives a new file. It never
 // replaces a file: one that appeared while the question was open (the game started meanwhile)
 // is saved into as any existing config is.
-TSaveResult Create(const std::string& path, const std::string& target, const std::string& newPath,
+TSaveResult Create(const std::string& path, const std::string& target, const std::string& folder,
                    const std::string& name) {
+    const std::string newPath = folder + "temp.new";
     int out = -1;
     if (CreateFresh(newPath, 0666, out) != 0)
         return Result(TSaveStatus::CannotOpen, path);
@@ -111,7 +119,7 @@ TSaveResult Create(const std::string& path, const std::string& target, const std
     if (err) {
         ::unlink(newPath.c_str());
         if (err == EEXIST)
-            return SaveNameToConfig(path, name, true);
+            return SaveLocked(path, target, folder, name, true);
         return Result(TSaveStatus::WriteFailed, path);
     }
     FsyncParentDir(target);
@@ -137,17 +145,12 @@ bool NameFitsConfigLine(const std::string& name, std::string* why) {
     return false;
 }
 
-TSaveResult SaveNameToConfig(const std::string& path, const std::string& name,
-                             bool createMissing) {
-    TSaveResult refused = Result(TSaveStatus::NameRefused, path);
-    if (!NameFitsConfigLine(name, &refused.why))
-        return refused;
+namespace {
 
-    // A link is rewritten through: the file it names is replaced, and the link stays a link.
-    std::string target;
-    if (ResolveSymlinks(path, target) != 0)
-        target = path; // opening it then fails with the link error
-    const std::string folder = IncludeTrailingSeparator(DirectoryPart(target));
+// The save itself, with the folder's lock held. target is path with its links followed, folder
+// the folder prefix of target.
+TSaveResult SaveLocked(const std::string& path, const std::string& target,
+                       const std::string& folder, const std::string& name, bool createMissing) {
     const std::string newPath = folder + "temp.new";
 
     // The old file is opened first, so a file that cannot be read leaves no temp.new behind.
@@ -156,7 +159,7 @@ TSaveResult SaveNameToConfig(const std::string& path, const std::string& name,
     struct stat old;
     const int openErr = OpenOldFile(target, in, old);
     if (openErr == ENOENT && IsFolder(DirectoryPart(target)))
-        return createMissing ? Create(path, target, newPath, name)
+        return createMissing ? Create(path, target, folder, name)
                              : Result(TSaveStatus::Missing, path);
     if (openErr != 0 || CreateFresh(newPath, 0600, out) != 0) {
         if (in >= 0)
@@ -186,18 +189,40 @@ TSaveResult SaveNameToConfig(const std::string& path, const std::string& name,
         return Result(TSaveStatus::FinishFailed, path);
     }
 
-    // The backup is a second name for the old file, made before the new one takes the path, so a
-    // crash at any point leaves the path naming a complete file. The old backup goes only when
-    // the new one replaces it. Its outcome is not reported: the save goes on without one.
+    // The path names a complete file at every moment, and the old file becomes the backup only
+    // once the new one has the path. Whether a backup could be made is not reported: the save
+    // goes on without one.
     const std::string backupPath = folder + "/" + FileNamePart(target) + ".bak";
-    ReplaceBackup(target, backupPath);
-
-    if (::rename(newPath.c_str(), target.c_str()) != 0) {
+    if (RenameKeepingBackup(newPath, target, backupPath) != 0) {
         ::unlink(newPath.c_str());
         TSaveResult failed = Result(TSaveStatus::RenameFailed, path);
         failed.backupPath = backupPath;
         return failed;
     }
-    FsyncParentDir(target);
     return Result(TSaveStatus::Saved, path);
+}
+
+} // namespace
+
+TSaveResult SaveNameToConfig(const std::string& path, const std::string& name,
+                             bool createMissing) {
+    TSaveResult refused = Result(TSaveStatus::NameRefused, path);
+    if (!NameFitsConfigLine(name, &refused.why))
+        return refused;
+
+    // A link is rewritten through: the file it names is replaced, and the link stays a link.
+    std::string target;
+    if (ResolveSymlinks(path, target) != 0)
+        target = path; // opening it then fails with the link error
+    const std::string folder = IncludeTrailingSeparator(DirectoryPart(target));
+
+    // Every save into a folder holds its lock from the first look at the file to the last
+    // rename, so that two saves, from any processes, never share temp.new and the backup's
+    // temporary name: the second waits for the first and then copies the file the first wrote.
+    // A folder that cannot be locked (unreadable, or on a file system without locks) is saved
+    // into unguarded.
+    TFolderLock lock;
+    if (lock.Acquire(folder, kLockWaitMs) == EWOULDBLOCK)
+        return Result(TSaveStatus::Busy, path);
+    return SaveLocked(path, target, folder, name, createMissing);
 }

@@ -28,6 +28,7 @@ enum class TSaveStatus {
     CloseFailed,  // the old file could not be closed
     FinishFailed, // the new file could not be flushed, synced or closed
     RenameFailed, // the new file could not take the path; the old one stays, copied to backupPath
+    Busy,         // another save into the same folder, by any process, went on for too long
 };
 
 struct TSaveResult {
@@ -45,6 +46,7 @@ struct TSaveResult {
 // is followed: the file it names is rewritten and keeps its permission bits and, where the
 // process may, its owner. A missing file in an existing folder gives Missing, unless
 // createMissing: then it is created with the name line alone. Whatever fails, the file is as it
-// was and no temp.new is left.
+// was and no temp.new is left. A save that another one into the same folder is making (in this
+// process or another) waits for it to end first, and gives Busy when it does not end in time.
 TSaveResult SaveNameToConfig(const std::string& path, const std::string& name,
                              bool createMissing = false);

@@ -1,10 +1,13 @@
 #include "platform/FileOps.hpp"
 
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -138,20 +141,60 @@ int ResolveSymlinks(const std::string& path, std::string& target) {
     return ELOOP;
 }
 
-int ReplaceBackup(const std::string& from, const std::string& backup) {
-    const std::string temp = backup + ".new";
-    if (::unlink(temp.c_str()) != 0 && errno != ENOENT)
-        return errno;
-    int err = ::link(from.c_str(), temp.c_str()) == 0 ? 0 : CopyFileTo(from, temp);
-    if (!err && ::rename(temp.c_str(), backup.c_str()) != 0)
-        err = errno;
-    // A rename between two links to one file does nothing, which happens when the last save was
-    // killed after its backup was made: temp then has to go here.
-    ::unlink(temp.c_str());
-    if (err)
+int RenameKeepingBackup(const std::string& newFile, const std::string& target,
+                        const std::string& backup) {
+    const std::string staged = backup + ".new";
+    bool haveStaged = ::unlink(staged.c_str()) == 0 || errno == ENOENT;
+    if (haveStaged)
+        haveStaged = ::link(target.c_str(), staged.c_str()) == 0 || CopyFileTo(target, staged) == 0;
+    if (::rename(newFile.c_str(), target.c_str()) != 0) {
+        const int err = errno;
+        // The old file stays in place; its copy, not a second name for it, is the backup, so a
+        // later write into the config in place leaves the backup as it is.
+        ::unlink(staged.c_str());
+        if (CopyFileTo(target, staged) == 0 && ::rename(staged.c_str(), backup.c_str()) == 0)
+            FsyncParentDir(backup);
+        ::unlink(staged.c_str());
         return err;
-    FsyncParentDir(backup);
+    }
+    // A rename between two names of one file does nothing, which happens when a save was killed
+    // before its backup's rename and the backup was a second name of the config then: the staged
+    // name has to go here.
+    if (haveStaged)
+        (void)::rename(staged.c_str(), backup.c_str());
+    ::unlink(staged.c_str());
+    FsyncParentDir(target);
+    if (SystemFolderOf(backup) != SystemFolderOf(target))
+        FsyncParentDir(backup);
     return 0;
+}
+
+TFolderLock::~TFolderLock() {
+    if (fd_ >= 0)
+        CloseFd(fd_);
+}
+
+int TFolderLock::Acquire(const std::string& folder, int waitMs) {
+    if (fd_ >= 0)
+        return 0;
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return errno;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(waitMs);
+    for (;;) {
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+            fd_ = fd;
+            return 0;
+        }
+        const int err = errno;
+        if (err == EINTR)
+            continue;
+        if (err != EWOULDBLOCK || std::chrono::steady_clock::now() >= deadline) {
+            CloseFd(fd);
+            return err;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
 }
 
 int ListFolder(const std::string& dir, std::vector<std::string>& names) {

@@ -24,11 +24,35 @@ int CreateFresh(const std::string& path, mode_t mode, int& fd);
 // path itself when it is no link. Fails with ELOOP on a cycle.
 int ResolveSymlinks(const std::string& path, std::string& target);
 
-// Makes backup name the content of from, replacing the file there only in the last step: from is
-// hard-linked, or when linking fails for any reason copied, to backup + ".new" (an old file or
-// link of that name is removed first, never followed), which is then renamed over backup. On any
-// failure the old backup is left as it was and no backup + ".new" remains.
-int ReplaceBackup(const std::string& from, const std::string& backup);
+// Renames newFile over target and keeps target's previous content at backup, so that target
+// always names a complete file and, afterwards, never the same file as backup: target is
+// hard-linked (or, when linking fails for any reason, copied) to backup + ".new" (an old file or
+// link of that name removed first, never followed), newFile renamed over target, and only then
+// backup + ".new" renamed over backup. A backup that cannot be made is no error; the older one
+// then stays. The result is the rename over target's: when it fails, target is untouched and
+// backup receives a copy of it (a file of its own), where one can be made. No backup + ".new"
+// remains either way; newFile is the caller's to remove.
+int RenameKeepingBackup(const std::string& newFile, const std::string& target,
+                        const std::string& backup);
+
+// An advisory lock on a folder, for every process that saves into it through fixed temporary
+// names there: held, no other holder can share those names. The kernel drops it when the holder
+// ends, however it ends, and it leaves no file behind. Released on destruction.
+class TFolderLock {
+  public:
+    TFolderLock() = default;
+    ~TFolderLock();
+    TFolderLock(const TFolderLock&) = delete;
+    TFolderLock& operator=(const TFolderLock&) = delete;
+
+    // Takes the lock, waiting up to waitMs for another holder to let it go. 0 once held;
+    // EWOULDBLOCK when another holder kept it for the whole wait; other errors when the folder
+    // cannot be opened or its file system has no locks.
+    int Acquire(const std::string& folder, int waitMs);
+
+  private:
+    int fd_ = -1;
+};
 
 // The entry names of a folder in the order the system lists them, "." and ".." left out.
 int ListFolder(const std::string& dir, std::vector<std::string>& names);

@@ -64,6 +64,10 @@ void ReportSaveFailure(const TSaveResult& result) {
         ShowSaveError("The new OA config file could not be closed for: " + path + ". " +
                       "No changes were made.");
         return;
+    case TSaveStatus::Busy:
+        ShowSaveError("Another save into the folder of " + path +
+                      " is still under way. Try again in a moment. No changes were made.");
+        return;
     case TSaveStatus::RenameFailed:
         ShowSaveError("Could not set the new file for: " + path +
                       " as OA config file. The old file was preserved as: " + result.backupPath);

@@ -2,13 +2,17 @@
 // Needs a temporary folder and mkfifo; the permission case is skipped as root (root ignores modes).
 #include "common/uCommon.hpp"
 #include "gamecfg/ConfigRewrite.hpp"
+#include "platform/FileOps.hpp"
 #include "ui/Reports.hpp"
 #include "tests/support/MessageRecorder.hpp"
 #include "tests/support/TempDir.hpp"
 
+#include <chrono>
 #include <gtest/gtest.h>
+#include <memory>
 #include <string>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -277,6 +281,34 @@ TEST_F(SaveNameToConfigTest, FolderAtTheBackupPathIsLeftAndTheSaveGoesOn) {
     EXPECT_EQ(TTempDir::Read(Config()), "seta name \"^1New\"\n");
     EXPECT_EQ(TTempDir::Read(dir / "baseoa/q3config.cfg.bak/inside"), "kept");
     EXPECT_TRUE(boxes.boxes.empty());
+}
+
+// Another save into the folder, from any process, holds the folder's lock (here one held by this
+// test): a save waits for it to end, and says so when it does not end within a few seconds.
+TEST_F(SaveNameToConfigTest, ASaveWaitsForAnotherSaveIntoTheFolder) {
+    for (bool released : {true, false}) {
+        SCOPED_TRACE(released ? "released after 200 ms" : "held throughout");
+        Put("seta name \"Old\"\n");
+        boxes.boxes.clear();
+        auto other = std::make_unique<TFolderLock>();
+        ASSERT_EQ(other->Acquire(dir / "baseoa", 0), 0);
+        std::thread release([&] {
+            if (!released)
+                return;
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+            other.reset();
+        });
+        const bool saved = Save(Config());
+        release.join();
+        other.reset();
+        EXPECT_EQ(saved, released);
+        EXPECT_EQ(TTempDir::Read(Config()), released ? "seta name \"^1New\"\n" : "seta name \"Old\"\n");
+        const std::vector<TRecordedBox> busy = {
+            Error("Another save into the folder of " + Config() +
+                  " is still under way. Try again in a moment. No changes were made.")};
+        EXPECT_EQ(boxes.boxes, released ? std::vector<TRecordedBox>() : busy);
+        EXPECT_FALSE(Exists(TempNew()));
+    }
 }
 
 TEST_F(SaveNameToConfigTest, PathsLongerThan255BytesWork) {

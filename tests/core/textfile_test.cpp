@@ -5,6 +5,7 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <memory>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -104,28 +105,61 @@ TEST(FileOps, CreateFreshReplacesALinkInsteadOfFollowingIt) {
     EXPECT_TRUE(S_ISREG(st.st_mode));
 }
 
-TEST(FileOps, ReplaceBackupReplacesTheOldBackupOnlyByItsRename) {
+bool SameFile(const std::string& a, const std::string& b) {
+    struct stat sa, sb;
+    return ::stat(a.c_str(), &sa) == 0 && ::stat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev &&
+           sa.st_ino == sb.st_ino;
+}
+
+// The old backup is replaced only by the last rename, a link at the staged name is not followed,
+// and the config and the backup end as two files, also after a killed save had left them one.
+TEST(FileOps, RenameKeepingBackupLeavesTheConfigAndItsBackupTwoFiles) {
+    const struct {
+        const char* what;
+        bool backupLinkedToTarget; // what a save killed before its last rename could leave
+        bool newFileMissing;       // the rename over the target fails
+    } cases[] = {
+        {"a save", false, false},
+        {"after a killed save", true, false},
+        {"the rename fails", false, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TTempDir dir;
+        const std::string target = dir.Write("a", "content");
+        const std::string backup = dir / "a.bak";
+        if (c.backupLinkedToTarget)
+            ASSERT_EQ(::link(target.c_str(), backup.c_str()), 0);
+        else
+            dir.Write("a.bak", "older");
+        const std::string newFile = c.newFileMissing ? dir / "missing" : dir.Write("new", "new");
+        const std::string victim = dir.Write("victim", "keep");
+        ASSERT_EQ(::symlink(victim.c_str(), (backup + ".new").c_str()), 0);
+
+        EXPECT_EQ(RenameKeepingBackup(newFile, target, backup), c.newFileMissing ? ENOENT : 0);
+        EXPECT_EQ(TTempDir::Read(target), c.newFileMissing ? "content" : "new");
+        EXPECT_EQ(TTempDir::Read(backup), "content");
+        EXPECT_FALSE(SameFile(target, backup));
+        EXPECT_EQ(TTempDir::Read(victim), "keep");
+        struct stat st;
+        EXPECT_NE(::lstat((backup + ".new").c_str(), &st), 0);
+    }
+}
+
+TEST(FileOps, FolderLockHasOneHolderAtATime) {
     TTempDir dir;
-    const std::string from = dir.Write("a", "content");
-    const std::string backup = dir.Write("a.bak", "older");
-    const std::string victim = dir.Write("victim", "keep");
-    ASSERT_EQ(::symlink(victim.c_str(), (backup + ".new").c_str()), 0);
-    EXPECT_EQ(ReplaceBackup(from, backup), 0);
-    EXPECT_EQ(TTempDir::Read(backup), "content");
-    EXPECT_EQ(TTempDir::Read(from), "content");
-    EXPECT_EQ(TTempDir::Read(victim), "keep");
-    struct stat st;
-    EXPECT_NE(::lstat((backup + ".new").c_str(), &st), 0);
-
-    // Already a link to the same file: the rename does nothing, the temporary name still goes.
-    EXPECT_EQ(ReplaceBackup(backup, backup), 0);
-    EXPECT_EQ(TTempDir::Read(backup), "content");
-    EXPECT_NE(::lstat((backup + ".new").c_str(), &st), 0);
-
-    // Nothing to back up: the old backup stays and no temporary file is left.
-    EXPECT_EQ(ReplaceBackup(dir / "missing", backup), ENOENT);
-    EXPECT_EQ(TTempDir::Read(backup), "content");
-    EXPECT_NE(::lstat((backup + ".new").c_str(), &st), 0);
+    ASSERT_EQ(::mkdir((dir / "cfg").c_str(), 0755), 0);
+    ASSERT_EQ(::symlink("cfg", (dir / "link").c_str()), 0);
+    auto first = std::make_unique<TFolderLock>();
+    ASSERT_EQ(first->Acquire(dir / "cfg", 0), 0);
+    TFolderLock second;
+    EXPECT_EQ(second.Acquire(dir / "link/", 50), EWOULDBLOCK) << "the same folder through a link";
+    TFolderLock other;
+    EXPECT_EQ(other.Acquire(dir.Path(), 0), 0);
+    TFolderLock none;
+    EXPECT_EQ(none.Acquire(dir / "missing", 0), ENOENT);
+    first.reset();
+    EXPECT_EQ(second.Acquire(dir / "link/", 0), 0);
 }
 
 TEST(FileOps, ReplaceFileContentsKeepsModeAndLink) {

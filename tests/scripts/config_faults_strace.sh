@@ -46,8 +46,8 @@ RENAMES=rename,renameat,renameat2
 inject "no space at the first write" write error=ENOSPC:when=1 1 old "$CANNOT_WRITE" previous
 inject "I/O error at the second write, mid-copy" write error=EIO:when=2 1 old "$CANNOT_WRITE"
 inject "fsync of the new file fails" fsync,fdatasync error=EIO:when=1 1 old "$CANNOT_CLOSE" previous
-inject "final rename fails" $RENAMES error=EXDEV:when=2 1 old "$CANNOT_SET" old
-inject "the backup's rename fails" $RENAMES error=EXDEV:when=1 0 new "" previous
+inject "final rename fails" $RENAMES error=EXDEV:when=1 1 old "$CANNOT_SET" old
+inject "the backup's rename fails" $RENAMES error=EXDEV:when=2 0 new "" previous
 inject "no hard links on this file system" link,linkat error=EPERM 0 new "" old
 inject "no space for the backup's hard link" link,linkat error=ENOSPC 0 new "" old
 inject "I/O error at the backup's hard link" link,linkat error=EIO 0 new "" old
@@ -66,7 +66,7 @@ else
 fi
 
 # A kill at every file-changing call: the config must be the complete old or new file at each,
-# and the next save must succeed and leave no temp.new.
+# never the same file as its backup, and the next save must succeed and leave no temp.new.
 CALLS=openat,write,fsync,fdatasync,close,unlink,unlinkat,link,linkat,rename,renameat,renameat2,fchmod,fchown
 dir=$WORK/kill
 fresh_config "$dir"
@@ -80,6 +80,9 @@ for call in ${CALLS//,/ }; do
         CASE="killed at $call #$n" CASE_OK=1
         [ "$RC" = 137 ] || [ "$RC" = 0 ] || fail "exit status $RC"
         check_content "$dir/q3config.cfg" either
+        # One file under both names would let the game's next write in place change the backup.
+        [ "$(stat -c %d:%i "$dir/q3config.cfg")" != "$(stat -c %d:%i "$dir/q3config.cfg.bak")" ] ||
+            fail "the config and its backup are one file"
         if [ "$CASE_OK" = 1 ]; then
             OUT=
             run_save "$dir/q3config.cfg"
