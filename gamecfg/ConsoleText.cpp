@@ -65,6 +65,7 @@ bool TBasicCommandSplitter<TBytes>::Next(std::string& text, std::string& tail) {
 
 template class TBasicCommandSplitter<TLineReader>;
 template class TBasicCommandSplitter<TStringBytes>;
+template class TBasicCommandSplitter<TByteSource>;
 
 std::vector<TToken> Tokenize(const std::string& command) {
     std::vector<TToken> tokens;

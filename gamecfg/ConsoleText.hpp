@@ -27,7 +27,15 @@ class TStringBytes {
     std::size_t pos_ = 0;
 };
 
-// Splits the bytes of TBytes (TLineReader or TStringBytes) into commands.
+// Bytes from a source that may grow while it is read, such as the game's command buffer.
+class TByteSource {
+  public:
+    virtual ~TByteSource() = default;
+    virtual int PeekByte() = 0;
+    virtual int GetByte() = 0;
+};
+
+// Splits the bytes of TBytes (TLineReader, TStringBytes or TByteSource) into commands.
 template <class TBytes> class TBasicCommandSplitter {
   public:
     explicit TBasicCommandSplitter(TBytes& bytes) : bytes_(bytes) {}
@@ -59,6 +67,7 @@ template <class TBytes> class TBasicCommandSplitter {
 using TCommandSplitter = TBasicCommandSplitter<TLineReader>;
 extern template class TBasicCommandSplitter<TLineReader>;
 extern template class TBasicCommandSplitter<TStringBytes>;
+extern template class TBasicCommandSplitter<TByteSource>;
 
 // One token of a command and the bytes [begin, end) of the command it came from, quotes included.
 struct TToken {
