@@ -49,12 +49,17 @@ bool ConfigFileExists(const std::string& path) {
     return !path.empty() && ::stat(path.c_str(), &st) == 0;
 }
 
+// Only a stored path that has gone was selected before; with none stored (a first start) the
+// default is taken without a word.
 TConfigCheck CheckConfigFile() {
     TConfigCheck check = TConfigCheck::Found;
     if (!ConfigFileExists(OAConfigFile)) {
+        const bool stored = !OAConfigFile.empty();
         OAConfigFile = DefaultConfigPath();
-        check = ConfigFileExists(OAConfigFile) ? TConfigCheck::DefaultChosen
-                                               : TConfigCheck::NoneFound;
+        if (!ConfigFileExists(OAConfigFile))
+            check = TConfigCheck::NoneFound;
+        else
+            check = stored ? TConfigCheck::DefaultChosen : TConfigCheck::DefaultTaken;
     }
     ScanMods();
     return check;

@@ -14,6 +14,7 @@ bool ConfigFileExists(const std::string& path);
 enum class TConfigCheck {
     Found,         // OAConfigFile names an existing entry
     DefaultChosen, // it did not; DefaultConfigPath, which exists, took its place
+    DefaultTaken,  // no path was stored (a first start); DefaultConfigPath, which exists, is it
     NoneFound,     // it did not, and DefaultConfigPath, which took its place, does not exist either
 };
 

@@ -66,14 +66,14 @@ TServerName ServerShownName(const std::string& name) {
     if (visible.find_first_not_of(' ') == std::string::npos) {
         const bool codes = visible.size() != shown.size();
         const bool blank = name.find(' ') != std::string::npos;
-        const std::string alone = codes && blank ? "blanks and colour codes alone are no name"
-                                  : codes        ? "colour codes alone are no name"
-                                                 : "blanks alone are no name";
+        const std::string alone = codes && blank ? "only blanks and colour codes"
+                                  : codes        ? "only colour codes"
+                                                 : "only blanks";
         return {Nameless, cut ? cutWhy + ", " + alone : alone};
     }
     std::vector<std::string> why;
     if (dots)
-        why.push_back("letters above 127 show as dots");
+        why.push_back("characters above 127 show as dots");
     if (leading)
         why.push_back("blanks at the start are dropped");
     if (runs)

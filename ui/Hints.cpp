@@ -3,12 +3,12 @@
 #include "common/PathRules.hpp"
 #include "common/uCommon.hpp"
 #include "gamecfg/GamePaths.hpp"
-#include "widgets/Hints.hpp"
 #include "ui/frmuAbout.hpp"
 #include "ui/frmuCfg.hpp"
 #include "ui/frmuFav.hpp"
 #include "ui/frmuMain.hpp"
 #include "ui/frmuModSelect.hpp"
+#include "widgets/Hints.hpp"
 
 #include <memory>
 #include <unistd.h>
@@ -56,13 +56,13 @@ void SetUpHints(TfrmMain& w) {
     SetHint(w.btnAbout, "About Marlix");
     SetHint(w.btnName, "Choose the game config file to write, and where the settings live");
     SetHint(w.btnQuit, [] { return "Close Marlix and write its settings to " + IniPath; });
-    SetHint(w.btnAddToFav, "Add the name to the favourites");
-    SetHint(w.btnFav, "Pick a name from the favourites");
+    SetHint(w.btnAddToFav, "Add the name to the favorites");
+    SetHint(w.btnFav, "Pick a name from the favorites");
 }
 
 void SetUpHints(TfrmFav& w) {
     SetHint(w.btnSelect, "Make the highlighted name the player name (Enter, or a double click)");
-    SetHint(w.btnRemove, "Remove the highlighted name from the favourites");
+    SetHint(w.btnRemove, "Remove the highlighted name from the favorites");
     SetHint(w.btnCancel, "Close without changing the name (Escape)");
 }
 

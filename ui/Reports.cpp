@@ -107,6 +107,7 @@ void ReportBatch(const TBatchResult& result) {
 void ReportConfigCheck(TConfigCheck check) {
     switch (check) {
     case TConfigCheck::Found:
+    case TConfigCheck::DefaultTaken: // nothing was selected before
         return;
     case TConfigCheck::DefaultChosen:
         ShowMessageBox("Warning",

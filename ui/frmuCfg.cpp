@@ -11,6 +11,21 @@
 
 TfrmCfg* frmCfg = nullptr;
 
+namespace {
+
+// What a switch of places does. At exit this run's settings are copied to the settings file of
+// the other place only when that file does not exist yet; one that does is what the next start
+// reads.
+std::string SwitchNote() {
+    const bool startedLocal = IniPath == LocalDir + "marlix.ini";
+    const std::string other = (startedLocal ? PerUserDir() : LocalDir) + "marlix.ini";
+    return ConfigFileExists(other)
+               ? "Applies at the next start, which reads the marlix.ini already there."
+               : "Applies at the next start; this run's settings are copied there at exit.";
+}
+
+} // namespace
+
 TfrmCfg::TfrmCfg()
     : TForm("frmCfg", "Configuration", 494, 161, TBorder::Resizable),
       lblOACfgFile("OA Configuration File"), btnBrowse("..."),
@@ -76,9 +91,7 @@ void TfrmCfg::FormShow() {
     const std::string unavailable = LocalConfigUnavailable();
     cbLocalCfg.set_sensitive(unavailable.empty());
     const std::string note =
-        unavailable.empty()
-            ? "A change applies at the next start; this run's settings go to the new place too."
-            : "Not available: " + unavailable + ".";
+        unavailable.empty() ? SwitchNote() : "Not available: " + unavailable + ".";
     lblLocalCfgNote.set_text(note);
     cbLocalCfg.set_tooltip_text(note);
 }

@@ -3,11 +3,12 @@
 #include "common/uCommon.hpp"
 #include "names/Glyphs.hpp"
 #include "platform/IniFile.hpp"
-#include "widgets/Art.hpp"
 #include "ui/Hints.hpp"
 #include "ui/NamePlate.hpp"
+#include "widgets/Art.hpp"
 
 #include <charconv>
+#include <gdk/gdkkeysyms.h>
 #include <gtkmm/stock.h>
 #include <set>
 #include <string>
@@ -66,6 +67,8 @@ TfrmFav::TfrmFav()
     SetDefaultButton(btnSelect);
     SetCancelButton(btnCancel);
     SetUpHints(*this);
+    AddShortcut(GDK_Delete, Gdk::ModifierType(0), [this] { btnRemoveClick(); });
+    AddShortcut(GDK_KP_Delete, Gdk::ModifierType(0), [this] { btnRemoveClick(); });
     // A double click on a name picks it, as Select does.
     sgNames.View().signal_row_activated().connect(
         [this](const Gtk::TreeModel::Path&, Gtk::TreeViewColumn*) { btnSelectClick(); });
@@ -82,6 +85,11 @@ TfrmFav::TfrmFav()
 TfrmFav::~TfrmFav() {
     if (frmFav == this)
         frmFav = nullptr;
+}
+
+// The list has the focus, so the arrow keys, Enter and Delete act on it at once.
+void TfrmFav::FormShow() {
+    sgNames.View().grab_focus();
 }
 
 void TfrmFav::FormCreate() {

@@ -30,6 +30,7 @@ class TfrmFav : public TForm {
 
   protected:
     void FormCreate() override;
+    void FormShow() override;
 };
 
 // The one window of this kind while it exists; built when first wanted, taking over the list

@@ -3,8 +3,6 @@
 #include "common/uCommon.hpp"
 #include "names/Glyphs.hpp"
 #include "names/ServerName.hpp"
-#include "widgets/Art.hpp"
-#include "widgets/ByteText.hpp"
 #include "ui/Dialogs.hpp"
 #include "ui/GameWatch.hpp"
 #include "ui/Hints.hpp"
@@ -14,9 +12,14 @@
 #include "ui/frmuCfg.hpp"
 #include "ui/frmuFav.hpp"
 #include "ui/frmuModSelect.hpp"
+#include "widgets/Art.hpp"
+#include "widgets/ByteText.hpp"
 
 #include <algorithm>
 #include <cstdint>
+#include <gtkmm/imagemenuitem.h>
+#include <gtkmm/menu.h>
+#include <gtkmm/separatormenuitem.h>
 #include <gtkmm/stock.h>
 #include <optional>
 #include <utility>
@@ -50,6 +53,41 @@ constexpr int kButtonFont = 16;
 // line until the name changes.
 std::optional<std::pair<std::string, std::size_t>> LastRemoval;
 
+// Why the map's character of this code cannot go into a name, or null when it can: the edit box
+// cannot hold a zero byte, and the game's config file ends its line at NUL, CR and LF.
+const char* NotInsertable(int code) {
+    switch (code) {
+    case 0:
+        return "Code 0 is not inserted: it would cut the name's line in the config file short.";
+    case '\n':
+        return "Code 10 is not inserted: it is a line break and would split the name's line in the "
+               "config file.";
+    case '\r':
+        return "Code 13 is not inserted: it is a line break and would split the name's line in the "
+               "config file.";
+    default:
+        return nullptr;
+    }
+}
+
+// Undo and Redo head the name box's menu, for the mouse as Ctrl+Z and Ctrl+Shift+Z are for the
+// keyboard. The menu is the entry's own and destroys its items when it goes.
+void AddUndoItems(Gtk::Menu& menu, TEdit& box) {
+    auto* separator = Gtk::manage(new Gtk::SeparatorMenuItem());
+    separator->show();
+    menu.prepend(*separator);
+    const std::pair<Gtk::StockID, bool> items[] = {{Gtk::Stock::REDO, box.CanRedo()},
+                                                   {Gtk::Stock::UNDO, box.CanUndo()}};
+    for (const auto& [stock, possible] : items) {
+        auto* item = Gtk::manage(new Gtk::ImageMenuItem(stock));
+        const bool undo = stock == Gtk::Stock::UNDO;
+        item->signal_activate().connect([&box, undo] { undo ? box.Undo() : box.Redo(); });
+        item->set_sensitive(possible);
+        item->show();
+        menu.prepend(*item);
+    }
+}
+
 } // namespace
 
 TfrmMain::TfrmMain()
@@ -73,6 +111,9 @@ TfrmMain::TfrmMain()
     Place(edName, 8, 32, 424, 24);
     edName.OnChange = [this] { edNameChange(); };
     edName.signal_populate_popup().connect(sigc::mem_fun(*this, &TfrmMain::edNamePopulatePopup));
+    // The input method and Unicode control character submenus insert nothing a name can use.
+    g_object_set(gtk_widget_get_settings(GTK_WIDGET(edName.gobj())), "gtk-show-input-method-menu",
+                 FALSE, "gtk-show-unicode-menu", FALSE, nullptr);
 
     for (int n = 0; n < 9; ++n) {
         const TSwatch& s = kSwatches[n];
@@ -149,6 +190,7 @@ TfrmMain::~TfrmMain() {
 
 void TfrmMain::edNameChange() {
     PlayerName = edName.Text();
+    statusNote_.clear();
     if (LastRemoval && LastRemoval->first != PlayerName)
         LastRemoval.reset();
     shpPrv.Invalidate();
@@ -174,8 +216,11 @@ void TfrmMain::shpCharsMouseUp(int button, int x, int y) {
 }
 
 void TfrmMain::InsertChar(int code) {
-    // The zero byte cannot live in the edit box, and CR or LF would split the game's config line.
-    if (code < 0 || code == 0 || code == '\n' || code == '\r') {
+    if (code < 0)
+        return;
+    if (const char* why = NotInsertable(code)) {
+        statusNote_ = why;
+        RefreshStatus();
         return;
     }
     InsertAtCursor(std::string(1, static_cast<char>(code)));
@@ -226,7 +271,7 @@ void TfrmMain::btnAddToFavClick() {
         return;
     }
     if (HighlightFavorite(PlayerName)) {
-        ShowMessageBox("Favorites", PlayerName + " is already in your favourites.",
+        ShowMessageBox("Favorites", PlayerName + " is already in your favorites.",
                        TMsgKind::Information);
         return;
     }
@@ -237,6 +282,8 @@ void TfrmMain::btnAddToFavClick() {
 void TfrmMain::btnFavClick() {
     FavWindow().ShowModal();
     edName.SetText(PlayerName);
+    edName.grab_focus();
+    edName.SetCaret(PlayerName.size());
 }
 
 void TfrmMain::RefreshPreview() {
@@ -247,12 +294,14 @@ void TfrmMain::RefreshStatus() {
     std::optional<std::size_t> saved;
     if (LastRemoval && LastRemoval->first == PlayerName)
         saved = LastRemoval->second;
-    const std::string line = BytesToDisplay(NameStatusLine(PlayerName, saved));
+    const std::string line =
+        statusNote_.empty() ? BytesToDisplay(NameStatusLine(PlayerName, saved)) : statusNote_;
     stStatus.set_text(line);
     stStatus.set_tooltip_text(line); // the whole line when it is too long to show
 }
 
 void TfrmMain::edNamePopulatePopup(Gtk::Menu* menu) {
+    AddUndoItems(*menu, edName);
     AddNameTools(*menu, edName, [this](const TToolEdit& edit) { ApplyNameTool(edit); });
 }
 
@@ -265,8 +314,12 @@ void TfrmMain::ApplyNameTool(const TToolEdit& edit) {
     RefreshStatus(); // also when the text stayed as it was
 }
 
+// The box takes the focus back from the button or the map that changed it, so typing and Ctrl+Z
+// go on where the change was.
 void TfrmMain::ClearName() {
     edName.SetText("");
+    edName.grab_focus();
+    edName.SetCaret(0);
 }
 
 void TfrmMain::InsertAtCursor(const std::string& s) {
@@ -274,6 +327,7 @@ void TfrmMain::InsertAtCursor(const std::string& s) {
     const std::size_t at = std::min(edName.SelStart(), text.size());
     text.insert(at, s);
     edName.SetText(text);
+    edName.grab_focus(); // selects the whole text, so the caret is placed after it
     edName.SetCaret(at + s.size());
 }
 

@@ -74,9 +74,17 @@ class TfrmMain : public TForm {
     bool shpCharsKeyDown(unsigned keyval, unsigned modifiers);
     // Frames the cell under the map's cursor while the map is the window's focus.
     void DrawCharCursor(TImage& canvas);
+    int CharCursor() const { return charCursor_; }
 
   protected:
     void FormShow() override;
+
+  private:
+    // The map cell the keys act on, as its code: row * 16 + column. It starts on code 1, the
+    // first a name can hold.
+    int charCursor_ = 1;
+    // Told on the status line in place of the name's size until the name changes.
+    std::string statusNote_;
 };
 
 // The main window while it exists; created first at start-up.

@@ -6,16 +6,16 @@
 
 namespace {
 
-// The map cell the keys act on, as its code: row * 16 + column.
-int CharCursor = 0;
-
-constexpr int kCell = 16, kColumns = 16, kRows = 8;
+constexpr int kCell = 16, kColumns = 16, kRows = 8, kLastCode = kColumns * kRows - 1;
 const TBGRAPixel kCursorColour{0, 255, 255, 255}; // yellow, apart from the white glyphs
 
 } // namespace
 
 void TfrmMain::SetUpKeyboard() {
     AddShortcut(GDK_s, Gdk::CONTROL_MASK, [this] { btnSaveCfg.clicked(); });
+    // Undo and redo reach the name box from every control of the window.
+    AddShortcut(GDK_z, Gdk::CONTROL_MASK, [this] { edName.Undo(); });
+    AddShortcut(GDK_z, Gdk::CONTROL_MASK | Gdk::SHIFT_MASK, [this] { edName.Redo(); });
     for (int n = 0; n <= 8; ++n) {
         AddShortcut(GDK_0 + n, Gdk::CONTROL_MASK, [this, n] { InsertColorCode(n); });
         AddShortcut(GDK_KP_0 + n, Gdk::CONTROL_MASK, [this, n] { InsertColorCode(n); });
@@ -29,18 +29,36 @@ void TfrmMain::SetUpKeyboard() {
     };
 }
 
+// Left and Right run on through the row ends, as text does; Home and End go to the ends of the
+// row, with Ctrl to the first and last code.
 bool TfrmMain::shpCharsKeyDown(unsigned keyval, unsigned modifiers) {
+    if (modifiers == GDK_CONTROL_MASK && (keyval == GDK_Home || keyval == GDK_KP_Home ||
+                                          keyval == GDK_End || keyval == GDK_KP_End)) {
+        charCursor_ = keyval == GDK_Home || keyval == GDK_KP_Home ? 0 : kLastCode;
+        shpChars.Invalidate();
+        return true;
+    }
     if (modifiers != 0)
         return false;
-    int column = CharCursor % kColumns, row = CharCursor / kColumns;
+    int column = charCursor_ % kColumns, row = charCursor_ / kColumns;
     switch (keyval) {
     case GDK_Left:
     case GDK_KP_Left:
-        column = std::max(column - 1, 0);
+        if (charCursor_ > 0)
+            column = (charCursor_ - 1) % kColumns, row = (charCursor_ - 1) / kColumns;
         break;
     case GDK_Right:
     case GDK_KP_Right:
-        column = std::min(column + 1, kColumns - 1);
+        if (charCursor_ < kLastCode)
+            column = (charCursor_ + 1) % kColumns, row = (charCursor_ + 1) / kColumns;
+        break;
+    case GDK_Home:
+    case GDK_KP_Home:
+        column = 0;
+        break;
+    case GDK_End:
+    case GDK_KP_End:
+        column = kColumns - 1;
         break;
     case GDK_Up:
     case GDK_KP_Up:
@@ -54,12 +72,14 @@ bool TfrmMain::shpCharsKeyDown(unsigned keyval, unsigned modifiers) {
     case GDK_KP_Enter:
     case GDK_space:
     case GDK_KP_Space:
-        InsertChar(CharCursor);
+        // The map keeps the focus, so that the keys go on walking it.
+        InsertChar(charCursor_);
+        shpChars.grab_focus();
         return true;
     default:
         return false;
     }
-    CharCursor = row * kColumns + column;
+    charCursor_ = row * kColumns + column;
     shpChars.Invalidate();
     return true;
 }
@@ -67,7 +87,7 @@ bool TfrmMain::shpCharsKeyDown(unsigned keyval, unsigned modifiers) {
 void TfrmMain::DrawCharCursor(TImage& canvas) {
     if (!shpChars.is_focus())
         return;
-    const int left = CharCursor % kColumns * kCell, top = CharCursor / kColumns * kCell;
+    const int left = charCursor_ % kColumns * kCell, top = charCursor_ / kColumns * kCell;
     for (int i = 0; i < kCell; ++i) {
         for (const auto& [x, y] : {std::pair{left + i, top}, std::pair{left + i, top + kCell - 1},
                                    std::pair{left, top + i}, std::pair{left + kCell - 1, top + i}})

@@ -27,6 +27,8 @@ class TEdit : public Gtk::Entry {
 
     void Undo();
     void Redo();
+    bool CanUndo() const { return history_.CanUndo(); }
+    bool CanRedo() const { return history_.CanRedo(); }
     // Forgets what could be undone or redone: the text now is where undoing stops.
     void ClearUndo();
 

@@ -145,12 +145,58 @@ Gtk::Window* ModalParent() {
     return mainForm && mainForm->get_mapped() ? mainForm : nullptr;
 }
 
+namespace {
+
+// GTK centres a dialog's frame on its parent's client area, which puts it one title bar too low
+// under a window manager. This centres frame on frame for a dialog whose client area has the given
+// size, taking its decorations to be the parent's (one window manager decorates both alike), and
+// keeps it on screen.
+void CentreOnParentFrame(Gtk::Window& dialog, Gtk::Window& parent, int width, int height) {
+    const Glib::RefPtr<Gdk::Window> outer = parent.get_window();
+    Gdk::Rectangle frame;
+    outer->get_frame_extents(frame);
+    int clientWidth = 0, clientHeight = 0;
+    outer->get_size(clientWidth, clientHeight);
+    width += std::max(frame.get_width() - clientWidth, 0);
+    height += std::max(frame.get_height() - clientHeight, 0);
+    const Glib::RefPtr<Gdk::Screen> screen = parent.get_screen();
+    const int x = frame.get_x() + (frame.get_width() - width) / 2;
+    const int y = frame.get_y() + (frame.get_height() - height) / 2;
+    dialog.set_position(Gtk::WIN_POS_NONE);
+    dialog.move(std::max(0, std::min(x, screen->get_width() - width)),
+                std::max(0, std::min(y, screen->get_height() - height)));
+}
+
+// Some dialogs (the file chooser) settle their size only when they are mapped; once mapped, the
+// dialog is centred again at its real size, which changes nothing for one whose size was known.
+gboolean CentreAgainWhenMapped(GtkWidget* widget, GdkEvent*, gpointer) {
+    g_signal_handlers_disconnect_by_func(widget, reinterpret_cast<gpointer>(CentreAgainWhenMapped),
+                                         nullptr);
+    GtkWindow* parent = gtk_window_get_transient_for(GTK_WINDOW(widget));
+    if (parent && gtk_widget_get_mapped(GTK_WIDGET(parent))) {
+        int width = 0, height = 0;
+        gdk_drawable_get_size(GDK_DRAWABLE(widget->window), &width, &height);
+        CentreOnParentFrame(*Glib::wrap(GTK_WINDOW(widget)), *Glib::wrap(parent), width, height);
+    }
+    return FALSE;
+}
+
+} // namespace
+
 void AttachDialog(Gtk::Window& dialog, Gtk::Window* parent) {
     dialog.set_type_hint(Gdk::WINDOW_TYPE_HINT_DIALOG);
     const bool onParent = parent && parent->get_mapped();
     if (onParent) {
         dialog.set_transient_for(*parent);
-        dialog.set_position(Gtk::WIN_POS_CENTER_ON_PARENT);
+        const Gtk::Requisition wanted = dialog.size_request();
+        int width = -1, height = -1;
+        dialog.get_default_size(width, height);
+        CentreOnParentFrame(dialog, *parent, std::max(width, wanted.width),
+                            std::max(height, wanted.height));
+        GtkWidget* widget = GTK_WIDGET(dialog.gobj());
+        g_signal_handlers_disconnect_by_func(
+            widget, reinterpret_cast<gpointer>(CentreAgainWhenMapped), nullptr);
+        g_signal_connect(widget, "map-event", G_CALLBACK(CentreAgainWhenMapped), nullptr);
     } else {
         dialog.unset_transient_for();
         dialog.set_position(Gtk::WIN_POS_CENTER);

@@ -39,13 +39,15 @@ int PresentMessageBox(const std::string& caption, const std::string& text, TMsgK
     // Without this the accessibility bus names the box after its icon kind, not its caption.
     box.get_accessible()->set_name(BytesToDisplay(caption));
     Gtk::Window* parent = ModalParent();
-    AttachDialog(box, parent);
+    // The first answer is the affirmative one; it goes on the right, as GNOME puts it. The
+    // buttons are in place before the box is centred, since they decide its size.
     const int last = buttons.empty() ? 0 : static_cast<int>(buttons.size()) - 1;
-    for (std::size_t i = 0; i < buttons.size(); ++i)
+    for (std::size_t i = buttons.size(); i-- > 0;)
         box.add_button(BytesToDisplay(buttons[i]), static_cast<int>(i));
     if (buttons.empty())
         box.add_button("OK", 0);
     box.set_default_response(0);
+    AttachDialog(box, parent);
     box.present();
     const int answer = box.run();
     box.hide();

@@ -175,6 +175,8 @@ TEST_F(CheckConfigFileTest, KeepsAnExistingFileQuietly) {
     EXPECT_EQ(ModList, TStringList{"mod"});
 }
 
+// A first start has no stored path: nothing was selected before, so taking the default needs no
+// word; a stored path that has gone is told.
 TEST_F(CheckConfigFileTest, FallsBackToTheDefaultWithTheRightWarning) {
     const std::string def = dir / ".openarena/baseoa/q3config.cfg";
     for (const std::string& configured : {std::string(), dir / "gone/q3config.cfg"}) {
@@ -192,13 +194,14 @@ TEST_F(CheckConfigFileTest, FallsBackToTheDefaultWithTheRightWarning) {
         EXPECT_EQ(OAConfigFile, def);
         EXPECT_EQ(ModList, TStringList{"baseoa"});
 
-        const std::vector<TRecordedBox> expected = {
-            {"Warning", "No OA config file found.", TMsgKind::Warning},
-            {"Warning",
-             "The previously selected OpenArena config file was not found, so default one was "
-             "selected.",
-             TMsgKind::Warning},
-        };
+        std::vector<TRecordedBox> expected = {
+            {"Warning", "No OA config file found.", TMsgKind::Warning}};
+        if (!configured.empty())
+            expected.push_back(
+                {"Warning",
+                 "The previously selected OpenArena config file was not found, so default one "
+                 "was selected.",
+                 TMsgKind::Warning});
         EXPECT_EQ(boxes.boxes, expected);
     }
 }

@@ -29,22 +29,21 @@ TEST(ServerName, StatusLineSaysWhatServersShowAndWhy) {
         // Refused characters win over every other change.
         {"caf\xC3\xA9;" + std::string(40, 'x'),
          "46 of 35 bytes    Servers show: Nameless (\";\" is not allowed)"},
-        {"caf\xC3\xA9", "5 of 35 bytes    Servers show: caf.. (letters above 127 show as dots)"},
-        {"\xE9t\xE9", "3 of 35 bytes    Servers show: .t. (letters above 127 show as dots)"},
+        {"caf\xC3\xA9", "5 of 35 bytes    Servers show: caf.. (characters above 127 show as dots)"},
+        {"\xE9t\xE9", "3 of 35 bytes    Servers show: .t. (characters above 127 show as dots)"},
         {"\x7F\x01x", "3 of 35 bytes"},
         {"", "0 of 35 bytes    Servers show: Nameless (the name is empty)"},
-        {"^1^2", "4 of 35 bytes    Servers show: Nameless (colour codes alone are no name)"},
+        {"^1^2", "4 of 35 bytes    Servers show: Nameless (only colour codes)"},
         {std::string(34, 'x') + "\xC3\xA9",
          "36 of 35 bytes    Servers show: " + std::string(34, 'x') +
-             ". (letters above 127 show as dots, cut at 35 bytes)"},
+             ". (characters above 127 show as dots, cut at 35 bytes)"},
         // Blanks, as OpenArena 0.8.8's server treats them.
         {"  Bob", "5 of 35 bytes    Servers show: Bob (blanks at the start are dropped)"},
         {" ^1 Bob", "7 of 35 bytes    Servers show: ^1 Bob (blanks at the start are dropped)"},
         {"Bob   \t\t", "8 of 35 bytes"},
         {"a    ^1    b", "12 of 35 bytes    Servers show: a   ^1   b (at most 3 blanks in a row)"},
-        {"   ", "3 of 35 bytes    Servers show: Nameless (blanks alone are no name)"},
-        {"^1 ^2",
-         "5 of 35 bytes    Servers show: Nameless (blanks and colour codes alone are no name)"},
+        {"   ", "3 of 35 bytes    Servers show: Nameless (only blanks)"},
+        {"^1 ^2", "5 of 35 bytes    Servers show: Nameless (only blanks and colour codes)"},
         // The cut counts what is left after the blanks.
         {"   " + std::string(34, 'x'), "37 of 35 bytes    Servers show: " + std::string(34, 'x') +
                                            " (blanks at the start are dropped)"},
@@ -52,8 +51,8 @@ TEST(ServerName, StatusLineSaysWhatServersShowAndWhy) {
                                                std::string(31, 'b') +
                                                " (at most 3 blanks in a row, cut at 35 bytes)"},
         {"^1   ^2   ^3   ^4   ^5   ^6   ^7   Late",
-         "39 of 35 bytes    Servers show: Nameless (cut at 35 bytes, blanks and colour codes "
-         "alone are no name)"},
+         "39 of 35 bytes    Servers show: Nameless (cut at 35 bytes, only blanks and colour "
+         "codes)"},
         // A lone "^" left at the end by the cut is seen as it stands.
         {"^1^2^3^4^5^6^7^8^1^2^3^4^5^6^7^8^1^2",
          "36 of 35 bytes    Servers show: ^1^2^3^4^5^6^7^8^1^2^3^4^5^6^7^8^1^ (cut at 35 bytes)"},

@@ -36,7 +36,6 @@ def binds_are_kept(build_dir):
         original = s.read(FIXTURE) + BINDS
         cfg = s.write_home(".openarena/baseoa/q3config.cfg", original)
         s.start()
-        s.click(s.find(s.wait_alert("Warning"), "push button", "OK"))
         main = s.wait_frame("Marlix")
         save_and_confirm(s, main, "^2Kept")
         close_success(s)

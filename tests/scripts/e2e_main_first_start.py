@@ -1,5 +1,5 @@
 #!/usr/bin/python3
-"""First start as a player sees it: the warning, the game's own name in the box with its size on
+"""First start as a player sees it: no box, the game's own name in the box with its size on
 the status line, a typed name saved to the game's config with its .bak, and the settings written
 at close; and "player" in the box when the game's config holds no name. Needs Xvfb, D-Bus, at-spi2,
 pyatspi and xdotool (skips without them); argument: the build folder."""
@@ -19,15 +19,10 @@ def first_start(build_dir):
         cfg = s.write_home(".openarena/baseoa/q3config.cfg", original)
         s.start()
 
-        # No settings yet, so the configured file is empty and the default one is taken.
-        warning = s.wait_alert("Warning")
-        assert s.shown_frames() == [], "the main window is up before the warning"
-        text = s.alert_text(warning)
-        assert "The previously selected OpenArena config file was not found, so default one " \
-               "was selected." in text, text
-        s.click(s.find(warning, "push button", "OK"))
-
+        # No settings yet, so nothing was selected before: the default is taken without a box.
         main = s.wait_frame("Marlix")
+        alerts = [t.name for t in s.application() if t is not None and t.getRoleName() == "alert"]
+        assert alerts == [], alerts
         name = s.find(main, "text", "Name")
         e2e.poll("the game's name in the box", lambda: s.text_of(name) == "UnnamedPlayer")
         s.find(main, "label", "13 of 35 bytes")
@@ -62,7 +57,6 @@ def first_start_without_a_name(build_dir):
     with e2e.Session(build_dir) as s:
         s.write_home(".openarena/baseoa/q3config.cfg", b"seta sensitivity 5\n")
         s.start()
-        s.click(s.find(s.wait_alert("Warning"), "push button", "OK"))
         main = s.wait_frame("Marlix")
         name = s.find(main, "text", "Name")
         e2e.poll("player in the box", lambda: s.text_of(name) == "player")

@@ -32,7 +32,8 @@ def check_dialog(s, caption, opener_caption, wm, click_main=True):
     x, y, w, h = s.geometry(wid)
     ox, oy, ow, oh = s.geometry(opener)
     centre, opener_centre = (x + w // 2, y + h // 2), (ox + ow // 2, oy + oh // 2)
-    assert all(abs(a - b) <= 30 for a, b in zip(centre, opener_centre)), \
+    # Frame on frame: the two have the same decorations, so the client areas share a centre.
+    assert all(abs(a - b) <= 3 for a, b in zip(centre, opener_centre)), \
         (what, "not centred on its opener", centre, opener_centre)
     if not wm:
         return wid

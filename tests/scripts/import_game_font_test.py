@@ -249,10 +249,24 @@ class ImportGameFont(unittest.TestCase):
         self.assertEqual(result.returncode, 0, result.stderr)
         self.out = os.path.join(home, ".marlix", "chars")
         self.assertIn(self.out, result.stdout)
+        self.assertIn("The installed marlix command and its menu entry use them", result.stdout)
         self.expect_glyphs(font())
         self.assertEqual(os.listdir(os.path.join(checkout, "chars")), ["65.png"])
         with open(os.path.join(checkout, "chars", "65.png"), "rb") as f:
             self.assertEqual(f.read(), b"committed")
+
+    def test_it_says_which_start_uses_the_glyphs_it_wrote(self):
+        path = pk3(os.path.join(self.dir, "font.pk3"), {MEMBER: tga(font())})
+        cases = [
+            (os.path.join(self.dir, "out", "chars"),
+             "A Marlix started from %s uses them" % os.path.join(self.dir, "out")),
+            (os.path.join(self.dir, "glyphs"), "rename this folder chars"),
+        ]
+        for self.out, said in cases:
+            result = self.run_tool(path)
+            self.assertEqual(result.returncode, 0, result.stderr)
+            self.assertIn("to " + self.out + "\n", result.stdout)
+            self.assertIn(said, result.stdout)
 
     def test_links_at_the_output_names_are_replaced_not_written_through(self):
         os.makedirs(self.out)

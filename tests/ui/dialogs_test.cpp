@@ -1,10 +1,6 @@
 // Dialogs and message boxes belong to the window that opens them, and the keys that close or
 // confirm each dialog. Needs an X display and a temporary folder.
 #include "common/uCommon.hpp"
-#include "widgets/Buttons.hpp"
-#include "widgets/Edit.hpp"
-#include "widgets/Form.hpp"
-#include "widgets/MessageBox.hpp"
 #include "support/MessageRecorder.hpp"
 #include "support/TempDir.hpp"
 #include "ui/UiTest.hpp"
@@ -12,7 +8,12 @@
 #include "ui/frmuCfg.hpp"
 #include "ui/frmuFav.hpp"
 #include "ui/frmuModSelect.hpp"
+#include "widgets/Buttons.hpp"
+#include "widgets/Edit.hpp"
+#include "widgets/Form.hpp"
+#include "widgets/MessageBox.hpp"
 
+#include <algorithm>
 #include <fstream>
 #include <glibmm/main.h>
 #include <gtkmm/messagedialog.h>
@@ -110,6 +111,33 @@ TEST(DialogTest, ModalFormsAndMessageBoxesAreDialogsOfTheirOpener) {
     EXPECT_EQ(alone->transientFor, nullptr);
     EXPECT_FALSE(alone->skipTaskbar);
     EXPECT_EQ(alone->x, (dialog.get_screen()->get_width() - 100) / 2);
+}
+
+// The first answer is the affirmative one: it stands on the right, with the focus, and Enter
+// gives it.
+TEST(DialogTest, AQuestionPutsItsAffirmativeButtonOnTheRight) {
+    UITEST_NEED_DISPLAY();
+    std::vector<std::pair<int, std::string>> shown; // x, caption
+    bool focused = false;
+    Glib::signal_idle().connect_once([&] {
+        uitest::Drain();
+        for (Gtk::Window* top : Gtk::Window::list_toplevels())
+            if (auto* box = dynamic_cast<Gtk::MessageDialog*>(top)) {
+                for (Gtk::Widget* child : box->get_action_area()->get_children())
+                    if (auto* button = dynamic_cast<Gtk::Button*>(child)) {
+                        shown.emplace_back(button->get_allocation().get_x(), button->get_label());
+                        focused =
+                            focused || (button->is_focus() && button->get_label() == "Save now");
+                    }
+                uitest::SendKey(*box, GDK_Return);
+            }
+    });
+    EXPECT_EQ(PresentMessageBox("Caption", "Text", TMsgKind::Warning, {"Save now", "Cancel"}), 0);
+    std::sort(shown.begin(), shown.end());
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_EQ(shown[0].second, "Cancel");
+    EXPECT_EQ(shown[1].second, "Save now");
+    EXPECT_TRUE(focused);
 }
 
 TEST(DialogTest, EnterClicksTheDefaultButtonUnlessAnotherPushButtonHasTheFocus) {

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <glibmm/main.h>
 #include <gtest/gtest.h>
@@ -190,14 +191,27 @@ TEST_F(CfgWindow, ApplyLocalConfigMakesTheMarkerMatchTheTick) {
     }
 }
 
-TEST_F(CfgWindow, TheWindowSaysWhenTheLocalSettingsChoiceTakesEffect) {
-    ShowModalAnd([&] {
-        EXPECT_TRUE(window->cbLocalCfg.is_sensitive());
-        const std::string note = window->lblLocalCfgNote.get_text();
-        EXPECT_NE(note.find("next start"), std::string::npos) << note;
-        EXPECT_EQ(window->cbLocalCfg.get_tooltip_text(), note);
-        window->btnCancel.clicked();
-    });
+// At exit the settings are copied to the other place only when it has no settings file yet.
+TEST_F(CfgWindow, TheWindowSaysWhenTheLocalSettingsChoiceTakesEffectAndWhatIsCopied) {
+    IniPath = game.Path() + "/marlix.ini"; // started with the per-user settings
+    const struct {
+        bool otherExists;
+        const char* note;
+    } cases[] = {
+        {false, "Applies at the next start; this run's settings are copied there at exit."},
+        {true, "Applies at the next start, which reads the marlix.ini already there."},
+    };
+    for (const auto& c : cases) {
+        if (c.otherExists)
+            std::ofstream(work / "marlix.ini") << "[General]\n";
+        ShowModalAnd([&] {
+            EXPECT_TRUE(window->cbLocalCfg.is_sensitive());
+            EXPECT_EQ(window->lblLocalCfgNote.get_text(), c.note);
+            EXPECT_EQ(window->cbLocalCfg.get_tooltip_text(), c.note);
+            window->btnCancel.clicked();
+        });
+    }
+    IniPath.clear();
 }
 
 // The window disables the box where the choice cannot be made (an install tree, a folder that

@@ -3,12 +3,12 @@
 // file. Needs an X display (./test runs ctest under Xvfb) and a temporary folder.
 #include "common/uCommon.hpp"
 #include "platform/IniFile.hpp"
-#include "widgets/ByteText.hpp"
 #include "tests/support/MessageRecorder.hpp"
 #include "tests/support/Pixels.hpp"
 #include "tests/support/TempDir.hpp"
 #include "tests/ui/UiTest.hpp"
 #include "ui/frmuFav.hpp"
+#include "widgets/ByteText.hpp"
 
 #include <algorithm>
 #include <gdk/gdkkeysyms.h>
@@ -287,6 +287,26 @@ TEST_F(FavWindow, CancelKeepsRemovalsAndTheStateLastsBetweenShowings) {
         window->btnSelect.clicked();
     }));
     EXPECT_EQ(PlayerName, "B");
+}
+
+// The list has the focus as the window opens, so Delete removes the highlighted name at once.
+TEST_F(FavWindow, TheListHasTheFocusAndDeleteRemovesTheHighlightedName) {
+    for (const char* name : {"A", "B", "C", "D"})
+        AddFavorite(name);
+    UserSelects(2);
+    bool listFocused = false;
+    EXPECT_TRUE(uitest::LoopEnds(
+        *window, [this] { window->ShowModal(); },
+        [&] {
+            uitest::Drain();
+            listFocused = window->sgNames.View().is_focus();
+            uitest::SendKey(*window, GDK_Delete);
+            uitest::SendKey(*window, GDK_KP_Delete);
+            window->btnCancel.clicked();
+        }));
+    EXPECT_TRUE(listFocused);
+    EXPECT_EQ(Names(), (std::vector<std::string>{"A", "C"}));
+    EXPECT_EQ(window->sgNames.Row(), 2);
 }
 
 TEST_F(FavWindow, NamesKeepTheirBytes) {

@@ -17,6 +17,7 @@
 #include "ui/frmuMain.hpp"
 #include "ui/frmuModSelect.hpp"
 
+#include <algorithm>
 #include <fstream>
 #include <glibmm/main.h>
 #include <gtkmm/main.h>
@@ -255,7 +256,7 @@ TEST_F(MainWindowTest, StatusLineFollowsTheNameAsItIsTyped) {
     window->edName.SetText("\x01"
                            "caf\xE9");
     EXPECT_EQ(window->stStatus.get_text(),
-              "5 of 35 bytes    Servers show: \u259Bcaf. (letters above 127 show as dots)");
+              "5 of 35 bytes    Servers show: \u259Bcaf. (characters above 127 show as dots)");
     window->ClearName();
     EXPECT_EQ(window->stStatus.get_text(),
               "0 of 35 bytes    Servers show: Nameless (the name is empty)");
@@ -487,6 +488,8 @@ TEST_F(MainWindowTest, FavouritesWindowClosingPutsPlayerNameInTheBox) {
     WhenShown(FavWindow(), [] { PlayerName = "chosen"; });
     window->btnFav.clicked();
     EXPECT_EQ(window->edName.Text(), "chosen");
+    EXPECT_TRUE(window->edName.is_focus());
+    EXPECT_EQ(window->edName.SelStart(), 6u) << "the caret after the name";
 }
 
 TEST_F(MainWindowTest, EscapeAndQuitEndTheEventLoop) {
@@ -542,7 +545,7 @@ TEST_F(MainWindowTest, AddingAFavouriteTwiceKeepsOneRowAndHighlightsIt) {
         PlayerName = "^1Red";
         window->btnAddToFav.clicked();
         EXPECT_EQ(recorder.boxes,
-                  (std::vector<TRecordedBox>{{"Favorites", "^1Red is already in your favourites.",
+                  (std::vector<TRecordedBox>{{"Favorites", "^1Red is already in your favorites.",
                                               TMsgKind::Information}}));
         EXPECT_EQ(frmFav != nullptr, builtFirst);
         TfrmFav& fav = FavWindow();
@@ -611,6 +614,49 @@ struct TBoxMenu {
         ADD_FAILURE() << "no menu item " << caption;
     }
 };
+
+// Undo and Redo head the menu, and GTK's input method and control character submenus, which
+// insert nothing a name can use, are gone.
+TEST_F(MainWindowTest, TheBoxMenuUndoesAndRedoesAndHasNoInputMethodItems) {
+    window->edName.SetText("one");
+    window->edName.SetText("two");
+    ShowWindow();
+    // The menu as GTK builds it for a right click (Shift+F10), its own items included.
+    gboolean handled = FALSE;
+    g_signal_emit_by_name(window->edName.gobj(), "popup-menu", &handled);
+    for (int i = 0; i < 100 && !GTK_ENTRY(window->edName.gobj())->popup_menu; ++i)
+        Drain();
+    GtkWidget* popup = GTK_ENTRY(window->edName.gobj())->popup_menu;
+    ASSERT_NE(popup, nullptr);
+    Gtk::Menu& menu = *Glib::wrap(GTK_MENU(popup));
+    std::vector<std::string> captions;
+    const auto activate = [&](const std::string& caption) {
+        for (Gtk::Widget* child : menu.get_children()) {
+            auto* item = dynamic_cast<Gtk::MenuItem*>(child);
+            auto* label = item ? dynamic_cast<Gtk::Label*>(item->get_child()) : nullptr;
+            if (label && label->get_text() == caption)
+                item->activate();
+        }
+    };
+    for (Gtk::Widget* child : menu.get_children()) {
+        auto* item = dynamic_cast<Gtk::MenuItem*>(child);
+        auto* label = item ? dynamic_cast<Gtk::Label*>(item->get_child()) : nullptr;
+        if (label)
+            captions.push_back(label->get_text());
+    }
+    ASSERT_GE(captions.size(), 2u);
+    EXPECT_EQ(captions[0], "Undo");
+    EXPECT_EQ(captions[1], "Redo");
+    for (const char* gone : {"Input Methods", "Insert Unicode Control Character"})
+        EXPECT_EQ(std::count(captions.begin(), captions.end(), gone), 0) << gone;
+    EXPECT_FALSE(std::find(captions.begin(), captions.end(), "Cut") == captions.end())
+        << "GTK's own items are there";
+    activate("Undo");
+    EXPECT_EQ(window->edName.Text(), "one");
+    menu.popdown();
+    TBoxMenu(window->edName).Activate("Redo");
+    EXPECT_EQ(window->edName.Text(), "two");
+}
 
 TEST_F(MainWindowTest, ColourLettersInTurnFromTheBoxMenuColoursTheSelection) {
     window->edName.SetText("^4Rocket");

@@ -9,6 +9,7 @@
 #include "ui/CaseName.hpp"
 #include "ui/UiTest.hpp"
 
+#include <functional>
 #include <optional>
 
 namespace {
@@ -38,13 +39,8 @@ class MainKeys : public ::testing::Test {
             Key(gdk_unicode_to_keyval(static_cast<unsigned char>(c)));
     }
 
-    // Walks the map's cursor to its first cell, whatever cell it is on.
-    void CursorHome() {
-        for (int i = 0; i < 16; ++i) {
-            Key(GDK_Up);
-            Key(GDK_Left);
-        }
-    }
+    // Puts the map's cursor on its first cell, whatever cell it is on.
+    void CursorHome() { Key(GDK_Home, GDK_CONTROL_MASK); }
 
     std::string Name() { return main->edName.Text(); }
 
@@ -136,9 +132,8 @@ TEST_F(MainKeys, TheCharacterMapTakesTheFocusLastAndInsertsWhatItsCursorIsOn) {
     Key(GDK_Tab, GDK_SHIFT_MASK); // backwards from the first control: the map, the last
     ASSERT_TRUE(main->shpChars.is_focus());
     CursorHome();
-    // Code 65, A: column 1 of row 4; the cursor stops at the edges.
-    for (guint k : {GDK_Down, GDK_Down, GDK_Down, GDK_Down, GDK_Right, GDK_Left, GDK_Left, GDK_Left,
-                    GDK_Right})
+    // Code 65, A: column 1 of row 4.
+    for (guint k : {GDK_Down, GDK_Down, GDK_Down, GDK_Down, GDK_Right})
         Key(k);
     Key(GDK_Return);
     Key(GDK_Right);
@@ -156,12 +151,113 @@ TEST_F(MainKeys, TheCharacterMapTakesTheFocusLastAndInsertsWhatItsCursorIsOn) {
     Key(GDK_Left);
     Key(GDK_Return);
     EXPECT_EQ(Name(), "AB\x02");
+    EXPECT_EQ(main->edName.SelStart(), 3u) << "the caret stays after the last insertion";
     EXPECT_TRUE(main->shpChars.is_focus()) << "inserting leaves the focus on the map";
     // Escape still quits from the map.
     bool quit = false;
     main->signal_hide().connect([&] { quit = true; });
     Key(GDK_Escape);
     EXPECT_TRUE(quit);
+}
+
+TEST_F(MainKeys, TheMapsCursorStartsOnCodeOneAndWrapsAtTheRowEnds) {
+    main->shpChars.grab_focus();
+    EXPECT_EQ(main->CharCursor(), 1) << "the first code a name can hold";
+    struct TMove {
+        int from;
+        guint keyval, state;
+        int to;
+    };
+    const TMove moves[] = {
+        {1, GDK_Left, 0, 0},
+        {0, GDK_Left, 0, 0},
+        {15, GDK_Right, 0, 16},
+        {16, GDK_Left, 0, 15},
+        {127, GDK_Right, 0, 127},
+        {126, GDK_KP_Right, 0, 127},
+        {20, GDK_Home, 0, 16},
+        {20, GDK_End, 0, 31},
+        {20, GDK_KP_End, 0, 31},
+        {20, GDK_Home, GDK_CONTROL_MASK, 0},
+        {20, GDK_End, GDK_CONTROL_MASK, 127},
+        {5, GDK_Up, 0, 5},
+        {120, GDK_Down, 0, 120},
+        {20, GDK_Down, 0, 36},
+    };
+    for (const TMove& m : moves) {
+        CursorHome();
+        for (int i = 0; i < m.from; ++i)
+            Key(GDK_Right);
+        ASSERT_EQ(main->CharCursor(), m.from);
+        Key(m.keyval, m.state);
+        EXPECT_EQ(main->CharCursor(), m.to) << "from " << m.from << " key " << m.keyval;
+    }
+}
+
+// A code the name cannot hold says why on the status line, until the name changes.
+TEST_F(MainKeys, EnterOnACodeTheNameCannotHoldSaysWhyOnTheStatusLine) {
+    const struct {
+        int code;
+        const char* said;
+    } cases[] = {
+        {0, "Code 0 is not inserted: it would cut the name's line in the config file short."},
+        {10, "Code 10 is not inserted: it is a line break and would split the name's line in the "
+             "config file."},
+        {13, "Code 13 is not inserted: it is a line break and would split the name's line in the "
+             "config file."},
+    };
+    main->edName.SetText("ab");
+    for (const auto& c : cases) {
+        main->shpChars.grab_focus();
+        CursorHome();
+        for (int i = 0; i < c.code; ++i)
+            Key(GDK_Right);
+        Key(GDK_Return);
+        EXPECT_EQ(Name(), "ab");
+        EXPECT_EQ(main->stStatus.get_text(), c.said);
+        main->shpCharsMouseUp(1, 16 * (c.code % 16) + 3, 16 * (c.code / 16) + 3);
+        EXPECT_EQ(main->stStatus.get_text(), c.said) << "a click says the same";
+        Key(GDK_Right);
+        Key(GDK_Return);
+        EXPECT_EQ(main->stStatus.get_text(), "3 of 35 bytes");
+        main->edName.SetText("ab");
+    }
+}
+
+// After Clear, a swatch or a click on the map the name box has the focus, with the caret after
+// the change; Ctrl+Z and Ctrl+Shift+Z reach the box from any control.
+TEST_F(MainKeys, InsertionsAndClearGiveTheFocusBackToTheNameBox) {
+    const struct {
+        const char* what;
+        std::function<void()> act;
+        const char* name;
+        std::size_t caret;
+    } cases[] = {
+        {"swatch", [&] { main->clr[3].OnMouseUp(1, 5, 5); }, "ab^3cd", 4},
+        {"map click", [&] { main->shpCharsMouseUp(1, 16 * 1 + 2, 16 * 4 + 2); }, "abAcd", 3},
+        {"Clear", [&] { main->btnClear.clicked(); }, "", 0},
+    };
+    for (const auto& c : cases) {
+        main->edName.SetText("abcd");
+        main->edName.grab_focus();
+        main->edName.SetCaret(2);
+        main->btnAbout.grab_focus();
+        c.act();
+        Drain();
+        EXPECT_TRUE(main->edName.is_focus()) << c.what;
+        EXPECT_EQ(Name(), c.name) << c.what;
+        EXPECT_EQ(main->edName.SelStart(), c.caret) << c.what;
+        int start = 0, end = 0;
+        EXPECT_FALSE(main->edName.get_selection_bounds(start, end)) << c.what << ": no selection";
+        Type("x");
+        EXPECT_EQ(main->edName.SelStart(), c.caret + 1) << c.what << ": typing goes on";
+
+        main->btnAbout.grab_focus();
+        Key(GDK_z, GDK_CONTROL_MASK);
+        EXPECT_EQ(Name(), c.name) << c.what << ": undone from a button";
+        Key(GDK_Z, GDK_CONTROL_MASK | GDK_SHIFT_MASK);
+        EXPECT_FALSE(Name() == c.name) << c.what << ": redone from a button";
+    }
 }
 
 TEST_F(MainKeys, TheMapsCursorShowsOnlyWhileTheMapHasTheFocus) {

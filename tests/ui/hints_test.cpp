@@ -4,8 +4,8 @@
 #include "app/Startup.hpp"
 #include "common/uCommon.hpp"
 #include "gamecfg/GamePaths.hpp"
-#include "widgets/Hints.hpp"
 #include "ui/UiTest.hpp"
+#include "widgets/Hints.hpp"
 
 #include <glibmm/main.h>
 #include <gtkmm/label.h>
@@ -34,11 +34,11 @@ const TMnemonic kMnemonics[] = {
     {"frmMain", "btnName", "Config", 'o',
      "Choose the game config file to write, and where the settings live"},
     {"frmMain", "btnQuit", "Quit", 'q', "Close Marlix and write its settings to <ini>"},
-    {"frmMain", "btnAddToFav", "Add to Fav", 'd', "Add the name to the favourites"},
-    {"frmMain", "btnFav", "Favorites", 'f', "Pick a name from the favourites"},
+    {"frmMain", "btnAddToFav", "Add to Fav", 'd', "Add the name to the favorites"},
+    {"frmMain", "btnFav", "Favorites", 'f', "Pick a name from the favorites"},
     {"frmFav", "btnSelect", "Select", 's',
      "Make the highlighted name the player name (Enter, or a double click)"},
-    {"frmFav", "btnRemove", "Remove", 'r', "Remove the highlighted name from the favourites"},
+    {"frmFav", "btnRemove", "Remove", 'r', "Remove the highlighted name from the favorites"},
     {"frmFav", "btnCancel", "Cancel", 'c', "Close without changing the name (Escape)"},
     {"frmCfg", "btnOK", "OK", 'o',
      "Use this config file; the tick below makes or removes writeconfighere in <cwd> (Enter)"},
