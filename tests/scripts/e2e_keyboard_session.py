@@ -45,7 +45,8 @@ def run(s):
     s.key("Marlix", "ctrl+7")
     s.type_keys("Marlix", "Fox")
     shows("^1Red^7Fox", "typed")
-    s.key("Marlix", "shift+Tab", "Down", "Down", "Right", "Return")  # the map is last in order
+    # The map is last in order; its cursor starts on code 1.
+    s.key("Marlix", "shift+Tab", "Down", "Down", "Return")
     shows("^1Red^7Fox!", "the map's cursor")
     # A slip, typed at the end of the box and undone.
     s.key("Marlix", "Tab", "End")
@@ -71,7 +72,7 @@ def run(s):
     shows("typed", "a name to replace")
     s.key("Marlix", "alt+f")
     fav = s.wait_frame("Favorites")
-    s.key("Favorites", "Tab", "Tab", "Tab", "Down", "Return")  # Select, Remove, Cancel, list
+    s.key("Favorites", "Down", "Return")  # the list has the focus
     e2e.poll("the Favorites window to close", lambda: s.gone(fav))
     shows("^4Blue", "the picked favourite")
 
