@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 struct TBatchResult {
     enum class TKind {
@@ -18,14 +19,20 @@ struct TBatchResult {
     std::string why;
     TSaveResult oneFile;
     TStringList failed; // in the order attempted
+    // Mods whose config is one file, reached through links: each list in the order the mods came,
+    // the first the mod whose path was saved (once, for all of them). Only lists of two or more.
+    std::vector<TStringList> shared;
 };
 
 // Saves name into one file and hands back what happened; the caller's turn to answer a question
 // the save raises (such as creating a missing file) and to report a failure.
 using TSaveOne = std::function<TSaveResult(const std::string& path, const std::string& name)>;
 
-// Every selected mod is attempted, also after a failure. With no mod selected, oaConfigFile is
-// saved instead. A name the game's file cannot hold is refused once for the whole batch.
+// Every selected mod is attempted, also after a failure, and each real file once: a mod whose
+// config is, through links, a file saved (or failed) earlier in the batch joins that one's entry
+// in shared instead, so the file's backup keeps it as it was before the batch. With no mod
+// selected, oaConfigFile is saved instead. A name the game's file cannot hold is refused once for
+// the whole batch.
 TBatchResult SaveNameToSelectedMods(const TStringList& selectedMods,
                                     const std::string& oaConfigFile, const std::string& name,
                                     const TSaveOne& saveOne);

@@ -23,6 +23,14 @@ std::string OldFileNotClosedText(const std::string& path) {
     return "The config file: " + path + " could not be closed." + "No changes were made.";
 }
 
+// "a, b and c share one config file."
+std::string SharedFileLine(const TStringList& mods) {
+    std::string line;
+    for (std::size_t i = 0; i < mods.size(); ++i)
+        line += (i == 0 ? "" : i + 1 == mods.size() ? " and " : ", ") + mods[i];
+    return line + " share one config file.";
+}
+
 } // namespace
 
 TSaveResult SaveNameAsking(const std::string& path, const std::string& name) {
@@ -94,14 +102,20 @@ void ReportBatch(const TBatchResult& result) {
     case TBatchResult::TKind::Mods:
         break;
     }
+    std::string shared;
+    for (const TStringList& mods : result.shared)
+        shared += "\n" + SharedFileLine(mods);
     if (result.failed.empty()) {
-        ShowMessageBox("Success", "All config files saved successfully.", TMsgKind::Information);
+        ShowMessageBox("Success",
+                       "All config files saved successfully." +
+                           (shared.empty() ? "" : "\n" + shared),
+                       TMsgKind::Information);
         return;
     }
     std::string list;
     for (const std::string& path : result.failed)
         list += path + "\n";
-    ShowMessageBox("Error", "Error saving config files: \n" + list, TMsgKind::Error);
+    ShowMessageBox("Error", "Error saving config files: \n" + list + shared, TMsgKind::Error);
 }
 
 void ReportConfigCheck(TConfigCheck check) {

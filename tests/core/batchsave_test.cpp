@@ -5,6 +5,7 @@
 #include "tests/support/MessageRecorder.hpp"
 #include "tests/support/TempDir.hpp"
 
+#include <algorithm>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <string>
@@ -119,6 +120,76 @@ TEST_F(SaveNameToSelectedModsTest, AllSavedGivesOneSuccessBox) {
     EXPECT_EQ(TTempDir::Read(Cfg("baseoa")), NewLine);
     EXPECT_EQ(TTempDir::Read(Cfg("third")), NewLine);
     EXPECT_EQ(TTempDir::Read(Cfg("first")), OldLine);
+}
+
+// A mod whose config is a link to another's shares that file: it is saved once, so its backup
+// keeps the file as it was before the batch, and the summary names the mods that share it. A hard
+// link is two names that the first save parts, so each name is saved and keeps its own backup.
+TEST_F(SaveNameToSelectedModsTest, AConfigSharedThroughALinkIsSavedOnce) {
+    const std::string success = "All config files saved successfully.";
+    const struct {
+        const char* what;
+        TStringList selected;
+        bool hardLink; // zmod's and ymod's files are hard links to baseoa's, not symbolic ones
+        std::string summary;
+    } cases[] = {
+        {"the linked mod last", {"baseoa", "first", "zmod"}, false,
+         success + "\n\nbaseoa and zmod share one config file."},
+        {"the linked mod first", {"zmod", "baseoa"}, false,
+         success + "\n\nzmod and baseoa share one config file."},
+        {"three share one file", {"ymod", "baseoa", "first", "zmod"}, false,
+         success + "\n\nymod, baseoa and zmod share one config file."},
+        {"hard links", {"baseoa", "zmod", "ymod"}, true, success},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const char* mod : {"baseoa", "first", "ymod", "zmod"}) {
+            std::filesystem::remove_all(dir / ".openarena/" + mod);
+            std::filesystem::create_directories(dir / ".openarena/" + mod);
+        }
+        dir.Write(".openarena/baseoa/q3config.cfg", OldLine);
+        dir.Write(".openarena/first/q3config.cfg", OldLine);
+        for (const char* mod : {"ymod", "zmod"}) {
+            if (c.hardLink)
+                std::filesystem::create_hard_link(Cfg("baseoa"), Cfg(mod));
+            else
+                std::filesystem::create_symlink("../baseoa/q3config.cfg", Cfg(mod));
+        }
+        boxes.boxes.clear();
+        SelectedMods = c.selected;
+        SaveBatch();
+        EXPECT_EQ(boxes.boxes,
+                  (std::vector<TRecordedBox>{{"Success", c.summary, TMsgKind::Information}}));
+        EXPECT_EQ(TTempDir::Read(Cfg("baseoa")), NewLine);
+        EXPECT_EQ(TTempDir::Read(Cfg("baseoa") + ".bak"), OldLine) << "the config before the batch";
+        for (const char* mod : {"ymod", "zmod"}) {
+            const bool selected = std::find(c.selected.begin(), c.selected.end(), mod) !=
+                                  c.selected.end();
+            EXPECT_EQ(std::filesystem::is_symlink(Cfg(mod)), !c.hardLink) << mod;
+            if (c.hardLink && selected) {
+                EXPECT_EQ(TTempDir::Read(Cfg(mod)), NewLine) << mod;
+                EXPECT_EQ(TTempDir::Read(Cfg(mod) + ".bak"), OldLine) << mod;
+            }
+        }
+    }
+}
+
+// A shared file that cannot be saved is tried once: one box, one path in the summary.
+TEST_F(SaveNameToSelectedModsTest, ASharedConfigThatFailsIsTriedOnce) {
+    std::filesystem::create_directories(dir / ".openarena/fifo");
+    std::filesystem::create_directories(dir / ".openarena/zmod");
+    ASSERT_EQ(::mkfifo(Cfg("fifo").c_str(), 0644), 0);
+    std::filesystem::create_symlink("../fifo/q3config.cfg", Cfg("zmod"));
+    SelectedMods = {"fifo", "first", "zmod"};
+    SaveBatch();
+    const std::vector<TRecordedBox> expected = {
+        {"OA Config File Error", CannotOpen(Cfg("fifo")), TMsgKind::Error},
+        {"Error",
+         "Error saving config files: \n" + Cfg("fifo") + "\n\nfifo and zmod share one config file.",
+         TMsgKind::Error},
+    };
+    EXPECT_EQ(boxes.boxes, expected);
+    EXPECT_EQ(TTempDir::Read(Cfg("first")), NewLine);
 }
 
 TEST_F(SaveNameToSelectedModsTest, BaseFolderIsTakenAtTheTimeOfTheCall) {
