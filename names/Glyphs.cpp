@@ -7,6 +7,8 @@
 #include "platform/Blend.hpp"
 #include "platform/PngLoader.hpp"
 
+#include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -49,7 +51,11 @@ TGlyphLoad LoadCharImages() {
     return load;
 }
 
-void DrawColoredName(const std::string& name, TImage& panel) {
+namespace {
+
+// Calls draw(cell, x, y, colour) for each visible character of name centred on panel that can
+// show there, with its glyph composed in cell.
+template <typename TDraw> void EachCell(const std::string& name, const TImage& panel, TDraw draw) {
     if (name.empty())
         return;
     // 64-bit: a long enough name would overflow the width in int.
@@ -61,13 +67,69 @@ void DrawColoredName(const std::string& name, TImage& panel) {
     while (scan.position <= scan.length && x < panel.width) {
         if (!NextVisibleChar(scan))
             continue;
-        if (scan.current <= 127 && x > -kGlyphCell) {
+        if (scan.current <= 127 && x > -kGlyphCell - 1) {
             ComposeCell(cell, CharImages[scan.current], scan.color);
-            LayOnto(panel, cell, static_cast<int>(x), y);
+            draw(cell, static_cast<int>(x), y, scan.color);
         }
         x += kGlyphCell;
         ++scan.position;
     }
+}
+
+// Relative luminance (sRGB, 0 to 1) and the WCAG contrast of two luminances.
+double Luminance(TBGRAPixel p) {
+    const auto linear = [](std::uint8_t v) {
+        const double c = v / 255.0;
+        return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * linear(p.red) + 0.7152 * linear(p.green) + 0.0722 * linear(p.blue);
+}
+
+// The edge the cell's strokes get: the cell's alpha grown by one pixel all round, in colour.
+TImage OutlineOf(const TImage& cell, TBGRAPixel colour) {
+    TImage edge(cell.width + 2, cell.height + 2);
+    for (int y = 0; y < edge.height; ++y)
+        for (int x = 0; x < edge.width; ++x) {
+            std::uint8_t alpha = 0;
+            for (int dy = -1; dy <= 1; ++dy)
+                for (int dx = -1; dx <= 1; ++dx) {
+                    const int cx = x - 1 + dx, cy = y - 1 + dy;
+                    if (cx >= 0 && cy >= 0 && cx < cell.width && cy < cell.height)
+                        alpha = std::max(alpha, cell.At(cx, cy).alpha);
+                }
+            edge.At(x, y) = TBGRAPixel{colour.blue, colour.green, colour.red, alpha};
+        }
+    return edge;
+}
+
+} // namespace
+
+void DrawColoredName(const std::string& name, TImage& panel) {
+    EachCell(name, panel, [&panel](const TImage& cell, int x, int y, TBGRAPixel) {
+        LayOnto(panel, cell, x, y);
+    });
+}
+
+TBGRAPixel OutlineColour(TBGRAPixel colour) {
+    const double l = Luminance(colour);
+    const TBGRAPixel black{0, 0, 0, 255}, white{255, 255, 255, 255};
+    return ContrastRatio(l, 0.0) >= ContrastRatio(l, 1.0) ? black : white;
+}
+
+double ContrastRatio(double a, double b) {
+    return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05);
+}
+
+double ContrastRatio(TBGRAPixel a, TBGRAPixel b) {
+    return ContrastRatio(Luminance(a), Luminance(b));
+}
+
+// All edges first, so that no character's edge covers a stroke of its neighbour.
+void DrawOutlinedName(const std::string& name, TImage& panel) {
+    EachCell(name, panel, [&panel](const TImage& cell, int x, int y, TBGRAPixel colour) {
+        LayOnto(panel, OutlineOf(cell, OutlineColour(colour)), x - 1, y - 1);
+    });
+    DrawColoredName(name, panel);
 }
 
 TBlankChars BlankGlyphs() {

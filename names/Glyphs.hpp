@@ -37,6 +37,16 @@ std::string ChooseGlyphFolder(bool installed, const std::string& perUserFolder);
 // their cell empty; colour codes take no room. An empty name draws nothing.
 void DrawColoredName(const std::string& name, TImage& panel);
 
+// DrawColoredName with every glyph's strokes edged by one pixel of black or white, whichever
+// stands out more from the glyph's colour, so that every colour code reads on any background, as
+// the game keeps names readable with a shadow. For the lists; the previews draw names plain.
+void DrawOutlinedName(const std::string& name, TImage& panel);
+// Black or white, whichever contrasts more with colour: at least 4.5 to 1 for any colour.
+TBGRAPixel OutlineColour(TBGRAPixel colour);
+// The WCAG contrast ratio of two colours (1 to 21), or of two relative luminances.
+double ContrastRatio(TBGRAPixel a, TBGRAPixel b);
+double ContrastRatio(double a, double b);
+
 // The game's blank characters whose glyph in CharImages also draws the same in every colour, so
 // a code before them changes nothing on the previews either.
 TBlankChars BlankGlyphs();

@@ -57,13 +57,13 @@ void DrawNamePlate(const std::string& name, TImage& canvas, TPlateAlign align) {
         Fill(plate, kPlateGrey);
         // Drawn on a plate the size of the canvas's width, the name is centred and cut as the
         // preview cuts it.
-        DrawColoredName(name, plate);
+        DrawOutlinedName(name, plate);
         Copy(plate, canvas, (canvas.width - width) / 2, canvas.height / 2 - height / 2);
         return;
     }
     TImage plate(static_cast<int>(natural), height);
     Fill(plate, kPlateGrey);
-    DrawColoredName(name, plate);
+    DrawOutlinedName(name, plate);
     // Shrunk to fit, but never below half size, where the glyphs stop being readable; what is
     // still too wide keeps its start and loses its end.
     const int room = canvas.width - kPlateMargin;

@@ -12,6 +12,7 @@ enum class TPlateAlign { Centre, Right };
 constexpr int kPlateMargin = 2;
 
 // Draws name onto canvas (opaque, the list row's colours) on a plate just larger than its glyphs,
+// its strokes outlined so that every colour stands out (DrawOutlinedName),
 // centred vertically and placed as align says, with kPlateMargin to the canvas's right edge for
 // Right. A name wider than canvas is cut at both sides when centred, and shrunk to fit when
 // right-aligned. A name with nothing visible draws nothing.

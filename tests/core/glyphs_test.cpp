@@ -180,6 +180,39 @@ TEST(DrawColoredName, ASmallGlyphLeavesAnOpaqueBlockALargeOneIsCut) {
     ExpectSameImage(panel, expected);
 }
 
+// A 4 x 4 white square in the middle of a transparent cell, in every colour on the lists' plate:
+// the pixels around its strokes are the edge colour, and every colour stands out from them, which
+// plain drawing leaves blue and black short of.
+TEST(DrawOutlinedName, EveryColourStandsOutFromTheEdgeAroundItsStrokes) {
+    TImage square(kGlyphCell, kGlyphCell);
+    for (int y = 6; y < 10; ++y)
+        for (int x = 6; x < 10; ++x)
+            square.At(x, y) = Rgba(255, 255, 255, 255);
+    for (TImage& g : CharImages)
+        g = square;
+    for (int code = 0; code <= 8; ++code) {
+        SCOPED_TRACE(code);
+        const std::string name = "^" + std::to_string(code) + "A";
+        TImage plain = Panel(20, 20), edged = Panel(20, 20);
+        DrawColoredName(name, plain);
+        DrawOutlinedName(name, edged);
+        const TClr& k = ColorTable[code];
+        const TBGRAPixel stroke = Rgba(k.red, k.green, k.blue, 255);
+        const TBGRAPixel edge = OutlineColour(stroke);
+        // The cell lies at (2, 2): the square at 8..11, its edge one pixel round it.
+        for (int i = 7; i <= 12; ++i)
+            for (const auto& [x, y] :
+                 {std::pair{i, 7}, std::pair{i, 12}, std::pair{7, i}, std::pair{12, i}})
+                EXPECT_EQ(edged.At(x, y), edge) << x << "," << y;
+        EXPECT_EQ(edged.At(9, 9), stroke);
+        EXPECT_EQ(edged.At(6, 6), kGrey) << "nothing beyond the edge";
+        EXPECT_GE(ContrastRatio(stroke, edge), 4.5);
+        EXPECT_EQ(plain.At(7, 7), kGrey) << "the preview draws names plain";
+        EXPECT_EQ(plain.At(9, 9), stroke);
+    }
+    EXPECT_LT(ContrastRatio(Rgba(0, 0, 255, 255), kGrey), 1.5) << "why blue needs the edge";
+}
+
 TEST(DrawCharMap, LaysEveryGlyphUntintedInItsCell) {
     UseCodedGlyphs();
     TImage map = Panel(kCharMapWidth, kCharMapHeight, Rgba(0, 0, 0, 255));

@@ -2,6 +2,8 @@
 // Cancel, the preview, the rows drawn in colour, and the list's round trip through the settings
 // file. Needs an X display (./test runs ctest under Xvfb) and a temporary folder.
 #include "common/uCommon.hpp"
+#include "names/ColorCodes.hpp"
+#include "names/Glyphs.hpp"
 #include "platform/IniFile.hpp"
 #include "tests/support/MessageRecorder.hpp"
 #include "tests/support/Pixels.hpp"
@@ -11,9 +13,11 @@
 #include "widgets/ByteText.hpp"
 
 #include <algorithm>
+#include <climits>
 #include <gdk/gdkkeysyms.h>
 #include <glibmm/main.h>
 #include <gtest/gtest.h>
+#include <gtkmm/settings.h>
 #include <memory>
 #include <string>
 #include <vector>
@@ -205,6 +209,77 @@ TEST_F(FavWindow, RowsDrawTheirNamesInColourAndKeepTheHighlight) {
     EXPECT_EQ(moved.red, 3 * 16 * 16);
     EXPECT_EQ(moved.background, second.background);
     EXPECT_EQ(RowPixels(window->sgNames, 2).background, first.background);
+}
+
+// The block of a row's name and the ring of pixels just round it, as shown on screen.
+struct TEdgedBlock {
+    int strokes = 0;    // pixels of exactly the stroke colour
+    int ringOther = 0;  // pixels of the ring that are not the edge colour
+    bool whole = false; // the whole block and its ring lie inside the row
+};
+
+TEdgedBlock EdgedBlockOf(TStringGrid& grid, int row, TBGRAPixel stroke, TBGRAPixel edge) {
+    Gtk::TreeView& view = grid.View();
+    Gtk::TreeModel::Path path;
+    path.push_back(row - 1);
+    Gdk::Rectangle cell;
+    view.get_cell_area(path, *view.get_column(0), cell);
+    int left = 0, top = 0;
+    view.convert_bin_window_to_widget_coords(cell.get_x(), cell.get_y(), left, top);
+    const TImage shot = uitest::ScreenPixels(view);
+    TEdgedBlock out;
+    // Only the plate is looked at: the row round it may have the stroke colour (white).
+    const TBGRAPixel plate{72, 72, 72, 255};
+    int px0 = INT_MAX, py0 = INT_MAX, px1 = -1, py1 = -1;
+    for (int y = top; y < top + cell.get_height(); ++y)
+        for (int x = left; x < left + cell.get_width(); ++x)
+            if (shot.At(x, y) == plate)
+                px0 = std::min(px0, x), py0 = std::min(py0, y), px1 = std::max(px1, x),
+                py1 = std::max(py1, y);
+    int x0 = INT_MAX, y0 = INT_MAX, x1 = -1, y1 = -1;
+    for (int y = py0; y <= py1; ++y)
+        for (int x = px0; x <= px1; ++x)
+            if (shot.At(x, y) == stroke) {
+                ++out.strokes;
+                x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x),
+                y1 = std::max(y1, y);
+            }
+    if (x1 < 0)
+        return out;
+    out.whole = x0 - 1 >= left && y0 - 1 >= top && x1 + 1 < left + cell.get_width() &&
+                y1 + 1 < top + cell.get_height();
+    for (int x = x0 - 1; x <= x1 + 1; ++x)
+        out.ringOther += (shot.At(x, y0 - 1) != edge) + (shot.At(x, y1 + 1) != edge);
+    for (int y = y0; y <= y1; ++y)
+        out.ringOther += (shot.At(x0 - 1, y) != edge) + (shot.At(x1 + 1, y) != edge);
+    return out;
+}
+
+// Every colour code on the list, with the desktop's font at its usual size and at 14 pt: the
+// name's strokes are edged in black or white all round, so each colour stands out from what
+// surrounds it, and the row holds the whole name.
+TEST_F(FavWindow, EveryColourIsEdgedSoItStandsOutOnTheList) {
+    const Glib::RefPtr<Gtk::Settings> settings = Gtk::Settings::get_default();
+    const Glib::ustring desktopFont = settings->property_gtk_font_name();
+    for (const char* font : {"", "Sans 14"}) {
+        if (*font)
+            settings->property_gtk_font_name() = font;
+        window = std::make_unique<TfrmFav>();
+        for (int code = 0; code <= 8; ++code)
+            AddFavorite("^" + std::to_string(code) + "Ab");
+        uitest::ShowAndWait(*window);
+        for (int code = 0; code <= 8; ++code) {
+            const TClr& k = ColorTable[code];
+            const TBGRAPixel stroke{k.blue, k.green, k.red, 255};
+            const TBGRAPixel edge = OutlineColour(stroke);
+            const TEdgedBlock block = EdgedBlockOf(window->sgNames, code + 1, stroke, edge);
+            EXPECT_EQ(block.strokes, 2 * 16 * 16) << font << " ^" << code;
+            EXPECT_TRUE(block.whole) << font << " ^" << code;
+            EXPECT_EQ(block.ringOther, 0) << font << " ^" << code;
+            EXPECT_GE(ContrastRatio(stroke, edge), 4.5) << code;
+        }
+    }
+    settings->property_gtk_font_name() = desktopFont;
 }
 
 // The cell still holds the name as text, which screen readers and the accessibility tree read.
