@@ -3,13 +3,13 @@
 #include "common/PathRules.hpp"
 #include "gamecfg/NameLine.hpp"
 #include "platform/FileOps.hpp"
+#include "platform/FileRead.hpp"
+#include "platform/FileTests.hpp"
+#include "platform/TempFile.hpp"
 #include "platform/TextFile.hpp"
 
 #include <cerrno>
-#include <cstdio>
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 
@@ -43,18 +43,12 @@ const char* DescribeForbidden(char c) {
 
 // Opens the file to copy from. Only regular files and folders get through: a folder fails at the
 // first read like any unreadable file, while a FIFO or device could block or never end.
-int OpenOldFile(const std::string& path, int& fd, struct stat& st) {
-    fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
-        return errno;
-    int err = ::fstat(fd, &st) == 0 ? 0 : errno;
-    if (!err && !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode))
-        err = EINVAL;
-    if (err) {
-        CloseFd(fd);
-        fd = -1;
-    }
-    return err;
+int OpenOldFile(const std::string& path, TUniqueFd& fd, struct stat& st) {
+    const int err = OpenForReading(path, fd, st);
+    if (err || S_ISREG(st.st_mode) || S_ISDIR(st.st_mode))
+        return err;
+    fd.Close();
+    return EINVAL;
 }
 
 // Copies in to the writer with every name command given name.
@@ -71,30 +65,10 @@ TSaveStatus CopyGivingTheName(TLineReader& reader, TLineWriter& writer, const st
 }
 
 // Flushes, fsyncs and closes the new file; the first failing status, 0 when all went well.
-int FinishNewFile(TLineWriter& writer, int fd) {
-    int err = writer.Flush() ? 0 : writer.Error();
-    if (!err && ::fsync(fd) != 0)
-        err = errno;
-    const int closeErr = CloseFd(fd);
-    return err ? err : closeErr;
-}
-
-bool IsFolder(const std::string& path) {
-    struct stat st;
-    return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-}
-
-// Renames from to to unless to exists. Where the file system cannot do that in one step, the
-// check and the rename leave a moment between them.
-int RenameNoReplace(const std::string& from, const std::string& to) {
-    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0)
-        return 0;
-    if (errno != EINVAL && errno != ENOSYS)
-        return errno;
-    struct stat st;
-    if (::lstat(to.c_str(), &st) == 0)
-        return EEXIST;
-    return ::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
+int FinishNewFile(TLineWriter& writer, TTempFile& file) {
+    if (!writer.Flush())
+        return writer.Error();
+    return file.Finish();
 }
 
 // A player who has never started the game has no config file yet: the name line alone, made
@@ -105,25 +79,19 @@ int RenameNoReplace(const std::string& from, const std::string& to) {
 TSaveResult Create(const std::string& path, const std::string& target, const std::string& folder,
                    const std::string& name) {
     const std::string newPath = folder + "temp.new";
-    int out = -1;
-    if (CreateFresh(newPath, 0666, out) != 0)
-        return Result(TSaveStatus::CannotOpen, path);
-    TLineWriter writer(out);
-    int err = writer.WriteLine(MakeNameLine(name)) ? 0 : writer.Error();
-    if (!err)
-        err = FinishNewFile(writer, out);
-    else
-        CloseFd(out);
-    if (!err)
-        err = RenameNoReplace(newPath, target);
-    if (err) {
-        ::unlink(newPath.c_str());
-        if (err == EEXIST)
-            return SaveLocked(path, target, folder, name, true);
-        return Result(TSaveStatus::WriteFailed, path);
-    }
-    FsyncParentDir(target);
-    return Result(TSaveStatus::Created, path);
+    int err = 0;
+    {
+        TTempFile out;
+        if (out.Create(newPath, 0666) != 0)
+            return Result(TSaveStatus::CannotOpen, path);
+        TLineWriter writer(out.Fd());
+        err = writer.WriteLine(MakeNameLine(name)) ? FinishNewFile(writer, out) : writer.Error();
+        if (!err)
+            err = out.Commit(target, false);
+    } // what a failure left at temp.new is gone before the save below makes its own there
+    if (err == EEXIST)
+        return SaveLocked(path, target, folder, name, true);
+    return Result(err ? TSaveStatus::WriteFailed : TSaveStatus::Created, path);
 }
 
 } // namespace
@@ -154,47 +122,38 @@ TSaveResult SaveLocked(const std::string& path, const std::string& target,
     const std::string newPath = folder + "temp.new";
 
     // The old file is opened first, so a file that cannot be read leaves no temp.new behind.
-    int in = -1;
-    int out = -1;
+    TUniqueFd in;
     struct stat old;
     const int openErr = OpenOldFile(target, in, old);
     if (openErr == ENOENT && IsFolder(DirectoryPart(target)))
         return createMissing ? Create(path, target, folder, name)
                              : Result(TSaveStatus::Missing, path);
-    if (openErr != 0 || CreateFresh(newPath, 0600, out) != 0) {
-        if (in >= 0)
-            CloseFd(in);
+    TTempFile out;
+    if (openErr != 0 || out.Create(newPath, 0600) != 0)
         return Result(TSaveStatus::CannotOpen, path);
-    }
     // Created 0600 and widened only to the old file's bits: the file may hold an rcon password.
     if (S_ISREG(old.st_mode))
-        CopyOwnerAndMode(out, old.st_uid, old.st_gid, old.st_mode);
+        CopyOwnerAndMode(out.Fd(), old.st_uid, old.st_gid, old.st_mode);
 
-    TLineReader reader(in);
-    TLineWriter writer(out);
+    TLineReader reader(in.Get());
+    TLineWriter writer(out.Fd());
     TSaveResult copied = Result(CopyGivingTheName(reader, writer, name), path);
-    if (CloseFd(in) != 0) {
+    if (in.Close() != 0) {
         if (copied.Ok())
             copied.status = TSaveStatus::CloseFailed;
         else
             copied.oldFileNotClosed = true;
     }
-    if (!copied.Ok()) {
-        CloseFd(out);
-        ::unlink(newPath.c_str());
+    if (!copied.Ok())
         return copied;
-    }
-    if (FinishNewFile(writer, out) != 0) {
-        ::unlink(newPath.c_str());
+    if (FinishNewFile(writer, out) != 0)
         return Result(TSaveStatus::FinishFailed, path);
-    }
 
     // The path names a complete file at every moment, and the old file becomes the backup only
     // once the new one has the path. Whether a backup could be made is not reported: the save
     // goes on without one.
     const std::string backupPath = folder + "/" + FileNamePart(target) + ".bak";
-    if (RenameKeepingBackup(newPath, target, backupPath) != 0) {
-        ::unlink(newPath.c_str());
+    if (out.CommitKeepingBackup(target, backupPath) != 0) {
         TSaveResult failed = Result(TSaveStatus::RenameFailed, path);
         failed.backupPath = backupPath;
         return failed;

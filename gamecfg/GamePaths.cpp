@@ -3,11 +3,11 @@
 #include "common/PathRules.hpp"
 #include "common/uCommon.hpp"
 #include "platform/FileOps.hpp"
+#include "platform/FileTests.hpp"
 
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
-#include <sys/stat.h>
 
 namespace {
 
@@ -32,11 +32,6 @@ bool ModNameLess(const std::string& a, const std::string& b) {
     return std::memcmp(a.data(), b.data(), a.size()) < 0;
 }
 
-bool IsFolder(const std::string& path) {
-    struct stat st;
-    return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-}
-
 } // namespace
 
 std::string DefaultConfigPath() {
@@ -45,8 +40,7 @@ std::string DefaultConfigPath() {
 }
 
 bool ConfigFileExists(const std::string& path) {
-    struct stat st;
-    return !path.empty() && ::stat(path.c_str(), &st) == 0;
+    return !path.empty() && PathExists(path);
 }
 
 // Only a stored path that has gone was selected before; with none stored (a first start) the

@@ -2,12 +2,10 @@
 
 #include "common/uCommon.hpp"
 #include "gamecfg/ConsoleText.hpp"
-#include "platform/FileOps.hpp"
+#include "platform/FileRead.hpp"
 #include "platform/TextFile.hpp"
 
 #include <algorithm>
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <vector>
 
 namespace {
@@ -94,16 +92,11 @@ std::string ReplaceNameValue(const std::string& command, const TNameCommand& fou
 }
 
 TNameRead ReadConfigName(const std::string& path, std::string& name) {
-    // Non-blocking, so that a FIFO cannot hang the caller before the type test below refuses it.
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
-        return TNameRead::Unreadable;
+    TUniqueFd fd;
     struct stat st;
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        CloseFd(fd);
+    if (OpenRegularFile(path, fd, st) != 0)
         return TNameRead::Unreadable;
-    }
-    TLineReader reader(fd);
+    TLineReader reader(fd.Get());
     TCommandSplitter split(reader);
     std::string text;
     std::string tail;
@@ -116,9 +109,7 @@ TNameRead ReadConfigName(const std::string& path, std::string& name) {
             found = true;
         }
     }
-    const bool readWhole = reader.Error() == 0;
-    CloseFd(fd);
-    if (!readWhole)
+    if (reader.Error() != 0)
         return TNameRead::Unreadable;
     if (!found)
         return TNameRead::NoName;

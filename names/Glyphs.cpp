@@ -2,9 +2,9 @@
 
 #include "common/Places.hpp"
 #include "common/uCommon.hpp"
-#include "gamecfg/GamePaths.hpp"
 #include "names/ColorCodes.hpp"
 #include "platform/Blend.hpp"
+#include "platform/FileTests.hpp"
 #include "platform/PngLoader.hpp"
 
 #include <algorithm>
@@ -30,7 +30,7 @@ std::string ChooseGlyphFolder(bool installed, const std::string& perUserFolder) 
     if (!installed)
         return "chars/";
     for (std::size_t code = 0; code < CharImages.size(); ++code)
-        if (!ConfigFileExists(GlyphPath(perUserFolder, code)))
+        if (!PathExists(GlyphPath(perUserFolder, code)))
             return "chars/";
     return perUserFolder;
 }

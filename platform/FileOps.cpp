@@ -1,5 +1,7 @@
 #include "platform/FileOps.hpp"
 
+#include "platform/TempFile.hpp"
+
 #include <cerrno>
 #include <chrono>
 #include <cstring>
@@ -20,35 +22,15 @@ std::string SystemFolderOf(const std::string& path) {
     return i == std::string::npos ? std::string() : path.substr(0, i + 1);
 }
 
-// fsyncs and closes fd, then renames temp over target; on any failure temp is removed.
-int CommitTemp(int fd, const std::string& temp, const std::string& target, int err) {
-    if (!err && ::fsync(fd) != 0)
-        err = errno;
-    const int closeErr = CloseFd(fd);
-    if (!err)
-        err = closeErr;
-    if (!err && ::rename(temp.c_str(), target.c_str()) != 0)
-        err = errno;
-    if (err) {
-        ::unlink(temp.c_str());
-        return err;
-    }
-    FsyncParentDir(target);
-    return 0;
-}
-
 int CopyFdContents(int from, int to) {
     std::vector<char> buf(64 * 1024);
     for (;;) {
-        const ssize_t n = ::read(from, buf.data(), buf.size());
+        std::size_t n = 0;
+        if (int err = ReadSome(from, buf.data(), buf.size(), n))
+            return err;
         if (n == 0)
             return 0;
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return errno;
-        }
-        if (int err = WriteAll(to, buf.data(), static_cast<std::size_t>(n)))
+        if (int err = WriteAll(to, buf.data(), n))
             return err;
     }
 }
@@ -81,6 +63,18 @@ int CopyFileTo(const std::string& from, const std::string& to) {
 }
 
 } // namespace
+
+int ReadSome(int fd, char* data, std::size_t size, std::size_t& got) {
+    for (;;) {
+        const ssize_t n = ::read(fd, data, size);
+        if (n >= 0) {
+            got = static_cast<std::size_t>(n);
+            return 0;
+        }
+        if (errno != EINTR)
+            return errno;
+    }
+}
 
 int WriteAll(int fd, const char* data, std::size_t size) {
     while (size > 0) {
@@ -227,16 +221,19 @@ int ReplaceFileContents(const std::string& path, const std::string& content) {
     std::string target;
     if (int err = ResolveSymlinks(path, target))
         return err;
-    const std::string temp = target + ".new";
     struct stat old;
     const bool hadOld = ::stat(target.c_str(), &old) == 0;
-    int fd = -1;
+    TTempFile temp;
     // 0666 less the umask for a new file; an existing one's mode is copied below.
-    if (int err = CreateFresh(temp, hadOld ? 0600 : 0666, fd))
+    if (int err = temp.Create(target + ".new", hadOld ? 0600 : 0666))
         return err;
     if (hadOld)
-        CopyOwnerAndMode(fd, old.st_uid, old.st_gid, old.st_mode);
-    return CommitTemp(fd, temp, target, WriteAll(fd, content.data(), content.size()));
+        CopyOwnerAndMode(temp.Fd(), old.st_uid, old.st_gid, old.st_mode);
+    if (int err = WriteAll(temp.Fd(), content.data(), content.size()))
+        return err;
+    if (int err = temp.Finish())
+        return err;
+    return temp.Commit(target);
 }
 
 std::string ErrorText(int err) {

@@ -6,6 +6,9 @@
 #include <sys/types.h>
 #include <vector>
 
+// Reads what is there, up to size bytes, retrying EINTR; got is 0 at the end of the file.
+int ReadSome(int fd, char* data, std::size_t size, std::size_t& got);
+
 // Writes all of data, retrying short writes and EINTR.
 int WriteAll(int fd, const char* data, std::size_t size);
 

@@ -1,13 +1,10 @@
 #include "platform/IniFile.hpp"
 
 #include "platform/FileOps.hpp"
+#include "platform/FileRead.hpp"
 
 #include <cerrno>
 #include <charconv>
-#include <cstdint>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 #include <utility>
 
 namespace {
@@ -52,47 +49,13 @@ std::string EncodeValue(const std::string& key, const std::string& v) {
     return v;
 }
 
-// errno of reading the whole file at path into text; ENOENT when nothing of that name exists.
-// Reading stops past kIniMaxFileSize, also for a file that grows while it is read.
-int ReadWholeFile(const std::string& path, std::string& text) {
-    // O_NONBLOCK keeps a FIFO of that name from blocking the open.
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0)
-        return errno == ENOTDIR ? ENOENT : errno;
-    struct stat st;
-    int err = 0;
-    if (::fstat(fd, &st) != 0)
-        err = errno;
-    else if (S_ISDIR(st.st_mode))
-        err = EISDIR;
-    else if (!S_ISREG(st.st_mode))
-        err = EINVAL;
-    else if (static_cast<std::uint64_t>(st.st_size) > kIniMaxFileSize)
-        err = EFBIG;
-    else
-        text.reserve(static_cast<std::size_t>(st.st_size));
-    char buf[64 * 1024];
-    while (!err) {
-        const ssize_t n = ::read(fd, buf, sizeof buf);
-        if (n > 0)
-            text.append(buf, static_cast<std::size_t>(n));
-        else if (n == 0)
-            break;
-        else if (errno != EINTR)
-            err = errno;
-        if (text.size() > kIniMaxFileSize)
-            err = EFBIG;
-    }
-    CloseFd(fd);
-    return err;
-}
-
 } // namespace
 
 TIniFile::TIniFile(const std::string& path) : path_(path) {
     std::string text;
-    const int err = ReadWholeFile(path, text);
-    if (err == ENOENT)
+    const int err = ReadRegularFile(path, kIniMaxFileSize, text);
+    // A path through something that is no folder names nothing, as far as settings go.
+    if (err == ENOENT || err == ENOTDIR)
         return;
     loadError_ = err;
     if (!err)

@@ -1,15 +1,13 @@
 #include "platform/PngLoader.hpp"
 
 #include "platform/FileOps.hpp"
+#include "platform/FileRead.hpp"
 #include "platform/PngDataBound.hpp"
 
 #include <cerrno>
 #include <cstring>
-#include <fcntl.h>
 #include <png.h>
 #include <string>
-#include <sys/stat.h>
-#include <unistd.h>
 #include <utility>
 #include <vector>
 
@@ -106,37 +104,6 @@ bool ReadPixels(png_structp png, png_infop info, TImage& image, std::vector<png_
     return true;
 }
 
-// Reads a regular file whole. Opening without blocking and checking the type first keeps a FIFO
-// or device under a glyph's name from stalling or flooding start-up.
-std::string ReadWhole(const std::string& path, std::string& bytes) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0)
-        return ErrorText(errno);
-    struct stat st {};
-    std::string failure;
-    if (::fstat(fd, &st) != 0)
-        failure = ErrorText(errno);
-    else if (S_ISDIR(st.st_mode))
-        failure = ErrorText(EISDIR);
-    else if (!S_ISREG(st.st_mode))
-        failure = "not a regular file";
-    char buf[65536];
-    while (failure.empty()) {
-        const ssize_t n = ::read(fd, buf, sizeof buf);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0)
-            failure = ErrorText(errno);
-        if (n <= 0)
-            break;
-        bytes.append(buf, static_cast<std::size_t>(n));
-        if (bytes.size() > kMaxFileSize)
-            failure = ErrorText(EFBIG);
-    }
-    CloseFd(fd);
-    return failure;
-}
-
 // Whether every chunk up to IEND lies inside the file. libpng allocates a chunk's buffer from its
 // length field before it reads the data, so a damaged length would cost up to 2 GB first.
 bool ChunksFit(const std::string& bytes) {
@@ -187,9 +154,10 @@ bool DecodePng(const std::string& bytes, TImage& image, std::string& reason, int
 }
 
 bool LoadPng(const std::string& path, TImage& image, std::string& reason, int maxSide) {
+    // A FIFO or device under a glyph's name must not stall or flood start-up.
     std::string bytes;
-    if (std::string failure = ReadWhole(path, bytes); !failure.empty()) {
-        reason = std::move(failure);
+    if (int err = ReadRegularFile(path, kMaxFileSize, bytes)) {
+        reason = err == EINVAL ? "not a regular file" : ErrorText(err);
         return false;
     }
     return DecodePng(bytes, image, reason, maxSide);

@@ -13,22 +13,15 @@ TLineReader::TLineReader(int fd, std::size_t bufferSize)
 bool TLineReader::Fill() {
     if (eof_ || error_)
         return false;
-    for (;;) {
-        const ssize_t n = ::read(fd_, buffer_.data(), buffer_.size());
-        if (n > 0) {
-            pos_ = 0;
-            len_ = static_cast<std::size_t>(n);
-            return true;
-        }
-        if (n == 0) {
-            eof_ = true;
-            return false;
-        }
-        if (errno != EINTR) {
-            error_ = errno;
-            return false;
-        }
+    std::size_t n = 0;
+    error_ = ReadSome(fd_, buffer_.data(), buffer_.size(), n);
+    if (error_ || n == 0) {
+        eof_ = !error_;
+        return false;
     }
+    pos_ = 0;
+    len_ = n;
+    return true;
 }
 
 TLineWriter::TLineWriter(int fd, std::size_t bufferSize)

@@ -1,0 +1,8 @@
+// What a path names, links followed. Both are false for a path the process cannot look up.
+#pragma once
+
+#include <string>
+
+// Any existing entry: a file, a folder, a device, a FIFO.
+bool PathExists(const std::string& path);
+bool IsFolder(const std::string& path);

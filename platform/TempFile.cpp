@@ -1,0 +1,63 @@
+#include "platform/TempFile.hpp"
+
+#include "platform/FileOps.hpp"
+
+#include <cerrno>
+#include <cstdio>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+// Renames from to to unless to exists. Where the file system cannot do that in one step, the
+// check and the rename leave a moment between them.
+int RenameNoReplace(const std::string& from, const std::string& to) {
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0)
+        return 0;
+    if (errno != EINVAL && errno != ENOSYS)
+        return errno;
+    struct stat st;
+    if (::lstat(to.c_str(), &st) == 0)
+        return EEXIST;
+    return ::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
+}
+
+} // namespace
+
+TTempFile::~TTempFile() {
+    fd_.Close();
+    if (owned_)
+        ::unlink(path_.c_str());
+}
+
+int TTempFile::Create(const std::string& path, mode_t mode) {
+    path_ = path;
+    int fd = -1;
+    const int err = CreateFresh(path, mode, fd);
+    fd_ = TUniqueFd(fd);
+    owned_ = err == 0;
+    return err;
+}
+
+int TTempFile::Finish() {
+    const int err = ::fsync(fd_.Get()) == 0 ? 0 : errno;
+    const int closeErr = fd_.Close();
+    return err ? err : closeErr;
+}
+
+int TTempFile::Commit(const std::string& target, bool replace) {
+    const int err = replace ? (::rename(path_.c_str(), target.c_str()) == 0 ? 0 : errno)
+                            : RenameNoReplace(path_, target);
+    if (err)
+        return err;
+    owned_ = false;
+    FsyncParentDir(target);
+    return 0;
+}
+
+int TTempFile::CommitKeepingBackup(const std::string& target, const std::string& backup) {
+    const int err = RenameKeepingBackup(path_, target, backup);
+    owned_ = owned_ && err != 0;
+    return err;
+}
