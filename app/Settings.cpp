@@ -42,6 +42,17 @@ void ReportNotSaved(const std::string& path, int err) {
                    TMsgKind::Error);
 }
 
+// The refused value in the user's words.
+std::string RefusedValueText(const TIniFile::TRefusedWrite& refused) {
+    if (refused.section == "General" && refused.key == "Name")
+        return "the name";
+    if (refused.section == "General" && refused.key == "OAConfigFile")
+        return "the config file path";
+    if (refused.section == "Favorites")
+        return "favourite " + refused.key;
+    return "the value of " + refused.key;
+}
+
 } // namespace
 
 void InitPaths() {
@@ -97,6 +108,14 @@ bool WriteSettings(const std::string& path) {
         ini.WriteString("General", "OAConfigFile", OAConfigFile);
         if (SaveFavoritesHook)
             SaveFavoritesHook();
+    }
+    if (const auto& refused = ini.Refused()) {
+        ShowMessageBox(kCaption,
+                       "The settings were not saved, because " + RefusedValueText(*refused) +
+                           " holds a line break, which the settings file " + path +
+                           " cannot hold. The file was left unchanged.",
+                       TMsgKind::Error);
+        return false;
     }
     if (const int err = ini.UpdateFile()) {
         ShowMessageBox(kCaption,

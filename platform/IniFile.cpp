@@ -71,6 +71,7 @@ std::string TIniFile::LoadErrorText(int err) {
 }
 
 void TIniFile::SetText(const std::string& text) {
+    refused_.reset();
     sections_.clear();
     sectionIndex_.clear();
     sectionsIndexed_ = false;
@@ -122,6 +123,8 @@ std::string TIniFile::Text() const {
 }
 
 int TIniFile::UpdateFile() const {
+    if (refused_)
+        return EINVAL;
     return ReplaceFileContents(path_, Text());
 }
 
@@ -186,9 +189,18 @@ int TIniFile::ReadInteger(const std::string& section, const std::string& key, in
     return value;
 }
 
-void TIniFile::WriteString(const std::string& section, const std::string& key,
+bool TIniFile::CanHold(const std::string& value) {
+    return value.find_first_of("\r\n") == std::string::npos;
+}
+
+bool TIniFile::WriteString(const std::string& section, const std::string& key,
                            const std::string& value) {
-    const std::string v = value.substr(0, value.find_first_of("\r\n"));
+    if (!CanHold(value)) {
+        if (!refused_)
+            refused_ = TRefusedWrite{section, key};
+        return false;
+    }
+    const std::string& v = value;
     std::size_t si = FindSection(section);
     if (v.empty()) {
         if (si != npos) {
@@ -199,7 +211,7 @@ void TIniFile::WriteString(const std::string& section, const std::string& key,
                 sections_[si].keysIndexed = false; // the later lines moved up
             }
         }
-        return;
+        return true;
     }
     if (si == npos) {
         si = sections_.size();
@@ -212,6 +224,7 @@ void TIniFile::WriteString(const std::string& section, const std::string& key,
         s.lines[ki].value = EncodeValue(s.lines[ki].text, v);
     else
         AddLine(s, {TLineKind::Entry, key, EncodeValue(key, v)});
+    return true;
 }
 
 void TIniFile::WriteInteger(const std::string& section, const std::string& key, int value) {

@@ -18,6 +18,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -38,9 +39,10 @@ class TIniFile {
 
     // Replaces the value of an existing key in place, or appends the key at the end of its
     // section (appending the section at the end of the file when it is missing). An empty value
-    // removes the key instead. A value is cut at its first CR or LF, which the file cannot hold,
-    // and quoted when needed so that ReadString gives it back unchanged.
-    void WriteString(const std::string& section, const std::string& key, const std::string& value);
+    // removes the key instead. A value is quoted when needed so that ReadString gives it back
+    // unchanged. A value holding a CR or LF, which the file cannot hold, is never cut: the model
+    // stays as it was, the call returns false, and Refused() names the key from then on.
+    bool WriteString(const std::string& section, const std::string& key, const std::string& value);
     void WriteInteger(const std::string& section, const std::string& key, int value);
 
     // The section names in file order, duplicates included; the header-less block is not one.
@@ -60,7 +62,18 @@ class TIniFile {
     // content goes into "<file>.new" beside the file (a link at the path is followed to the file
     // it names), created afresh, fsynced and renamed over the file. The old file stays whole on
     // any failure; a crash leaves at most that one temporary file, which the next save replaces.
+    // EINVAL, with nothing written, after a refused write.
     int UpdateFile() const;
+
+    // The first write refused since the file was read or its text set, so a caller can tell the user before
+    // anything reaches the disk; UpdateFile writes nothing while there is one.
+    struct TRefusedWrite {
+        std::string section;
+        std::string key;
+    };
+    const std::optional<TRefusedWrite>& Refused() const { return refused_; }
+    // Whether WriteString can store this value.
+    static bool CanHold(const std::string& value);
 
     // Replaces the model with the parse of text, or renders the model as the file's bytes.
     void SetText(const std::string& text);
@@ -92,6 +105,7 @@ class TIniFile {
 
     std::string path_;
     int loadError_ = 0;
+    std::optional<TRefusedWrite> refused_;
     std::vector<TSection> sections_;
     mutable TNameIndex sectionIndex_;
     mutable bool sectionsIndexed_ = false;

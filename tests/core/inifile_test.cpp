@@ -197,8 +197,8 @@ TEST(IniFile, WriteSequencesGiveExactFiles) {
          "[G]\n[k=1\n",
          {{"G", "[k", "v]"}},
          "[G]\n[k=\"v]\"\n"},
-        {"cut at a line break", "", {{"G", "k", "a\rb\nc"}}, "[G]\nk=a\n"},
-        {"only a line break removes", "[G]\nk=1\n", {{"G", "k", "\nx"}}, "[G]\n"},
+        {"a line break is refused, not cut", "", {{"G", "k", "a\rb\nc"}}, ""},
+        {"a refused value leaves the old one", "[G]\nk=1\n", {{"G", "k", "\nx"}}, "[G]\nk=1\n"},
         {"a removal moves the later keys up",
          "[G]\na=1\nb=2\nc=3\n",
          {{"G", "a", ""}, {"G", "c", "x"}, {"G", "b", "y"}, {"G", "a", "z"}},
@@ -211,10 +211,10 @@ TEST(IniFile, WriteSequencesGiveExactFiles) {
          "",
          {{"A", "x", "1"}, {"a", "X", "2"}, {"a", "y", "3"}},
          "[A]\nx=2\ny=3\n"},
-        {"injected header stays inside the value",
-         "",
-         {{"G", "k", "x\n[G]\nk=evil"}},
-         "[G]\nk=x\n"},
+        {"an injected header is refused with its value",
+         "[G]\nk=1\n",
+         {{"G", "k", "x\n[G]\nk=evil"}, {"G", "j", "2"}},
+         "[G]\nk=1\nj=2\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -223,6 +223,25 @@ TEST(IniFile, WriteSequencesGiveExactFiles) {
             ini.WriteString(w.section, w.key, w.value);
         EXPECT_EQ(ini.Text(), c.after);
     }
+}
+
+// The settings file must never keep part of a value: a refused write is named, and nothing
+// reaches the disk after it.
+TEST(IniFile, ARefusedWriteKeepsTheFileAsItWas) {
+    TTempDir tmp;
+    const std::string path = tmp.Write("marlix.ini", "[General]\nName=Old\n");
+    TIniFile ini(path);
+    EXPECT_TRUE(ini.WriteString("Favorites", "1", "Ace"));
+    EXPECT_FALSE(ini.Refused());
+    EXPECT_FALSE(ini.WriteString("General", "Name", "Pro\nGamer"));
+    EXPECT_FALSE(ini.WriteString("General", "OAConfigFile", "a\rb"));
+    ASSERT_TRUE(ini.Refused());
+    EXPECT_EQ(ini.Refused()->section, "General");
+    EXPECT_EQ(ini.Refused()->key, "Name");
+    EXPECT_EQ(ini.UpdateFile(), EINVAL);
+    EXPECT_EQ(TTempDir::Read(path), "[General]\nName=Old\n");
+    EXPECT_FALSE(TIniFile::CanHold("a\nb"));
+    EXPECT_TRUE(TIniFile::CanHold("a\0b"s));
 }
 
 TEST(IniFile, WritesIntegersInDecimal) {

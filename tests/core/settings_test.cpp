@@ -534,4 +534,40 @@ TEST_F(SettingsTest, UnwritableFolderAtExitIsReported) {
                                             TMsgKind::Error}));
 }
 
+// A value the file cannot hold is refused before anything is written: the file never keeps part
+// of a name ("Pro" of "Pro\nGamer") or of a path.
+TEST_F(SettingsTest, AValueWithALineBreakIsRefusedAndNothingIsWritten) {
+    const std::string before = "[General]\nName=Old\n\n[Favorites]\nCount=1\n1=Old\n";
+    struct TCase {
+        const char* what;
+        std::string name, configFile;
+        TStringList favorites;
+        const char* refused;
+    };
+    const TCase cases[] = {
+        {"the name", "Pro\nGamer", "/c.cfg", {"Pro\nGamer"}, "the name"},
+        {"a carriage return in the name", "Pro\rGamer", "/c.cfg", {}, "the name"},
+        {"the config file path", "Ace", "/a\nb/q3config.cfg", {}, "the config file path"},
+        {"a favourite", "Ace", "/c.cfg", {"Ace", "Pro\nGamer"}, "favourite 2"},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        tmp.Write("marlix.ini", before);
+        PlayerName = c.name;
+        OAConfigFile = c.configFile;
+        TestFavorites = c.favorites;
+        TMessageRecorder boxes;
+        SaveSettings();
+        EXPECT_EQ(TTempDir::Read(IniPath), before);
+        EXPECT_FALSE(Exists(IniPath + ".new"));
+        ASSERT_EQ(boxes.boxes.size(), 1u);
+        EXPECT_EQ(boxes.boxes[0],
+                  (TRecordedBox{kCaption,
+                                std::string("The settings were not saved, because ") + c.refused +
+                                    " holds a line break, which the settings file " + IniPath +
+                                    " cannot hold. The file was left unchanged.",
+                                TMsgKind::Error}));
+    }
+}
+
 } // namespace
