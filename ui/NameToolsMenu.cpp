@@ -3,7 +3,7 @@
 #include "names/ColorCodes.hpp"
 #include "names/Glyphs.hpp"
 #include "names/NameTools.hpp"
-#include "widgets/ByteText.hpp"
+#include "platform/ByteText.hpp"
 
 #include <algorithm>
 #include <gtkmm/menuitem.h>

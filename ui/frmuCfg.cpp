@@ -70,6 +70,13 @@ TfrmCfg::TfrmCfg()
     AddShortcut(GDK_b, Gdk::MOD1_MASK, [this] { btnBrowse.clicked(); });
     SetCancelButton(btnCancel);
     SetUpHints(*this);
+    edFile.OnRefused = [](TInsertRefusal why) {
+        ShowMessageBox("Error",
+                       why == TInsertRefusal::ZeroByte
+                           ? "Not pasted: a path cannot hold the zero character."
+                           : "Not pasted: the settings file cannot keep a path with a line break.",
+                       TMsgKind::Error);
+    };
 
     btnBrowse.signal_clicked().connect(sigc::mem_fun(*this, &TfrmCfg::btnBrowseClick));
     btnOK.signal_clicked().connect(sigc::mem_fun(*this, &TfrmCfg::btnOKClick));

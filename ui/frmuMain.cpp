@@ -13,7 +13,7 @@
 #include "ui/frmuFav.hpp"
 #include "ui/frmuModSelect.hpp"
 #include "widgets/Art.hpp"
-#include "widgets/ByteText.hpp"
+#include "platform/ByteText.hpp"
 
 #include <algorithm>
 #include <cstdint>
@@ -110,6 +110,12 @@ TfrmMain::TfrmMain()
     SetFontHeight(edName, 16);
     Place(edName, 8, 32, 424, 24);
     edName.OnChange = [this] { edNameChange(); };
+    edName.OnRefused = [this](TInsertRefusal why) {
+        statusNote_ = why == TInsertRefusal::ZeroByte
+                          ? "Not pasted: a name cannot hold the zero character."
+                          : "Not pasted: a name cannot hold a line break.";
+        RefreshStatus();
+    };
     edName.signal_populate_popup().connect(sigc::mem_fun(*this, &TfrmMain::edNamePopulatePopup));
     // The input method and Unicode control character submenus insert nothing a name can use.
     g_object_set(gtk_widget_get_settings(GTK_WIDGET(edName.gobj())), "gtk-show-input-method-menu",

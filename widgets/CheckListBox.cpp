@@ -1,6 +1,6 @@
 #include "widgets/CheckListBox.hpp"
 
-#include "widgets/ByteText.hpp"
+#include "platform/ByteText.hpp"
 
 #include <gdk/gdkkeysyms.h>
 

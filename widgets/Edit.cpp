@@ -1,7 +1,5 @@
 #include "widgets/Edit.hpp"
 
-#include "widgets/ByteText.hpp"
-
 #include <gdk/gdkkeysyms.h>
 
 TEdit::TEdit() = default;
@@ -70,8 +68,12 @@ void TEdit::SetCaret(std::size_t byteOffset) {
 }
 
 void TEdit::on_changed() {
+    deleted_.reset();
     Gtk::Entry::on_changed();
-    if (settingText_)
+    // A refused paste over a selection deletes it and puts it back: no change in the end.
+    const bool same = get_text().raw() == shown_;
+    shown_ = get_text().raw();
+    if (settingText_ || same)
         return;
     history_.Edit(Text());
     if (OnChange) {
@@ -93,4 +95,31 @@ bool TEdit::on_key_press_event(GdkEventKey* event) {
         }
     }
     return Gtk::Entry::on_key_press_event(event);
+}
+
+void TEdit::on_delete_text(int start, int end) {
+    if (!settingText_ && !deleted_)
+        deleted_ = TDeleted{start, get_chars(start, end)};
+    Gtk::Entry::on_delete_text(start, end);
+}
+
+void TEdit::on_insert_text(const Glib::ustring& text, int* position) {
+    if (settingText_) {
+        Gtk::Entry::on_insert_text(text, position);
+        return;
+    }
+    const TInsertion taken = TakeInsertedText(text.raw());
+    if (taken.refused == TInsertRefusal::None) {
+        if (!taken.text.empty())
+            Gtk::Entry::on_insert_text(taken.text, position);
+        return;
+    }
+    if (deleted_) {
+        int at = deleted_->at;
+        const TDeleted back = *deleted_;
+        Gtk::Entry::on_insert_text(back.text, &at);
+        deleted_.reset();
+    }
+    if (OnRefused)
+        OnRefused(taken.refused);
 }

@@ -2,12 +2,16 @@
 // the text, also one made by the program, and never when the text is set to its current value.
 // Ctrl+Z undoes and Ctrl+Shift+Z redoes: typing a word at a time, a text set by the program
 // (a tool's result, a picked favourite) as one step.
+// Text typed, pasted or dropped in loses the line ends at its end; one that holds a line break
+// or a zero byte elsewhere is refused whole, the box left as it was, and OnRefused says why.
 #pragma once
 
+#include "platform/ByteText.hpp"
 #include "platform/UndoHistory.hpp"
 
 #include <cstddef>
 #include <functional>
+#include <optional>
 #include <gtkmm/entry.h>
 #include <string>
 
@@ -38,9 +42,12 @@ class TEdit : public Gtk::Entry {
     void SetCaret(std::size_t byteOffset);
 
     std::function<void()> OnChange;
+    std::function<void(TInsertRefusal)> OnRefused;
 
   protected:
     void on_changed() override;
+    void on_insert_text(const Glib::ustring& text, int* position) override;
+    void on_delete_text(int start, int end) override;
     bool on_key_press_event(GdkEventKey* event) override;
 
   private:
@@ -49,5 +56,13 @@ class TEdit : public Gtk::Entry {
     void Step(const TUndoState& state);
 
     bool settingText_ = false;
+    // What a paste deleted (the selection it replaces) before its text was inserted, until the
+    // change is over: a refused paste puts it back.
+    struct TDeleted {
+        int at;
+        Glib::ustring text;
+    };
+    std::optional<TDeleted> deleted_;
+    std::string shown_; // the display text at the last change
     TUndoHistory history_;
 };

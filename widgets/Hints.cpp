@@ -1,6 +1,6 @@
 #include "widgets/Hints.hpp"
 
-#include "widgets/ByteText.hpp"
+#include "platform/ByteText.hpp"
 
 #include <gtkmm/tooltip.h>
 

@@ -1,6 +1,6 @@
 #include "widgets/MessageBox.hpp"
 
-#include "widgets/ByteText.hpp"
+#include "platform/ByteText.hpp"
 #include "widgets/Form.hpp"
 
 #include <gtkmm/messagedialog.h>

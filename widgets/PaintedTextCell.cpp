@@ -1,7 +1,7 @@
 #include "widgets/PaintedTextCell.hpp"
 
 #include "platform/Blend.hpp"
-#include "widgets/ByteText.hpp"
+#include "platform/ByteText.hpp"
 #include "widgets/CairoImage.hpp"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 #include "widgets/StringGrid.hpp"
 
-#include "widgets/ByteText.hpp"
+#include "platform/ByteText.hpp"
 
 #include <algorithm>
 

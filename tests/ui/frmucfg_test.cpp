@@ -153,6 +153,38 @@ TEST_F(CfgWindow, PathBytesReachTheStateUnchanged) {
     EXPECT_EQ(OAConfigFile, odd);
 }
 
+// Paths are plain text in the box: a folder named with a symbol is typed as it is named.
+TEST_F(CfgWindow, ATypedPathWithSymbolsIsThePathItNames) {
+    const std::string path = game.Write("Games \xE2\x97\x8B OA/baseoa/q3config.cfg", "");
+    TMessageRecorder boxes;
+    window->show();
+    window->edFile.SetText("");
+    int at = 0;
+    window->edFile.insert_text(path, static_cast<int>(path.size()), at);
+    EXPECT_EQ(window->edFile.get_text().raw(), path);
+    window->btnOKClick();
+    EXPECT_TRUE(boxes.boxes.empty()) << boxes.boxes.front();
+    EXPECT_EQ(OAConfigFile, path);
+}
+
+// A path copied with its line end from a terminal loses it; one with a line break inside cannot
+// be kept in the settings file and is refused with a box.
+TEST_F(CfgWindow, APastedPathLosesItsLineEndAndOneWithABreakIsRefused) {
+    TMessageRecorder boxes;
+    window->show();
+    window->edFile.SetText("");
+    int at = 0;
+    window->edFile.insert_text(other + "\n", static_cast<int>(other.size() + 1), at);
+    EXPECT_EQ(window->edFile.Text(), other);
+    EXPECT_TRUE(boxes.boxes.empty());
+    window->edFile.insert_text("/a\nb", 4, at);
+    EXPECT_EQ(window->edFile.Text(), other);
+    ASSERT_EQ(boxes.boxes.size(), 1u);
+    EXPECT_EQ(boxes.boxes[0],
+              (TRecordedBox{"Error", "Not pasted: the settings file cannot keep a path with a line break.",
+                            TMsgKind::Error}));
+}
+
 struct TMarkerCase {
     const char* what;
     std::function<void(const TTempDir&)> before;

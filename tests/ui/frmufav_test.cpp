@@ -5,12 +5,12 @@
 #include "names/ColorCodes.hpp"
 #include "names/Glyphs.hpp"
 #include "platform/IniFile.hpp"
+#include "platform/ByteText.hpp"
 #include "tests/support/MessageRecorder.hpp"
 #include "tests/support/Pixels.hpp"
 #include "tests/support/TempDir.hpp"
 #include "tests/ui/UiTest.hpp"
 #include "ui/frmuFav.hpp"
-#include "widgets/ByteText.hpp"
 
 #include <algorithm>
 #include <climits>

@@ -252,11 +252,11 @@ TEST_F(MainWindowTest, StatusLineFollowsTheNameAsItIsTyped) {
     window->edName.SetText("^1RedRocket^7WithAVeryLongNameTail123\x01");
     EXPECT_EQ(window->stStatus.get_text(), "38 of 35 bytes    Servers show: "
                                            "^1RedRocket^7WithAVeryLongNameTail1 (cut at 35 bytes)");
-    // Bytes that are not UTF-8 reach the line as the box shows them, code 1 as its look-alike.
+    // Bytes that are not UTF-8 reach the line as the box shows them, code 1 as its stand-in.
     window->edName.SetText("\x01"
                            "caf\xE9");
-    EXPECT_EQ(window->stStatus.get_text(),
-              "5 of 35 bytes    Servers show: \u259Bcaf. (characters above 127 show as dots)");
+    EXPECT_EQ(window->stStatus.get_text(), "5 of 35 bytes    Servers show: \U0010FF01caf. "
+                                           "(characters above 127 show as dots)");
     window->ClearName();
     EXPECT_EQ(window->stStatus.get_text(),
               "0 of 35 bytes    Servers show: Nameless (the name is empty)");

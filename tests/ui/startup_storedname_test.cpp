@@ -18,14 +18,14 @@ struct TStoredCase {
     friend void PrintTo(const TStoredCase& c, std::ostream* os) { *os << c.what; }
 };
 
-// A byte that is not UTF-8 takes four bytes in the box, a control code three.
+// A byte that is not UTF-8 takes four bytes in the box, and so does a control code.
 const TStoredCase kCases[] = {
     {"ASCII at the limit", std::string(65534, 'a'), 65534},
     {"ASCII one past", std::string(65535, 'a'), 65535},
     {"non UTF-8 x 16383", std::string(16383, '\xff'), 65532},
     {"non UTF-8 x 16384", std::string(16384, '\xff'), 65536},
-    {"control code at the limit", std::string(65531, 'a') + "\x01", 65534},
-    {"control code one past", std::string(65532, 'a') + "\x01", 65535},
+    {"control code at the limit", std::string(65530, 'a') + "\x01", 65534},
+    {"control code one past", std::string(65531, 'a') + "\x01", 65535},
     {"a megabyte", std::string(1 << 20, 'x'), 1 << 20},
 };
 

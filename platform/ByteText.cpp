@@ -1,70 +1,11 @@
-#include "widgets/ByteText.hpp"
+#include "platform/ByteText.hpp"
 
 #include <cstddef>
 #include <cstdint>
-#include <iterator>
 
 namespace {
 
-// Bytes an entry cannot show as they are become one character each: the control codes a character
-// of a default desktop's fonts (DejaVu Sans) that looks like the game's glyph for that code, every
-// other byte U+10FF00 + byte. The thick frame of codes 1 to 9 is made of block quadrants, the thin
-// one of 18 to 26 of box-drawing corners and one-eighth blocks, so each edge shows its side.
 constexpr std::uint32_t kEscapeBase = 0x10FF00;
-constexpr std::uint32_t kControlChars[33] = {
-    0x2219,                 // 0 a tiny dot
-    0x259B, 0x2580, 0x259C, // 1 to 3: the thick frame's top
-    0x258C, 0x2591, 0x2590, // 4 to 6: its sides, and the centre the game leaves empty
-    0x2599, 0x2584, 0x259F, // 7 to 9: its bottom
-    0x2582,                 // 10 the console cursor
-    0x2588,                 // 11 a solid block
-    0x25A1,                 // 12 a hollow block
-    0x25B6,                 // 13 pointing right
-    0x25C6,                 // 14 a diamond
-    0x25CB,                 // 15 a ring
-    0x27E6, 0x27E7,         // 16, 17 brackets
-    0x250C, 0x2594, 0x2510, // 18 to 20: the thin frame's top
-    0x258F, 0x253C, 0x2595, // 21 to 23: its sides and centre
-    0x2514, 0x2581, 0x2518, // 24 to 26: its bottom
-    0x25A8,                 // 27 hatching
-    0x231E,                 // 28 a small corner tick
-    0x25D6, 0x25AC, 0x25D7, // 29 to 31: a slider's left cap, track and right cap
-    0x2190,                 // 127 pointing left
-};
-constexpr std::size_t kDeleteIndex = 32;
-
-bool IsControl(std::uint32_t cp) {
-    return cp < 0x20 || cp == 0x7F;
-}
-
-// The control byte that cp stands for, or -1.
-int ControlOfChar(std::uint32_t cp) {
-    for (std::size_t i = 0; i < std::size(kControlChars); ++i) {
-        if (kControlChars[i] == cp) {
-            return i == kDeleteIndex ? 0x7F : static_cast<int>(i);
-        }
-    }
-    return -1;
-}
-
-// The characters escapes are made of; when they stand in a name themselves they are escaped too.
-bool IsEscapeChar(std::uint32_t cp) {
-    return cp >= kEscapeBase || ControlOfChar(cp) >= 0;
-}
-
-std::uint32_t EscapeOf(std::uint8_t byte) {
-    if (byte == 0x7F) {
-        return kControlChars[kDeleteIndex];
-    }
-    return byte < 0x20 ? kControlChars[byte] : kEscapeBase + byte;
-}
-
-std::uint8_t ByteOfEscape(std::uint32_t cp) {
-    if (cp >= kEscapeBase) {
-        return static_cast<std::uint8_t>(cp - kEscapeBase);
-    }
-    return static_cast<std::uint8_t>(ControlOfChar(cp));
-}
 
 // Length of the valid UTF-8 sequence starting at s[i] and its code point, or 0 when none starts.
 std::size_t DecodeUtf8(const std::string& s, std::size_t i, std::uint32_t& cp) {
@@ -119,7 +60,7 @@ void AppendUtf8(std::string& out, std::uint32_t cp) {
 }
 
 bool NeedsEscape(std::uint32_t cp) {
-    return IsControl(cp) || IsEscapeChar(cp);
+    return cp < 0x20 || cp == 0x7F || cp >= kEscapeBase;
 }
 
 // One unit of the display text starts at bytes[i]: a character kept as it is (its length is
@@ -142,7 +83,7 @@ std::string BytesToDisplay(const std::string& bytes) {
         bool escaped = false;
         const std::size_t len = NextUnit(bytes, i, escaped);
         if (escaped) {
-            AppendUtf8(out, EscapeOf(static_cast<std::uint8_t>(bytes[i])));
+            AppendUtf8(out, kEscapeBase + static_cast<std::uint8_t>(bytes[i]));
         } else {
             out.append(bytes, i, len);
         }
@@ -178,8 +119,8 @@ std::string DisplayToBytes(const std::string& text) {
         const std::size_t len = DecodeUtf8(text, i, cp);
         if (len == 0) {
             out += text[i++];
-        } else if (IsEscapeChar(cp)) {
-            out += static_cast<char>(ByteOfEscape(cp));
+        } else if (cp >= kEscapeBase) {
+            out += static_cast<char>(cp - kEscapeBase);
             i += len;
         } else {
             out.append(text, i, len);
@@ -187,4 +128,39 @@ std::string DisplayToBytes(const std::string& text) {
         }
     }
     return out;
+}
+
+std::string EscapeCharOf(unsigned char code) {
+    std::string out;
+    AppendUtf8(out, kEscapeBase + code);
+    return out;
+}
+
+namespace {
+
+// The display text's last character when it shows a line end: its length, else 0.
+std::size_t TrailingLineEnd(const std::string& text) {
+    if (!text.empty() && (text.back() == '\n' || text.back() == '\r'))
+        return 1;
+    for (const unsigned char code : {'\n', '\r'}) {
+        const std::string shown = EscapeCharOf(code);
+        if (text.size() >= shown.size() &&
+            text.compare(text.size() - shown.size(), shown.size(), shown) == 0)
+            return shown.size();
+    }
+    return 0;
+}
+
+} // namespace
+
+TInsertion TakeInsertedText(const std::string& text) {
+    std::string kept = text;
+    while (const std::size_t end = TrailingLineEnd(kept))
+        kept.erase(kept.size() - end);
+    const std::string bytes = DisplayToBytes(kept);
+    if (bytes.find('\0') != std::string::npos)
+        return {"", TInsertRefusal::ZeroByte};
+    if (bytes.find_first_of("\r\n") != std::string::npos)
+        return {"", TInsertRefusal::LineBreak};
+    return {kept, TInsertRefusal::None};
 }

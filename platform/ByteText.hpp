@@ -1,0 +1,45 @@
+// The one lossless pair between byte strings (names, paths) and the UTF-8 text GTK shows, and what
+// a box takes of a text typed or pasted into it.
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+// Valid UTF-8 passes through unchanged: letters, arrows, blocks, shapes, box drawing, any text.
+// A byte that is not shown as itself becomes the one character U+10FF00 + byte: the control codes
+// 0 to 31 and 127 (which an entry cannot hold or show, and which the game draws as its own
+// symbols), every byte that is not part of valid UTF-8, and each byte of a character from
+// U+10FF00 up that stands in the bytes themselves. That range, the end of the last private-use
+// plane, means nothing outside Marlix: no keyboard or input method makes it and no font but ours
+// draws it, so nobody types or pastes one of its characters by accident. The result is valid
+// UTF-8 without a zero byte and maps back to exactly the same bytes.
+std::string BytesToDisplay(const std::string& bytes);
+
+// Reverses BytesToDisplay: a character U+10FF00 + byte gives back its byte, everything else its
+// UTF-8, so text copied out of a box pastes back as the same bytes.
+// Text that is not valid UTF-8 (GTK never hands us such) is kept byte for byte.
+std::string DisplayToBytes(const std::string& text);
+
+// The character that shows code (0 to 255) when it is not shown as itself, as UTF-8.
+std::string EscapeCharOf(unsigned char code);
+
+// Positions: GTK counts characters of the display text, names count bytes. The byte offset in
+// bytes where display character number chars starts (the end when past it), and the display
+// character index at which byte offset offset falls (an offset inside a character counts it).
+std::size_t ByteOffsetOfChar(const std::string& bytes, std::size_t chars);
+std::size_t CharIndexOfByte(const std::string& bytes, std::size_t offset);
+
+// Why a box refuses a text typed, pasted or dropped into it: no name, path or settings value can
+// hold a zero byte, and a line break would split the line it is written on.
+enum class TInsertRefusal { None, LineBreak, ZeroByte };
+
+struct TInsertion {
+    std::string text; // the display text to insert; empty when refused
+    TInsertRefusal refused = TInsertRefusal::None;
+};
+
+// What a box takes of display text inserted into it. Line ends (LF, CR, also as the characters
+// that show them) at its end are dropped: copying a whole line from a web page, a chat or a
+// terminal brings one along. A line end left inside, or a zero byte, refuses the whole text, so
+// nothing is cut or joined behind the player's back.
+TInsertion TakeInsertedText(const std::string& text);
