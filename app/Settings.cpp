@@ -49,7 +49,7 @@ std::string RefusedValueText(const TIniFile::TRefusedWrite& refused) {
     if (refused.section == "General" && refused.key == "OAConfigFile")
         return "the config file path";
     if (refused.section == "Favorites")
-        return "favourite " + refused.key;
+        return "favorite " + refused.key;
     return "the value of " + refused.key;
 }
 

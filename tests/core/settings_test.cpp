@@ -548,7 +548,7 @@ TEST_F(SettingsTest, AValueWithALineBreakIsRefusedAndNothingIsWritten) {
         {"the name", "Pro\nGamer", "/c.cfg", {"Pro\nGamer"}, "the name"},
         {"a carriage return in the name", "Pro\rGamer", "/c.cfg", {}, "the name"},
         {"the config file path", "Ace", "/a\nb/q3config.cfg", {}, "the config file path"},
-        {"a favourite", "Ace", "/c.cfg", {"Ace", "Pro\nGamer"}, "favourite 2"},
+        {"a favorite", "Ace", "/c.cfg", {"Ace", "Pro\nGamer"}, "favorite 2"},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.what);
