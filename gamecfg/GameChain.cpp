@@ -2,15 +2,15 @@
 
 #include "gamecfg/ConsoleText.hpp"
 #include "gamecfg/ModNames.hpp"
+#include "platform/AsciiCase.hpp"
 #include "platform/FileOps.hpp"
+#include "platform/FileRead.hpp"
 
 #include <cerrno>
 #include <cstdlib>
-#include <fcntl.h>
 #include <list>
-#include <tuple>
 #include <sys/stat.h>
-#include <unistd.h>
+#include <tuple>
 #include <unordered_map>
 
 namespace {
@@ -29,16 +29,6 @@ constexpr std::size_t MaxSettings = 8192;
 // The game keeps 63 bytes of a file name given to exec, before ".cfg" is added.
 constexpr std::size_t MaxQPath = 64;
 
-char Lower(char c) {
-    return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
-}
-
-std::string LowerAscii(std::string s) {
-    for (char& c : s)
-        c = Lower(c);
-    return s;
-}
-
 // The arguments from index from on, joined by one blank, as the console hands them to a command.
 std::string ArgsFrom(const std::vector<TToken>& tokens, std::size_t from) {
     std::string out;
@@ -54,35 +44,26 @@ enum class TFileRead { Missing, Text, Unreadable };
 // buffer is read only far enough to know that.
 TFileRead ReadChainFile(const std::string& path, std::string& text) {
     text.clear();
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
+    TUniqueFd fd;
+    struct stat st;
+    if (const int err = OpenRegularFile(path, fd, st))
         // The game runs as the same user: what this process may not open, it may not either.
-        return errno == ENOENT || errno == ENOTDIR || errno == EACCES || errno == ELOOP
+        return err == ENOENT || err == ENOTDIR || err == EACCES || err == ELOOP
                    ? TFileRead::Missing
                    : TFileRead::Unreadable;
-    struct stat st;
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        CloseFd(fd);
-        return TFileRead::Unreadable;
-    }
     char chunk[16 * 1024];
     for (;;) {
-        const ssize_t n = ::read(fd, chunk, sizeof chunk);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0) {
-            CloseFd(fd);
+        std::size_t n = 0;
+        if (ReadSome(fd.Get(), chunk, sizeof chunk, n) != 0)
             return TFileRead::Unreadable;
-        }
         if (n == 0)
             break;
-        const std::string got(chunk, static_cast<std::size_t>(n));
+        const std::string got(chunk, n);
         const std::size_t nul = got.find('\0');
         text += got.substr(0, nul);
         if (nul != std::string::npos || text.size() >= GameCommandBufferBytes)
             break;
     }
-    CloseFd(fd);
     return TFileRead::Text;
 }
 
@@ -238,8 +219,8 @@ class TChainRun {
         const std::vector<TToken> args = Tokenize(text);
         if (args.empty())
             return;
-        const std::string command = LowerAscii(args[0].text);
-        const std::string target = args.size() > 1 ? LowerAscii(args[1].text) : std::string();
+        const std::string command = AsciiLowered(args[0].text);
+        const std::string target = args.size() > 1 ? AsciiLowered(args[1].text) : std::string();
         if (command == "seta" || command == "set" || command == "sets" || command == "setu") {
             if (args.size() > 2)
                 Set(target, ArgsFrom(args, 2), at);
@@ -294,10 +275,11 @@ class TChainRun {
     void Toggle(const std::vector<TToken>& args, const TCommandBuffer::TOrigin& at) {
         if (args.size() < 2 || args.size() == 3)
             return;
-        const std::string key = LowerAscii(args[1].text);
+        const std::string key = AsciiLowered(args[1].text);
         const auto setting = settings_.find(key);
         const std::string now = setting == settings_.end() ? std::string() : setting->second.value;
-        std::string next = args.size() == 2 ? (std::atof(now.c_str()) == 0 ? "1" : "0") : args[2].text;
+        std::string next =
+            args.size() == 2 ? (std::atof(now.c_str()) == 0 ? "1" : "0") : args[2].text;
         for (std::size_t i = 2; args.size() > 2 && i + 1 < args.size(); ++i)
             if (now == args[i].text) {
                 next = args[i + 1].text;

@@ -2,6 +2,7 @@
 
 #include "common/PathRules.hpp"
 #include "common/uCommon.hpp"
+#include "platform/AsciiCase.hpp"
 #include "platform/FileOps.hpp"
 #include "platform/FileTests.hpp"
 
@@ -20,10 +21,7 @@ bool IsHiddenName(const std::string& name) {
 
 // Byte order with A to Z taken as a to z; only names equal that way compare by their bytes.
 bool ModNameLess(const std::string& a, const std::string& b) {
-    auto lower = [](char c) {
-        const unsigned char u = static_cast<unsigned char>(c);
-        return u >= 'A' && u <= 'Z' ? u - 'A' + 'a' : u;
-    };
+    const auto lower = [](char c) { return static_cast<unsigned char>(AsciiLower(c)); };
     for (std::size_t i = 0; i < a.size() && i < b.size(); ++i)
         if (lower(a[i]) != lower(b[i]))
             return lower(a[i]) < lower(b[i]);

@@ -2,6 +2,7 @@
 
 #include "common/uCommon.hpp"
 #include "gamecfg/ConsoleText.hpp"
+#include "platform/AsciiCase.hpp"
 #include "platform/FileRead.hpp"
 #include "platform/TextFile.hpp"
 
@@ -9,17 +10,6 @@
 #include <vector>
 
 namespace {
-
-// The console's own comparison: ASCII letters without case, every other byte exact.
-bool EqualsNoCase(const std::string& a, const char* b) {
-    std::size_t i = 0;
-    for (; i < a.size() && b[i]; ++i) {
-        const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; };
-        if (lower(a[i]) != lower(b[i]))
-            return false;
-    }
-    return i == a.size() && !b[i];
-}
 
 // What has to follow the copied text, whose final byte is lastByte (0 when it is empty) and whose
 // last command has lastSize bytes, so that a line added after it is a command of its own: the end
@@ -67,8 +57,9 @@ bool IsNameLine(const std::string& command, TNameCommand* found) {
     if (command.find_first_of("nN") == std::string::npos)
         return false;
     const std::vector<TToken> tokens = Tokenize(command);
-    if (tokens.size() < 2 || !EqualsNoCase(tokens[1].text, "name") ||
-        !(EqualsNoCase(tokens[0].text, "seta") || EqualsNoCase(tokens[0].text, "set")))
+    if (tokens.size() < 2 || !EqualsIgnoringAsciiCase(tokens[1].text, "name") ||
+        !(EqualsIgnoringAsciiCase(tokens[0].text, "seta") ||
+          EqualsIgnoringAsciiCase(tokens[0].text, "set")))
         return false;
     if (found) {
         *found = TNameCommand();

@@ -1,6 +1,7 @@
 #include "gamecfg/RunningGame.hpp"
 
-#include <cctype>
+#include "platform/AsciiCase.hpp"
+
 #include <cstdlib>
 #include <dirent.h>
 #include <fstream>
@@ -27,12 +28,6 @@ std::string ProcPath(int pid, const char* entry) {
 std::string ReadAll(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-std::string Lower(std::string s) {
-    for (char& c : s)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return s;
 }
 
 bool StartsWith(const std::string& s, const char* prefix) {
@@ -100,7 +95,7 @@ std::vector<std::string> Arguments(int pid) {
 } // namespace
 
 bool IsGameClient(const std::string& exeName, const std::vector<std::string>& args) {
-    const std::string exe = Lower(exeName);
+    const std::string exe = AsciiLowered(exeName);
     if (StartsWith(exe, "openarena"))
         return true;
     if (!StartsWith(exe, "ioquake3"))
@@ -110,7 +105,7 @@ bool IsGameClient(const std::string& exeName, const std::vector<std::string>& ar
     for (const std::string& arg : args) {
         std::istringstream split(arg);
         for (std::string word; split >> word;)
-            words.push_back(Lower(word));
+            words.push_back(AsciiLowered(word));
     }
     for (std::size_t i = 0; i + 1 < words.size(); ++i) {
         if ((words[i] == "com_basegame" && words[i + 1] == "baseoa") ||

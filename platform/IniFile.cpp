@@ -1,5 +1,6 @@
 #include "platform/IniFile.hpp"
 
+#include "platform/AsciiCase.hpp"
 #include "platform/FileOps.hpp"
 #include "platform/FileRead.hpp"
 
@@ -21,18 +22,6 @@ std::string Trim(const std::string& s, std::size_t begin, std::size_t end) {
     while (end > begin && IsBlank(s[end - 1]))
         --end;
     return s.substr(begin, end - begin);
-}
-
-char FoldAZ(char c) {
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-// Only A to Z fold: bytes above 127 are not letters of any known character set here.
-std::string Folded(const std::string& name) {
-    std::string folded = name;
-    for (char& c : folded)
-        c = FoldAZ(c);
-    return folded;
 }
 
 bool IsQuote(char c) {
@@ -133,11 +122,11 @@ std::size_t TIniFile::FindSection(const std::string& name) const {
         sectionIndex_.reserve(sections_.size());
         for (std::size_t i = 0; i < sections_.size(); ++i) {
             if (!sections_[i].headerless)
-                sectionIndex_.emplace(Folded(sections_[i].name), i);
+                sectionIndex_.emplace(AsciiLowered(sections_[i].name), i);
         }
         sectionsIndexed_ = true;
     }
-    const auto it = sectionIndex_.find(Folded(name));
+    const auto it = sectionIndex_.find(AsciiLowered(name));
     return it == sectionIndex_.end() ? npos : it->second;
 }
 
@@ -147,17 +136,17 @@ std::size_t TIniFile::FindKey(const TSection& section, const std::string& key) {
         section.keys.reserve(section.lines.size());
         for (std::size_t i = 0; i < section.lines.size(); ++i) {
             if (section.lines[i].kind == TLineKind::Entry)
-                section.keys.emplace(Folded(section.lines[i].text), i);
+                section.keys.emplace(AsciiLowered(section.lines[i].text), i);
         }
         section.keysIndexed = true;
     }
-    const auto it = section.keys.find(Folded(key));
+    const auto it = section.keys.find(AsciiLowered(key));
     return it == section.keys.end() ? npos : it->second;
 }
 
 void TIniFile::AddLine(TSection& section, TLine line) {
     if (section.keysIndexed && line.kind == TLineKind::Entry)
-        section.keys.emplace(Folded(line.text), section.lines.size());
+        section.keys.emplace(AsciiLowered(line.text), section.lines.size());
     section.lines.push_back(std::move(line));
 }
 
@@ -216,7 +205,7 @@ bool TIniFile::WriteString(const std::string& section, const std::string& key,
     if (si == npos) {
         si = sections_.size();
         sections_.push_back({section, false, {}});
-        sectionIndex_.emplace(Folded(section), si);
+        sectionIndex_.emplace(AsciiLowered(section), si);
     }
     TSection& s = sections_[si];
     const std::size_t ki = FindKey(s, key);
