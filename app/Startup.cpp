@@ -7,6 +7,7 @@
 #include "names/Glyphs.hpp"
 #include "platform/InstanceLock.hpp"
 #include "widgets/MessageBox.hpp"
+#include "widgets/Toolkit.hpp"
 #include "ui/GameWatch.hpp"
 #include "ui/Reports.hpp"
 
@@ -120,6 +121,7 @@ int RunApplication() {
     ReportConfigCheck(CheckConfigFile());
     ReadNameFromConfig();
     ShowSavedName();
+    ReadIconThemeAfterFirstPaint(windows.main);
     Gtk::Main::run(windows.main);
     serving.disconnect(); // the name stays held until the settings are written
     DropGameWatch();      // a save still waiting for the game to quit ends with Marlix

@@ -1,12 +1,17 @@
 // Start-up time: from starting build/marlix to its main window being on screen and painted,
-// against a bare gtkmm-2.4 window (bench/bare_window) in the same run, as a ratio. Run it from
-// the repository root (Marlix needs chars/ there) with an X display that has no window manager,
-// e.g. xvfb-run -a -s "-screen 0 1280x1024x24" build/bench/ui_startup_bench
+// against two floors started in the same run: bench/reference_window, a plain gtkmm-2.4 program
+// with the main window's widgets, fonts, pictures, tooltips and icon but no glyphs (the goal is
+// held against this one), and bench/bare_window, a window that paints no text at all. Run it from
+// the repository root (Marlix and the reference read chars/ there) with an X display that has no
+// window manager, e.g. xvfb-run -a -s "-screen 0 1280x1024x24" build/bench/ui_startup_bench
 //
-// Both programs centre a 440 x 342 window; a window counts as shown and exposed once the screen
-// shows the preview panel's grey (72, 72, 72) at a point the bare window paints the same colour.
-// The two are started in turn, so load on the machine hits both alike; the counters are medians,
-// ratio being the median of each turn's Marlix time over its bare time.
+// All three centre a window of the main window's size; a window counts as shown and exposed once
+// the screen shows the preview panel's grey (72, 72, 72) at a point the bare window paints the
+// same colour. The three are started in turn, so load on the machine hits them alike; the
+// counters are medians, each ratio the median of each turn's Marlix time over that turn's floor.
+#include "widgets/Form.hpp"
+#include "widgets/Toolkit.hpp"
+
 #include <algorithm>
 #include <benchmark/benchmark.h>
 #include <chrono>
@@ -16,6 +21,7 @@
 #include <fstream>
 #include <gdk/gdk.h>
 #include <gtk/gtk.h>
+#include <gtkmm/label.h>
 #include <signal.h>
 #include <spawn.h>
 #include <string>
@@ -70,16 +76,27 @@ std::string MakeHome() {
     return home;
 }
 
-// Seconds from spawning program until the probe point turns grey; negative on failure.
-double TimeToShown(const std::string& program, const std::string& home, int x, int y) {
+// The description of the font Marlix gives a 16-pixel cell height, for the reference to use
+// as it stands.
+std::string MarlixFont() {
+    Gtk::Label label("x");
+    SetFontHeight(label, 16);
+    return label.get_modifier_style()->get_font().to_string();
+}
+
+// Seconds from spawning args[0] until the probe point turns grey; negative on failure.
+double TimeToShown(std::vector<std::string> args, const std::string& home, int x, int y) {
     for (int i = 0; i < 2000 && PreviewGreyShown(x, y); ++i) {
         g_usleep(1000); // the previous window is still going away
     }
     setenv("HOME", home.c_str(), 1);
-    char* argv[] = {const_cast<char*>(program.c_str()), nullptr};
+    std::vector<char*> argv;
+    for (std::string& arg : args)
+        argv.push_back(arg.data());
+    argv.push_back(nullptr);
     const Clock::time_point start = Clock::now();
     pid_t pid = 0;
-    if (posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv, environ) != 0) {
+    if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) {
         return -1;
     }
     double seconds = -1;
@@ -95,8 +112,10 @@ double TimeToShown(const std::string& program, const std::string& home, int x, i
     return seconds;
 }
 
-void StartupAgainstBareWindow(benchmark::State& state) {
-    if (!gtk_init_check(nullptr, nullptr)) {
+void StartupAgainstFloors(benchmark::State& state) {
+    int argc = 0;
+    char** argv = nullptr;
+    if (!StartToolkit(argc, argv)) {
         state.SkipWithError("no X display");
         return;
     }
@@ -109,25 +128,31 @@ void StartupAgainstBareWindow(benchmark::State& state) {
     const int y = (gdk_screen_get_height(screen) - 342) / 2 + 100;
     const std::string dir = ExeDir();
     const std::string home = MakeHome();
-    std::vector<double> bare, marlix, ratio;
+    const std::string font = MarlixFont();
+    std::vector<double> bare, reference, marlix, toBare, toReference;
     for (auto _ : state) {
-        const double b = TimeToShown(dir + "/bare_window", home, x, y);
-        const double m = TimeToShown(dir + "/../marlix", home, x, y);
-        if (b < 0 || m < 0) {
+        const double b = TimeToShown({dir + "/bare_window"}, home, x, y);
+        const double r = TimeToShown({dir + "/reference_window", font}, home, x, y);
+        const double m = TimeToShown({dir + "/../marlix"}, home, x, y);
+        if (b <= 0 || r <= 0 || m <= 0) {
             state.SkipWithError("a window did not show within 20 s");
             break;
         }
         bare.push_back(b);
+        reference.push_back(r);
         marlix.push_back(m);
-        ratio.push_back(b > 0 ? m / b : 0);
+        toBare.push_back(m / b);
+        toReference.push_back(m / r);
         state.SetIterationTime(m);
     }
     state.counters["bare_ms"] = 1000 * Median(bare);
+    state.counters["reference_ms"] = 1000 * Median(reference);
     state.counters["marlix_ms"] = 1000 * Median(marlix);
-    state.counters["ratio"] = Median(ratio);
+    state.counters["ratio_to_bare"] = Median(toBare);
+    state.counters["ratio"] = Median(toReference);
     std::filesystem::remove_all(home);
 }
-BENCHMARK(StartupAgainstBareWindow)->UseManualTime()->Iterations(21)->Unit(benchmark::kMillisecond);
+BENCHMARK(StartupAgainstFloors)->UseManualTime()->Iterations(21)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

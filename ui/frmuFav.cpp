@@ -9,7 +9,6 @@
 
 #include <charconv>
 #include <gdk/gdkkeysyms.h>
-#include <gtkmm/stock.h>
 #include <set>
 #include <string>
 
@@ -61,8 +60,8 @@ TfrmFav::TfrmFav()
                 sigc::mem_fun(*this, &TfrmFav::btnRemoveClick));
     PlaceButton(*this, btnCancel, "btnCancel", 16, 320, 416, 129, 32,
                 sigc::mem_fun(*this, &TfrmFav::btnCancelClick));
-    btnRemove.SetGlyph(StockGlyph(*this, Gtk::Stock::REMOVE));
-    btnCancel.SetGlyph(StockGlyph(*this, Gtk::Stock::QUIT));
+    btnRemove.SetGlyph(ButtonPicture(TButtonPicture::Minus));
+    btnCancel.SetGlyph(ButtonPicture(TButtonPicture::Quit));
     SetTabOrder({&btnSelect, &btnRemove, &btnCancel, &sgNames});
     SetDefaultButton(btnSelect);
     SetCancelButton(btnCancel);

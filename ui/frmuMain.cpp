@@ -163,15 +163,15 @@ TfrmMain::TfrmMain()
     for (const TButtonRow& row : buttons)
         PlaceButton(*this, row.button, row.name, kButtonFont, row.left, row.top, row.width, 32,
                     sigc::mem_fun(*this, row.click));
-    const Glib::RefPtr<Gdk::Pixbuf> disks = StockGlyph(*this, Gtk::Stock::SAVE);
-    btnClear.SetGlyph(StockGlyph(*this, Gtk::Stock::CLEAR));
+    const Glib::RefPtr<Gdk::Pixbuf> disks = ButtonPicture(TButtonPicture::FloppyDisk);
+    btnClear.SetGlyph(ButtonPicture(TButtonPicture::Broom));
     btnSaveCfg.SetGlyph(disks);
     btnSaveSel.SetGlyph(disks);
-    btnAbout.SetGlyph(StockGlyph(*this, Gtk::Stock::DIALOG_INFO));
-    btnName.SetGlyph(StockGlyph(*this, Gtk::Stock::PREFERENCES));
-    btnQuit.SetGlyph(StockGlyph(*this, Gtk::Stock::QUIT));
-    btnAddToFav.SetGlyph(StockGlyph(*this, Gtk::Stock::ADD));
-    btnFav.SetGlyph(PinnedNotesGlyph());
+    btnAbout.SetGlyph(ButtonPicture(TButtonPicture::Information));
+    btnName.SetGlyph(ButtonPicture(TButtonPicture::Tools));
+    btnQuit.SetGlyph(ButtonPicture(TButtonPicture::Quit));
+    btnAddToFav.SetGlyph(ButtonPicture(TButtonPicture::Plus));
+    btnFav.SetGlyph(ButtonPicture(TButtonPicture::PinnedNotes));
 
     SetTabOrder({&edName, &btnClear, &btnQuit, &btnAbout, &btnName, &btnFav, &btnAddToFav,
                  &btnSaveSel, &btnSaveCfg, &shpChars});

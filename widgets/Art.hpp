@@ -1,9 +1,8 @@
-// Pictures for windows and buttons: the program's icon, theme icons, and our own glyphs.
+// Pictures for windows and buttons: the program's icon and the buttons' own fixed pictures, which
+// no icon theme changes (and whose loading asks no theme).
 #pragma once
 
 #include <gdkmm/pixbuf.h>
-#include <gtkmm/stockid.h>
-#include <gtkmm/widget.h>
 #include <string>
 #include <vector>
 
@@ -14,9 +13,15 @@ Glib::RefPtr<Gdk::Pixbuf> EmbeddedPixbuf(const std::string& fileName);
 // The program's window icon in 48, 32 and 16 pixels; the sizes the build did not find are left out.
 std::vector<Glib::RefPtr<Gdk::Pixbuf>> MarlixIconSizes();
 
-// The user's theme icon for a stock item at 16 x 16, rendered for widget; empty when the theme
-// has none.
-Glib::RefPtr<Gdk::Pixbuf> StockGlyph(Gtk::Widget& widget, const Gtk::StockID& stock);
-
-// Our own 16 x 16 picture of two yellow notes held by a red pin.
-Glib::RefPtr<Gdk::Pixbuf> PinnedNotesGlyph();
+// The 16 x 16 pictures of ui/art/ that buttons show left of their captions.
+enum class TButtonPicture {
+    Broom,       // clear
+    FloppyDisk,  // save
+    Information, // about
+    Tools,       // settings
+    Quit,        // a door with an arrow into it
+    Plus,        // add
+    Minus,       // remove
+    PinnedNotes, // favourites: two yellow notes held by a red pin
+};
+Glib::RefPtr<Gdk::Pixbuf> ButtonPicture(TButtonPicture picture);

@@ -6,6 +6,7 @@
 #include <gtkmm/container.h>
 #include <gtkmm/togglebutton.h>
 #include <map>
+#include <pango/pangocairo.h>
 
 namespace {
 
@@ -20,6 +21,34 @@ bool Unmodified(const GdkEventKey* event) {
 
 bool IsEnter(guint keyval) {
     return keyval == GDK_Return || keyval == GDK_KP_Enter || keyval == GDK_ISO_Enter;
+}
+
+constexpr int kReferencePixels = 1000;
+
+// Ascent plus descent of font at an em of pixels, as Pango would measure it there. The face of the
+// font at its own size (which the controls load anyway) is scaled straight to that size: no font
+// is looked up for it, and no sample text is laid out, as asking Pango for its metrics would do.
+double CellHeightAt(int pixels, const Glib::RefPtr<Pango::Context>& context,
+                    const Pango::FontDescription& font) {
+    const Glib::RefPtr<Pango::Font> loaded = context->load_font(font);
+    if (!loaded || !PANGO_IS_CAIRO_FONT(loaded->gobj()))
+        return 0;
+    cairo_scaled_font_t* own = pango_cairo_font_get_scaled_font(PANGO_CAIRO_FONT(loaded->gobj()));
+    if (!own || cairo_scaled_font_status(own) != CAIRO_STATUS_SUCCESS)
+        return 0;
+    cairo_matrix_t size, device;
+    cairo_matrix_init_scale(&size, pixels, pixels);
+    cairo_scaled_font_get_ctm(own, &device);
+    cairo_font_options_t* options = cairo_font_options_create();
+    cairo_scaled_font_get_font_options(own, options);
+    cairo_scaled_font_t* large =
+        cairo_scaled_font_create(cairo_scaled_font_get_font_face(own), &size, &device, options);
+    cairo_font_options_destroy(options);
+    cairo_font_extents_t extents{};
+    cairo_scaled_font_extents(large, &extents);
+    const bool ok = cairo_scaled_font_status(large) == CAIRO_STATUS_SUCCESS;
+    cairo_scaled_font_destroy(large);
+    return ok ? extents.ascent + extents.descent : 0;
 }
 
 } // namespace
@@ -268,21 +297,18 @@ void SetFontHeight(Gtk::Widget& control, int height) {
     if (height < 0) {
         font.set_absolute_size(-height * PANGO_SCALE);
     } else if (height > 0) {
-        // Cell height scales with the em size, so it is measured at a large size and scaled down;
-        // once for each font and language, as every control asks for the same few.
-        const int reference = 1000;
-        font.set_absolute_size(reference * PANGO_SCALE);
+        // Cell height scales with the em size, so it is measured at a large size, where the
+        // rounding of ascent and descent to whole pixels no longer matters, and scaled down; once
+        // for each font and language, as every control asks for the same few.
         const Glib::RefPtr<Pango::Context> context = control.get_pango_context();
         static std::map<std::string, double> cells;
         const auto [known, added] =
             cells.try_emplace(font.to_string() + "/" + context->get_language().get_string(), 0);
-        if (added) {
-            Pango::FontMetrics metrics = context->get_metrics(font);
-            known->second = double(metrics.get_ascent() + metrics.get_descent()) / PANGO_SCALE;
-        }
+        if (added)
+            known->second = CellHeightAt(kReferencePixels, context, font);
         const double cell = known->second;
         if (cell > 0) {
-            font.set_absolute_size(height * reference / cell * PANGO_SCALE);
+            font.set_absolute_size(height * kReferencePixels / cell * PANGO_SCALE);
         }
     }
     ApplyFont(control, font);

@@ -8,3 +8,11 @@ void TakeToolkitOptions(int& argc, char**& argv);
 // Initialises GTK and gtkmm; false, and nothing else done, when no display can be opened
 // (Gtk::Main on its own would end the process then). Later calls return the first answer.
 bool StartToolkit(int& argc, char**& argv);
+
+namespace Gtk {
+class Widget;
+}
+
+// Reads the icon theme, which only message boxes use, when the loop is idle after window's first
+// paint.
+void ReadIconThemeAfterFirstPaint(Gtk::Widget& window);

@@ -7,6 +7,7 @@
 #include "names/Glyphs.hpp"
 #include "platform/IniFile.hpp"
 #include "support/MessageRecorder.hpp"
+#include "support/Pixels.hpp"
 #include "support/TempDir.hpp"
 #include "ui/CaseName.hpp"
 #include "ui/Layout.hpp"
@@ -16,13 +17,16 @@
 #include "ui/frmuFav.hpp"
 #include "ui/frmuMain.hpp"
 #include "ui/frmuModSelect.hpp"
+#include "widgets/CairoImage.hpp"
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <glibmm/main.h>
 #include <gtkmm/main.h>
 #include <gtkmm/menu.h>
 #include <gtkmm/menuitem.h>
+#include <gtkmm/settings.h>
 #include <optional>
 #include <sstream>
 
@@ -168,6 +172,41 @@ TEST_F(MainWindowTest, BitmapButtonsShowA16PixelGlyphLeftOfTheCaption) {
     // Both save buttons show the same picture.
     EXPECT_EQ(window->btnSaveCfg.Glyph(), window->btnSaveSel.Glyph());
     EXPECT_NE(window->btnClear.Glyph(), window->btnSaveCfg.Glyph());
+}
+
+// A desktop icon theme that has an icon for every stock item the buttons once showed, each one
+// plain red: the buttons keep their own pictures.
+TEST_F(MainWindowTest, ButtonPicturesStayTheirOwnUnderAnyIconTheme) {
+    TTempDir dir;
+    dir.Write("icons/Red/index.theme", "[Icon Theme]\nName=Red\nDirectories=16x16/actions\n\n"
+                                       "[16x16/actions]\nSize=16\nType=Fixed\n");
+    Glib::RefPtr<Gdk::Pixbuf> red = Gdk::Pixbuf::create(Gdk::COLORSPACE_RGB, true, 8, 16, 16);
+    red->fill(0xff0000ff);
+    std::filesystem::create_directories(dir / "icons/Red/16x16/actions");
+    for (const char* name :
+         {"edit-clear", "gtk-clear", "document-save", "gtk-save", "dialog-information",
+          "gtk-dialog-info", "preferences-desktop", "preferences-system", "gtk-preferences",
+          "application-exit", "gtk-quit", "list-add", "gtk-add", "list-remove", "gtk-remove"})
+        red->save(dir / (std::string("icons/Red/16x16/actions/") + name + ".png"), "png");
+    GtkIconTheme* theme = gtk_icon_theme_get_default();
+    gtk_icon_theme_prepend_search_path(theme, (dir / "icons").c_str());
+    const Glib::RefPtr<Gtk::Settings> settings = Gtk::Settings::get_default();
+    const Glib::ustring before = settings->property_gtk_icon_theme_name();
+    settings->property_gtk_icon_theme_name() = "Red";
+    ASSERT_TRUE(gtk_icon_theme_has_icon(theme, "document-save")) << "the theme is in use";
+    windows.reset();
+    windows.emplace();
+    window = &windows->main;
+
+    TfrmFav& fav = FavWindow();
+    for (TBitBtn* b : {&window->btnClear, &window->btnSaveCfg, &window->btnAbout, &window->btnName,
+                       &window->btnQuit, &window->btnAddToFav, &fav.btnRemove, &fav.btnCancel}) {
+        ASSERT_TRUE(b->Glyph()) << b->get_name();
+        const TImage glyph = PixbufToImage(b->Glyph());
+        EXPECT_EQ(std::count(glyph.pixels.begin(), glyph.pixels.end(), Rgba(255, 0, 0, 255)), 0)
+            << b->get_name();
+    }
+    settings->property_gtk_icon_theme_name() = before;
 }
 
 struct TSwatchColour {

@@ -1,10 +1,10 @@
 // The form base and controls of our widget layer. Needs an X display.
+#include "ui/UiTest.hpp"
 #include "widgets/Buttons.hpp"
 #include "widgets/CairoImage.hpp"
 #include "widgets/Form.hpp"
 #include "widgets/Labels.hpp"
 #include "widgets/Shape.hpp"
-#include "ui/UiTest.hpp"
 
 #include <glibmm/main.h>
 #include <optional>
@@ -113,6 +113,27 @@ TEST(FormTest, FontHeightsAreCellOrCharacterPixels) {
             Pango::FontMetrics metrics = c.label.get_pango_context()->get_metrics(font);
             const double cell = double(metrics.get_ascent() + metrics.get_descent()) / PANGO_SCALE;
             EXPECT_NEAR(cell, c.height, 1.0) << c.height;
+        }
+    }
+}
+
+// The cell height is worked out without asking Pango for metrics at the large reference size;
+// the size it arrives at must be the one that measuring there gives, or text would change height.
+TEST(FormTest, FontHeightMatchesPangoMeasuringAtTheReferenceSize) {
+    UITEST_NEED_DISPLAY();
+    for (const char* family : {"", "Serif 11", "Monospace 8", "Sans Bold 13"}) {
+        for (int height : {8, 16, 19}) {
+            TLabel label("Xg");
+            if (*family)
+                label.modify_font(Pango::FontDescription(family));
+            Pango::FontDescription reference = label.get_style()->get_font();
+            reference.set_absolute_size(1000 * PANGO_SCALE);
+            Pango::FontMetrics metrics = label.get_pango_context()->get_metrics(reference);
+            const double cell = double(metrics.get_ascent() + metrics.get_descent()) / PANGO_SCALE;
+            SetFontHeight(label, height);
+            EXPECT_EQ(label.get_modifier_style()->get_font().get_size(),
+                      int(height * 1000 / cell * PANGO_SCALE))
+                << "'" << family << "' at " << height;
         }
     }
 }
