@@ -168,16 +168,27 @@ struct TRowPixels {
     TBGRAPixel background; // the cell's left end, where no glyph lies
 };
 
-// What row of the grid shows on screen, read back from the tree view's own window.
-TRowPixels RowPixels(TStringGrid& grid, int row) {
+// The tree view as shown on screen, read back from its own window, and where a row's cell lies
+// on it.
+struct TRowShot {
+    TImage shot;
+    int left = 0, top = 0;
+    Gdk::Rectangle cell;
+};
+
+TRowShot RowShot(TStringGrid& grid, int row) {
     Gtk::TreeView& view = grid.View();
     Gtk::TreeModel::Path path;
     path.push_back(row - 1);
-    Gdk::Rectangle cell;
-    view.get_cell_area(path, *view.get_column(0), cell);
-    int left = 0, top = 0;
-    view.convert_bin_window_to_widget_coords(cell.get_x(), cell.get_y(), left, top);
-    const TImage shot = uitest::ScreenPixels(view);
+    TRowShot out;
+    view.get_cell_area(path, *view.get_column(0), out.cell);
+    view.convert_bin_window_to_widget_coords(out.cell.get_x(), out.cell.get_y(), out.left, out.top);
+    out.shot = uitest::ScreenPixels(view);
+    return out;
+}
+
+TRowPixels RowPixels(TStringGrid& grid, int row) {
+    const auto [shot, left, top, cell] = RowShot(grid, row);
     TRowPixels out;
     out.background = shot.At(left + 2, top + cell.get_height() / 2);
     for (int y = top; y < top + cell.get_height(); ++y)
@@ -219,14 +230,7 @@ struct TEdgedBlock {
 };
 
 TEdgedBlock EdgedBlockOf(TStringGrid& grid, int row, TBGRAPixel stroke, TBGRAPixel edge) {
-    Gtk::TreeView& view = grid.View();
-    Gtk::TreeModel::Path path;
-    path.push_back(row - 1);
-    Gdk::Rectangle cell;
-    view.get_cell_area(path, *view.get_column(0), cell);
-    int left = 0, top = 0;
-    view.convert_bin_window_to_widget_coords(cell.get_x(), cell.get_y(), left, top);
-    const TImage shot = uitest::ScreenPixels(view);
+    const auto [shot, left, top, cell] = RowShot(grid, row);
     TEdgedBlock out;
     // Only the plate is looked at: the row round it may have the stroke colour (white).
     const TBGRAPixel plate{72, 72, 72, 255};
