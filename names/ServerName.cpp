@@ -83,15 +83,23 @@ TServerName ServerShownName(const std::string& name) {
     return {shown, JoinWords(why, ", ")};
 }
 
-std::string NameStatusLine(const std::string& name, std::optional<std::size_t> savedBytes) {
-    std::string line =
-        std::to_string(name.size()) + " of " + std::to_string(ServerNameBytes) + " bytes";
+TStatusParts NameStatusParts(const std::string& name, std::optional<std::size_t> savedBytes) {
+    TStatusParts parts;
+    parts.head = std::to_string(name.size()) + " of " + std::to_string(ServerNameBytes) + " bytes";
     if (savedBytes)
-        line += *savedBytes == 0   ? " (no needless codes)"
-                : *savedBytes == 1 ? " (1 byte saved)"
-                                   : " (" + std::to_string(*savedBytes) + " bytes saved)";
+        parts.head += *savedBytes == 0   ? " (no needless codes)"
+                      : *savedBytes == 1 ? " (1 byte saved)"
+                                         : " (" + std::to_string(*savedBytes) + " bytes saved)";
     const TServerName server = ServerShownName(name);
-    if (!server.why.empty())
-        line += "    Servers show: " + server.shown + " (" + server.why + ")";
-    return line;
+    if (!server.why.empty()) {
+        parts.head += "    Servers show:";
+        parts.shown = server.shown;
+        parts.tail = "(" + server.why + ")";
+    }
+    return parts;
+}
+
+std::string NameStatusLine(const std::string& name, std::optional<std::size_t> savedBytes) {
+    const TStatusParts parts = NameStatusParts(name, savedBytes);
+    return parts.tail.empty() ? parts.head : parts.head + " " + parts.shown + " " + parts.tail;
 }

@@ -20,6 +20,14 @@ struct TServerName {
 // is visible but blanks.
 TServerName ServerShownName(const std::string& name);
 
+// The status line in the pieces the window draws: the words up to the server's version of the
+// name, that version (empty when servers show the name as it is) and the words after it.
+struct TStatusParts {
+    std::string head, shown, tail;
+};
+TStatusParts NameStatusParts(const std::string& name,
+                             std::optional<std::size_t> savedBytes = std::nullopt);
+
 // "N of 35 bytes", followed by what servers show and why when that differs from the name. With
 // savedBytes, what removing needless colour codes has just saved.
 std::string NameStatusLine(const std::string& name,

@@ -94,7 +94,7 @@ TfrmMain::TfrmMain()
     : TForm("frmMain", "Marlix", 440, 342, TBorder::Fixed), lblEnterName("Enter your name below"),
       btnClear("_Clear"), btnSaveCfg("_Save to Config"), btnSaveSel("Save S_elect"),
       btnAbout("_About"), btnName("C_onfig"), btnQuit("_Quit"), btnAddToFav("A_dd to Fav"),
-      btnFav("_Favorites"), stStatus("") {
+      btnFav("_Favorites"), stStatus(440) {
     frmMain = this;
     SetWindowIcon(MarlixIconSizes());
 
@@ -179,12 +179,7 @@ TfrmMain::TfrmMain()
     SetUpHints(*this);
     SetCancelButton(btnQuit);
 
-    stStatus.set_name("stStatus");
-    stStatus.set_alignment(0, 0.5);
-    stStatus.set_padding(7, 0);
-    // A long line loses its middle, so both the byte count and the reason stay in sight.
-    stStatus.set_ellipsize(Pango::ELLIPSIZE_MIDDLE);
-    PlaceStatusLine(stStatus, StatusHeight);
+    PlaceStatusLine(stStatus, -1); // one row or two, as the text needs
     RefreshStatus();
     FormCreate();
 }
@@ -297,13 +292,23 @@ void TfrmMain::RefreshPreview() {
 }
 
 void TfrmMain::RefreshStatus() {
+    if (!statusNote_.empty()) {
+        stStatus.Show(statusNote_, "", "", statusNote_);
+        return;
+    }
     std::optional<std::size_t> saved;
     if (LastRemoval && LastRemoval->first == PlayerName)
         saved = LastRemoval->second;
-    const std::string line =
-        statusNote_.empty() ? BytesToDisplay(NameStatusLine(PlayerName, saved)) : statusNote_;
-    stStatus.set_text(line);
-    stStatus.set_tooltip_text(line); // the whole line when it is too long to show
+    TStatusParts parts = NameStatusParts(PlayerName, saved);
+    std::string line = NameStatusLine(PlayerName, saved);
+    // Start-up always names a file; the game writes it at its first run.
+    if (!OAConfigFile.empty() && !ConfigFileExists(OAConfigFile)) {
+        const std::string note = "No config file yet: OpenArena writes it when it first runs, "
+                                 "and Save to Config can create it.";
+        parts.tail += (parts.tail.empty() ? "" : " ") + note;
+        line += "    " + note;
+    }
+    stStatus.Show(parts.head, parts.shown, parts.tail, line);
 }
 
 void TfrmMain::edNamePopulatePopup(Gtk::Menu* menu) {

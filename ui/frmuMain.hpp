@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/Image.hpp"
+#include "ui/StatusLine.hpp"
 #include "widgets/Buttons.hpp"
 #include "widgets/Edit.hpp"
 #include "widgets/Form.hpp"
@@ -19,7 +20,7 @@ struct TToolEdit;
 
 class TfrmMain : public TForm {
   public:
-    static constexpr int StatusHeight = 20;
+    static constexpr int StatusHeight = TStatusLine::RowHeight; // one row
 
     TfrmMain();
     ~TfrmMain() override;
@@ -37,7 +38,7 @@ class TfrmMain : public TForm {
     TBitBtn btnQuit;
     TBitBtn btnAddToFav;
     TBitBtn btnFav;
-    TLabel stStatus; // below the client area: the name's size and what servers make of it
+    TStatusLine stStatus; // below the client area: the name's size and what servers make of it
 
     void edNameChange();
     void shpPrvPaint(TImage& canvas);

@@ -5,6 +5,7 @@
 #include "app/Startup.hpp"
 #include "common/uCommon.hpp"
 #include "names/Glyphs.hpp"
+#include "names/ServerName.hpp"
 #include "platform/IniFile.hpp"
 #include "support/MessageRecorder.hpp"
 #include "support/Pixels.hpp"
@@ -84,7 +85,8 @@ TEST_F(MainWindowTest, ControlsSitWhereTheLayoutPutsThem) {
     int x = 0, y = 0;
     window->get_position(x, y);
     EXPECT_EQ(x, (window->get_screen()->get_width() - 440) / 2);
-    EXPECT_EQ(y, (window->get_screen()->get_height() - 342 - TfrmMain::StatusHeight) / 2);
+    const int statusHeight = TfrmMain::StatusHeight * window->stStatus.Rows();
+    EXPECT_EQ(y, (window->get_screen()->get_height() - 342 - statusHeight) / 2);
 
     uitest::ExpectLayout(*window,
                          {
@@ -121,12 +123,12 @@ TEST_F(MainWindowTest, ControlsSitWhereTheLayoutPutsThem) {
     int width = 0, height = 0;
     window->get_size(width, height);
     EXPECT_EQ(width, 440);
-    EXPECT_EQ(height, 342 + TfrmMain::StatusHeight);
+    EXPECT_EQ(height, 342 + statusHeight);
     const Gtk::Allocation status = window->stStatus.get_allocation();
     EXPECT_EQ(status.get_x(), 0);
     EXPECT_EQ(status.get_y(), 342);
     EXPECT_EQ(status.get_width(), 440);
-    EXPECT_EQ(status.get_height(), TfrmMain::StatusHeight);
+    EXPECT_EQ(status.get_height(), statusHeight);
     EXPECT_EQ(client.get_x(), 0);
     EXPECT_EQ(client.get_y(), 0);
 }
@@ -275,7 +277,7 @@ TEST_F(MainWindowTest, StatusLineFollowsTheNameAsItIsTyped) {
     PlayerName = "FromGame";
     ShowWindow();
     // The box is empty, but the name Save would write is the one read from the game.
-    EXPECT_EQ(window->stStatus.get_text(), "8 of 35 bytes");
+    EXPECT_EQ(window->stStatus.Text(), "8 of 35 bytes");
     struct TStep {
         std::string typed;
         std::string status;
@@ -286,19 +288,112 @@ TEST_F(MainWindowTest, StatusLineFollowsTheNameAsItIsTyped) {
     };
     for (const TStep& step : steps) {
         Type(step.typed);
-        EXPECT_EQ(window->stStatus.get_text(), step.status) << step.typed;
+        EXPECT_EQ(window->stStatus.Text(), step.status) << step.typed;
     }
     window->edName.SetText("^1RedRocket^7WithAVeryLongNameTail123\x01");
-    EXPECT_EQ(window->stStatus.get_text(), "38 of 35 bytes    Servers show: "
+    EXPECT_EQ(window->stStatus.Text(), "38 of 35 bytes    Servers show: "
                                            "^1RedRocket^7WithAVeryLongNameTail1 (cut at 35 bytes)");
     // Bytes that are not UTF-8 reach the line as the box shows them, code 1 as its stand-in.
     window->edName.SetText("\x01"
                            "caf\xE9");
-    EXPECT_EQ(window->stStatus.get_text(), "5 of 35 bytes    Servers show: \U0010FF01caf. "
+    EXPECT_EQ(window->stStatus.Text(), "5 of 35 bytes    Servers show: \U0010FF01caf. "
                                            "(characters above 127 show as dots)");
     window->ClearName();
-    EXPECT_EQ(window->stStatus.get_text(),
+    EXPECT_EQ(window->stStatus.Text(),
               "0 of 35 bytes    Servers show: Nameless (the name is empty)");
+}
+
+// The whole status line shows at the window's width, on a second row where one does not hold it,
+// with the server's version drawn in the game's glyphs and colours; the controls stay put. Also
+// with the desktop's font at 14 pt.
+TEST_F(MainWindowTest, TheStatusLineShowsItsWholeTextAndTheServersNameInColour) {
+    struct TCase {
+        std::string name;
+        const char* shown; // the server's version, drawn; empty when none
+        int rows;          // at the usual font size
+    };
+    const TCase cases[] = {
+        {"^1Red", "", 1},
+        {"   Bob    Smith", "Bob   Smith", 2},
+        {"^1RedRocket^7WithAVeryLongNameTail123", "^1RedRocket^7WithAVeryLongNameTail1", 2},
+        {"^1R;", "Nameless", 2},
+    };
+    const Glib::RefPtr<Gtk::Settings> settings = Gtk::Settings::get_default();
+    const Glib::ustring desktopFont = settings->property_gtk_font_name();
+    for (const char* font : {"", "Sans 14"}) {
+        if (*font)
+            settings->property_gtk_font_name() = font;
+        windows.reset();
+        windows.emplace();
+        window = &windows->main;
+        ShowWindow();
+        for (const TCase& c : cases) {
+            SCOPED_TRACE(std::string(font) + " " + c.name);
+            window->edName.SetText(c.name);
+            Drain();
+            TStatusLine& line = window->stStatus;
+            EXPECT_EQ(line.Shown(), c.shown);
+            if (!*font) {
+                EXPECT_EQ(line.Rows(), c.rows);
+            }
+            EXPECT_LE(line.Rows(), 2);
+            int width = 0, height = 0;
+            window->get_size(width, height);
+            EXPECT_EQ(width, 440);
+            EXPECT_EQ(line.get_allocation().get_y(), 342);
+            EXPECT_EQ(height, 342 + line.get_allocation().get_height());
+            EXPECT_EQ(window->edName.get_allocation().get_y(), 32) << "no control moves";
+            // Every label holds its whole text: nothing cut, nothing past the window's edge.
+            std::string words;
+            for (Gtk::Label* label : {&line.Head(), &line.Tail()}) {
+                if (!label->get_mapped())
+                    continue;
+                words += label->get_text() + " ";
+                const Glib::RefPtr<Pango::Layout> layout = label->get_layout();
+                EXPECT_EQ(layout->get_ellipsize(), Pango::ELLIPSIZE_NONE);
+                int w = 0, h = 0;
+                layout->get_pixel_size(w, h);
+                const Gtk::Allocation a = label->get_allocation();
+                EXPECT_LE(a.get_x() + w, 440) << label->get_text();
+                EXPECT_GE(a.get_width(), w) << label->get_text();
+                EXPECT_GE(a.get_height(), h) << label->get_text();
+            }
+            const TServerName server = ServerShownName(c.name);
+            if (!server.why.empty()) {
+                EXPECT_NE(words.find(server.why), std::string::npos) << words;
+            }
+            if (!*c.shown) {
+                EXPECT_FALSE(line.Plate().get_mapped());
+                continue;
+            }
+            ASSERT_TRUE(line.Plate().get_mapped());
+            const Gtk::Allocation plate = line.Plate().get_allocation();
+            EXPECT_LE(plate.get_x() + plate.get_width(), 440);
+            // The drawn name shows its first colour: white for no code, red for ^1.
+            const TImage shown = uitest::ScreenPixels(line.Plate());
+            const bool red = c.shown[0] == '^';
+            int coloured = 0;
+            for (const TBGRAPixel& p : shown.pixels)
+                coloured += red ? p.red > 200 && p.green < 60 && p.blue < 60
+                                : p.red > 200 && p.green > 200 && p.blue > 200;
+            EXPECT_GT(coloured, 20);
+        }
+    }
+    settings->property_gtk_font_name() = desktopFont;
+}
+
+// With no config file yet (the game has never run), the status line says who makes it.
+TEST_F(MainWindowTest, WithoutAConfigFileTheStatusLineSaysHowOneIsMade) {
+    TTempDir home;
+    OAConfigFile = home / ".openarena/baseoa/q3config.cfg";
+    window->edName.SetText("Bob");
+    EXPECT_EQ(window->stStatus.Text(),
+              "3 of 35 bytes    No config file yet: OpenArena writes it when it first runs, and "
+              "Save to Config can create it.");
+    home.Write(".openarena/baseoa/q3config.cfg", "");
+    window->edName.SetText("Bo");
+    EXPECT_EQ(window->stStatus.Text(), "2 of 35 bytes");
+    OAConfigFile.clear();
 }
 
 struct TInsertCase {
@@ -724,11 +819,11 @@ TEST_F(MainWindowTest, RemovingNeedlessCodesTellsTheBytesSavedUntilTheNameChange
     TBoxMenu(window->edName).Activate("Remove needless colour codes");
     EXPECT_EQ(window->edName.Text(), "^1RedRocket");
     EXPECT_EQ(window->edName.SelStart(), 5u);
-    EXPECT_EQ(window->stStatus.get_text(), "11 of 35 bytes (6 bytes saved)");
+    EXPECT_EQ(window->stStatus.Text(), "11 of 35 bytes (6 bytes saved)");
     TBoxMenu(window->edName).Activate("Remove needless colour codes");
-    EXPECT_EQ(window->stStatus.get_text(), "11 of 35 bytes (no needless codes)");
+    EXPECT_EQ(window->stStatus.Text(), "11 of 35 bytes (no needless codes)");
     Type("x");
-    EXPECT_EQ(window->stStatus.get_text(), "12 of 35 bytes");
+    EXPECT_EQ(window->stStatus.Text(), "12 of 35 bytes");
     window->edName.Undo();
     window->edName.Undo();
     EXPECT_EQ(window->edName.Text(), "^7^1Red^1Rocket^7") << "the removal is one step";

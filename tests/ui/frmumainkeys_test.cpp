@@ -214,12 +214,12 @@ TEST_F(MainKeys, EnterOnACodeTheNameCannotHoldSaysWhyOnTheStatusLine) {
             Key(GDK_Right);
         Key(GDK_Return);
         EXPECT_EQ(Name(), "ab");
-        EXPECT_EQ(main->stStatus.get_text(), c.said);
+        EXPECT_EQ(main->stStatus.Text(), c.said);
         main->shpCharsMouseUp(1, 16 * (c.code % 16) + 3, 16 * (c.code / 16) + 3);
-        EXPECT_EQ(main->stStatus.get_text(), c.said) << "a click says the same";
+        EXPECT_EQ(main->stStatus.Text(), c.said) << "a click says the same";
         Key(GDK_Right);
         Key(GDK_Return);
-        EXPECT_EQ(main->stStatus.get_text(), "3 of 35 bytes");
+        EXPECT_EQ(main->stStatus.Text(), "3 of 35 bytes");
         main->edName.SetText("ab");
     }
 }

@@ -1,0 +1,45 @@
+// The main window's status line: the name's size and, when a server changes the name, what it
+// shows, drawn in the game's glyphs and colours beside the words, and why. It takes one row when
+// that holds everything and two otherwise, never cutting a word off.
+#pragma once
+
+#include "widgets/Labels.hpp"
+#include "widgets/Shape.hpp"
+
+#include <gtkmm/box.h>
+#include <string>
+
+class TStatusLine : public Gtk::VBox {
+  public:
+    // The height of one row, and the room the window gives the line.
+    static constexpr int RowHeight = 20;
+
+    explicit TStatusLine(int width);
+
+    // head: the words before the server's version of the name (shown, empty when servers show
+    // the name as it is); tail: the words after it. line is the whole text in one string, which
+    // the accessibility layer reads.
+    void Show(const std::string& head, const std::string& shown, const std::string& tail,
+              const std::string& line);
+
+    // The whole text, as given to Show, as the desktop shows it.
+    const std::string& Text() const { return line_; }
+    // The server's version as drawn, and the words of each row as shown.
+    const std::string& Shown() const { return shown_; }
+    Gtk::Label& Head() { return head_; }
+    Gtk::Label& Tail() { return tail_; }
+    TShape& Plate() { return plate_; }
+    // Rows in use: 1 or 2.
+    int Rows() const { return rows_; }
+
+  private:
+    void Arrange(bool tailInline, bool plateBelow);
+
+    const int width_;
+    Gtk::HBox row1_, row2_;
+    TLabel head_;
+    TShape plate_;
+    TLabel tail_;
+    std::string shown_, line_;
+    int rows_ = 1;
+};
