@@ -3,8 +3,8 @@
 #include "names/ColorCodes.hpp"
 #include "names/Glyphs.hpp"
 #include "platform/Blend.hpp"
+#include "platform/ByteText.hpp"
 #include "ui/NamePlate.hpp"
-#include "widgets/ByteText.hpp"
 
 #include <algorithm>
 
@@ -75,22 +75,25 @@ void TStatusLine::Show(const std::string& head, const std::string& shown, const 
     // When the drawn name does not fit beside the words, the words come first and the name gets
     // a row of its own, shrunk to the window's width if it must be.
     const bool plateBelow = !fitsOneRow && plate && headRoom + plateRoom > width_;
-    head_.set_text(plateBelow && !tail.empty() ? headText + " " + tailText : headText);
+    const std::string words = plateBelow && !tail.empty() ? headText + " " + tailText : headText;
+    // Words too long for one row (a long note) wrap onto a second.
+    const bool headWraps = plateBelow || TextWidth(head_, words) + 2 * kPad > width_;
+    head_.set_text(words);
     tail_.set_text(tailText);
     plate_.set_size_request(std::min(plate, room), RowHeight);
     plate_.Invalidate();
-    Arrange(fitsOneRow, plateBelow);
+    Arrange(fitsOneRow, plateBelow, headWraps);
     // The whole line, also when it is drawn in pieces.
     head_.set_tooltip_text(line_);
 }
 
-void TStatusLine::Arrange(bool oneRow, bool plateBelow) {
+void TStatusLine::Arrange(bool oneRow, bool plateBelow, bool headWraps) {
     Unpack(head_);
     Unpack(plate_);
     Unpack(tail_);
     // A label wraps at the width it is given; only the words that may need two lines get one.
-    head_.set_line_wrap(plateBelow);
-    head_.set_size_request(plateBelow ? width_ : -1, -1);
+    head_.set_line_wrap(headWraps);
+    head_.set_size_request(headWraps ? width_ : -1, -1);
     tail_.set_line_wrap(!oneRow);
     tail_.set_size_request(oneRow ? -1 : width_, -1);
     row1_.pack_start(head_, Gtk::PACK_SHRINK);
@@ -106,7 +109,7 @@ void TStatusLine::Arrange(bool oneRow, bool plateBelow) {
     }
     // A row is at least RowHeight high, and as high as its words need.
     const int wrapAt = width_ - 2 * kPad;
-    const int headHeight = TextSize(head_, head_.get_text(), plateBelow ? wrapAt : 0).second;
+    const int headHeight = TextSize(head_, head_.get_text(), headWraps ? wrapAt : 0).second;
     const int tailHeight = TextSize(tail_, tail_.get_text(), oneRow ? 0 : wrapAt).second;
     row1_.set_size_request(-1, std::max({RowHeight, headHeight, oneRow ? tailHeight : 0}));
     row2_.set_size_request(-1, std::max(RowHeight, plateBelow ? 0 : tailHeight));

@@ -29,11 +29,11 @@ class TStatusLine : public Gtk::VBox {
     Gtk::Label& Head() { return head_; }
     Gtk::Label& Tail() { return tail_; }
     TShape& Plate() { return plate_; }
-    // Rows in use: 1 or 2.
+    // Rows in use: 1 or 2 (a row may wrap its words onto a second line).
     int Rows() const { return rows_; }
 
   private:
-    void Arrange(bool tailInline, bool plateBelow);
+    void Arrange(bool oneRow, bool plateBelow, bool headWraps);
 
     const int width_;
     Gtk::HBox row1_, row2_;

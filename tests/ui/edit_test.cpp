@@ -43,7 +43,7 @@ class NameBoxTest : public ::testing::Test {
         Drain();
     }
 
-    std::string Status() { return windows->main.stStatus.get_text(); }
+    std::string Status() { return windows->main.stStatus.Text(); }
 
     std::optional<TWindows> windows;
     TEdit* box = nullptr;
