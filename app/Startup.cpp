@@ -1,5 +1,6 @@
 #include "app/Startup.hpp"
 
+#include "app/Ending.hpp"
 #include "app/Settings.hpp"
 #include "common/uCommon.hpp"
 #include "gamecfg/GamePaths.hpp"
@@ -117,14 +118,19 @@ int RunApplication() {
             },
             instance.ListeningFd(), Glib::IO_IN);
     }
+    TEnding ending(windows.main, [&serving] {
+        serving.disconnect(); // the name stays held until the settings are written
+        DropGameWatch();      // a save still waiting for the game to quit ends with Marlix
+        SaveSettings();
+    });
     LoadSettings();
     ReportConfigCheck(CheckConfigFile());
     ReadNameFromConfig();
     ShowSavedName();
     ReadIconThemeAfterFirstPaint(windows.main);
-    Gtk::Main::run(windows.main);
-    serving.disconnect(); // the name stays held until the settings are written
-    DropGameWatch();      // a save still waiting for the game to quit ends with Marlix
-    SaveSettings();
+    // A signal that came while a start-up box was open has closed it; the run ends here then.
+    if (!ending.Requested())
+        Gtk::Main::run(windows.main);
+    ending.Finish();
     return 0;
 }

@@ -19,16 +19,6 @@ import e2e  # noqa: E402
 FIXTURE = os.path.join(e2e.REPO, "tests", "fixtures", "q3config.cfg")
 
 
-def add_favorite(s, main, name):
-    box = s.find(main, "text", "Name")
-    box.queryEditableText().setTextContents(name)
-    e2e.poll("the name %r" % name, lambda: s.text_of(box) == name)
-    s.click(s.find(main, "push button", "Add to Fav"))
-    done = s.wait_alert("Success")
-    s.click(s.find(done, "push button", "OK"))
-    e2e.poll("the box to close", lambda: s.gone(done))
-
-
 def open_by_click(s, main, button, caption):
     """Opens a dialog with a real mouse click on a main window button. A click that comes while
     the window is still settling after being raised can be lost, so it is made again until the
@@ -65,7 +55,7 @@ def focused(s):
 
 def raises(s, wm):
     main = s.wait_frame("Marlix")
-    add_favorite(s, main, "^1One")
+    s.add_favorite(main, "^1One")
     wid = s.window_id("Marlix")
     if wm:
         subprocess.run(["xdotool", "windowminimize", "--sync", wid], env=s.env, check=True, timeout=30)
@@ -96,7 +86,7 @@ def raises(s, wm):
     s.click(s.find(cfg, "push button", "Cancel"))
     e2e.poll("the Configuration window to close", lambda: s.gone(cfg))
 
-    add_favorite(s, main, "^2Two")
+    s.add_favorite(main, "^2Two")
     s.key("Marlix", "Escape")
     assert s.wait_exit() == 0, s.stderr
     settings = s.read(s.settings_path)

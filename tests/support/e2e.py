@@ -15,6 +15,7 @@ through xdotool. Every wait polls with a timeout; everything started is ended by
         main = s.wait_frame("Marlix")
         s.type_keys("Marlix", "^1Red")     # xdotool into the window with that caption
         s.click_at("Marlix", 20, 70, button=3)
+        s.add_favorite(main, "^1Red")      # name box, Add to Fav, its box answered
         s.key("Marlix", "Escape")
         rc = s.wait_exit()
 
@@ -362,6 +363,18 @@ class Session:
         labels = self.atspi.findAllDescendants(
             alert, lambda a: a is not None and a.getRoleName() == "label")
         return "\n".join(l.name for l in labels if l.name)
+
+    def add_favorite(self, main, name, answer=True):
+        """Puts name into the main window's name box and clicks Add to Fav; its box "Success" is
+        answered with OK unless answer is false, and then left open."""
+        box = self.find(main, "text", "Name")
+        box.queryEditableText().setTextContents(name)
+        poll("the name %r" % name, lambda: self.text_of(box) == name)
+        self.click(self.find(main, "push button", "Add to Fav"))
+        done = self.wait_alert("Success")
+        if answer:
+            self.click(self.find(done, "push button", "OK"))
+            poll("the box to close", lambda: self.gone(done))
 
     def text_of(self, accessible):
         """What an entry shows."""

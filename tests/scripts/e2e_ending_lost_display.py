@@ -1,0 +1,118 @@
+#!/usr/bin/python3
+"""The X server going away (a logout, a crashed server) ends Marlix as Quit does: the name typed
+in this run is in the settings file afterwards, also with the About window open at the time; it
+says on standard error why it ended and exits with status 1. Each case runs on an X server of its
+own, which the test then ends. Needs Xvfb and xdotool (skips without them); argument: the build
+folder."""
+
+import os
+import random
+import shutil
+import signal
+import subprocess
+import sys
+import tempfile
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+import e2e  # noqa: E402
+
+FIXTURE = os.path.join(e2e.REPO, "tests", "fixtures", "q3config.cfg")
+
+
+def start_server():
+    """A private Xvfb: (process, display name)."""
+    for _ in range(10):
+        r, w = os.pipe()
+        proc = subprocess.Popen(["Xvfb", ":%d" % random.randrange(200, 30000), "-displayfd",
+                                 str(w), "-screen", "0", "1280x1024x24", "-nolisten", "tcp",
+                                 "-noreset"], pass_fds=(w,), stdout=subprocess.DEVNULL,
+                                stderr=subprocess.DEVNULL, start_new_session=True,
+                                preexec_fn=e2e._die_with_parent)
+        os.close(w)
+        with os.fdopen(r) as f:
+            number = f.readline().strip()
+        if number:
+            return proc, ":" + number
+        proc.wait()
+    e2e.skip("Xvfb did not start")
+
+
+def xdotool(env, *args):
+    return subprocess.run(["xdotool"] + list(args), env=env, capture_output=True, text=True,
+                          timeout=30).stdout.split()
+
+
+def window(env, caption):
+    return e2e.poll("the window %r" % caption, lambda: xdotool(
+        env, "search", "--onlyvisible", "--name", "^%s$" % caption))[0]
+
+
+def run_case(build_dir, root, open_about):
+    home = os.path.join(root, "home")
+    work = os.path.join(root, "work")
+    os.makedirs(os.path.join(home, ".openarena", "baseoa"))
+    os.makedirs(os.path.join(home, ".marlix"))
+    os.makedirs(work)
+    os.symlink(os.path.join(e2e.REPO, "chars"), os.path.join(work, "chars"))
+    cfg = os.path.join(home, ".openarena", "baseoa", "q3config.cfg")
+    shutil.copy(FIXTURE, cfg)
+    settings = os.path.join(home, ".marlix", "marlix.ini")
+    with open(settings, "w") as f:
+        f.write("[General]\nName=Before\nOAConfigFile=%s\n" % cfg)
+
+    server, display = start_server()
+    env = dict(os.environ, DISPLAY=display, HOME=home, NO_AT_BRIDGE="1", LC_ALL="C.UTF-8")
+    env.pop("XAUTHORITY", None)
+    app = subprocess.Popen([os.path.join(build_dir, "marlix")], cwd=work, env=env,
+                           stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+    try:
+        main = window(env, "Marlix")
+        # The name box has the focus at start; ctrl+a selects its text, which typing replaces.
+        subprocess.run(["xdotool", "windowfocus", "--sync", main, "key", "ctrl+a", "type",
+                        "--delay", "15", "Lost"], env=env, check=True, timeout=30)
+        # The About window shows once the program has taken every key typed before alt+a, so
+        # the name is in the box when the server goes.
+        subprocess.run(["xdotool", "key", "alt+a"], env=env, check=True, timeout=30)
+        about = window(env, "About")
+        if not open_about:
+            subprocess.run(["xdotool", "windowfocus", "--sync", about, "key", "Escape"], env=env,
+                           check=True, timeout=30)
+            e2e.poll("the About window to close", lambda: not xdotool(
+                env, "search", "--onlyvisible", "--name", "^About$"))
+        os.killpg(server.pid, signal.SIGTERM)
+        server.wait(timeout=30)
+        try:
+            out, err = app.communicate(timeout=30)
+        except subprocess.TimeoutExpired:
+            raise AssertionError("marlix did not end when its display went away")
+    finally:
+        if app.poll() is None:
+            app.kill()
+            app.wait()
+        if server.poll() is None:
+            os.killpg(server.pid, signal.SIGKILL)
+            server.wait()
+    what = "with the About window open" if open_about else "with the main window alone"
+    with open(settings) as f:
+        text = f.read()
+    assert "Name=Lost\n" in text, (what, text, err)
+    assert app.returncode == 1, (what, app.returncode, err)
+    assert b"connection to the X display was lost" in err, (what, err)
+    print("ok   " + what)
+
+
+def main(build_dir):
+    for tool in ("Xvfb", "xdotool"):
+        if not shutil.which(tool):
+            e2e.skip(tool + " is not installed")
+    for open_about in (False, True):
+        root = tempfile.mkdtemp(prefix="marlix-e2e-")
+        try:
+            run_case(os.path.abspath(build_dir), root, open_about)
+        finally:
+            shutil.rmtree(root, ignore_errors=True)
+    print("ok")
+
+
+if __name__ == "__main__":
+    main(sys.argv[1])
