@@ -15,13 +15,6 @@
 
 namespace {
 
-// The folder part of a file-system path. Only "/" separates here: on Linux "\" is an ordinary
-// byte of a file name, and these helpers pass paths to the system rather than to the user.
-std::string SystemFolderOf(const std::string& path) {
-    const auto i = path.find_last_of('/');
-    return i == std::string::npos ? std::string() : path.substr(0, i + 1);
-}
-
 int CopyFdContents(int from, int to) {
     std::vector<char> buf(64 * 1024);
     for (;;) {
@@ -63,6 +56,15 @@ int CopyFileTo(const std::string& from, const std::string& to) {
 }
 
 } // namespace
+
+std::string SystemFolderOf(const std::string& path) {
+    const auto i = path.find_last_of('/');
+    return i == std::string::npos ? std::string() : path.substr(0, i + 1);
+}
+
+std::string SystemFileNameOf(const std::string& path) {
+    return path.substr(path.find_last_of('/') + 1);
+}
 
 int ReadSome(int fd, char* data, std::size_t size, std::size_t& got) {
     for (;;) {

@@ -26,10 +26,9 @@ std::string CanonicalPath(const std::string& path) {
     std::string target;
     if (ResolveSymlinks(path, target) != 0)
         target = path;
-    const std::size_t slash = target.rfind('/');
-    const std::string dir = slash == std::string::npos ? "." : target.substr(0, slash + 1);
-    const std::string file = slash == std::string::npos ? target : target.substr(slash + 1);
-    char* real = ::realpath(dir.c_str(), nullptr);
+    const std::string dir = SystemFolderOf(target);
+    const std::string file = SystemFileNameOf(target);
+    char* real = ::realpath(dir.empty() ? "." : dir.c_str(), nullptr);
     if (!real)
         return target;
     std::string out = std::string(real) + "/" + file;

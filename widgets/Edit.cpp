@@ -1,5 +1,7 @@
 #include "widgets/Edit.hpp"
 
+#include "widgets/Modifiers.hpp"
+
 #include <gdk/gdkkeysyms.h>
 
 TEdit::TEdit() = default;
@@ -82,8 +84,7 @@ void TEdit::on_changed() {
 }
 
 bool TEdit::on_key_press_event(GdkEventKey* event) {
-    const guint modifiers =
-        event->state & (GDK_SHIFT_MASK | GDK_CONTROL_MASK | GDK_MOD1_MASK | GDK_SUPER_MASK);
+    const guint modifiers = HeldModifiers(event->state);
     if (gdk_keyval_to_lower(event->keyval) == GDK_z) {
         if (modifiers == GDK_CONTROL_MASK) {
             Undo();

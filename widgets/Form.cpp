@@ -1,5 +1,7 @@
 #include "widgets/Form.hpp"
 
+#include "widgets/Modifiers.hpp"
+
 #include <algorithm>
 #include <gdk/gdkkeysyms.h>
 #include <glibmm/main.h>
@@ -13,10 +15,8 @@ namespace {
 TForm* mainForm = nullptr;      // the first form created, as the application's main window
 std::vector<TForm*> modalForms; // innermost last
 
-constexpr guint kModifiers = GDK_SHIFT_MASK | GDK_CONTROL_MASK | GDK_MOD1_MASK | GDK_SUPER_MASK;
-
 bool Unmodified(const GdkEventKey* event) {
-    return (event->state & kModifiers) == 0;
+    return HeldModifiers(event->state) == 0;
 }
 
 bool IsEnter(guint keyval) {
@@ -123,7 +123,7 @@ void TForm::SetDefaultButton(Gtk::Button& button) {
 
 void TForm::AddShortcut(guint keyval, Gdk::ModifierType modifiers, std::function<void()> action) {
     shortcuts_.push_back(
-        {gdk_keyval_to_lower(keyval), guint(modifiers) & kModifiers, std::move(action)});
+        {gdk_keyval_to_lower(keyval), HeldModifiers(guint(modifiers)), std::move(action)});
 }
 
 void TForm::SetWindowIcon(const std::vector<Glib::RefPtr<Gdk::Pixbuf>>& sizes) {
@@ -253,7 +253,7 @@ void TForm::on_show() {
 bool TForm::on_key_press_event(GdkEventKey* event) {
     for (const TShortcut& s : shortcuts_) {
         if (s.keyval == gdk_keyval_to_lower(event->keyval) &&
-            s.modifiers == (event->state & kModifiers)) {
+            s.modifiers == HeldModifiers(event->state)) {
             s.action();
             return true;
         }

@@ -1,6 +1,7 @@
 #include "widgets/Shape.hpp"
 
 #include "widgets/CairoImage.hpp"
+#include "widgets/Modifiers.hpp"
 
 #include <algorithm>
 #include <gdkmm/cursor.h>
@@ -39,8 +40,7 @@ void TShape::SetFocusable() {
 }
 
 bool TShape::on_key_press_event(GdkEventKey* event) {
-    const unsigned modifiers =
-        event->state & (GDK_SHIFT_MASK | GDK_CONTROL_MASK | GDK_MOD1_MASK | GDK_SUPER_MASK);
+    const unsigned modifiers = HeldModifiers(event->state);
     if (OnKeyDown && OnKeyDown(event->keyval, modifiers))
         return true;
     return Gtk::DrawingArea::on_key_press_event(event);
