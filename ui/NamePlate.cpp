@@ -42,6 +42,48 @@ void Copy(const TImage& src, TImage& dst, int left, int top) {
             dst.At(o.dstX + x, o.dstY + y) = src.At(o.srcX + x, o.srcY + y);
 }
 
+// The first count visible characters of name, with the codes before and among them.
+std::string FirstVisible(const std::string& name, int count) {
+    TNameScan scan = StartNameScan(name);
+    while (count > 0 && scan.position <= scan.length) {
+        if (NextVisibleChar(scan)) {
+            ++scan.position;
+            --count;
+        }
+    }
+    return name.substr(0, static_cast<std::size_t>(scan.position - 1));
+}
+
+constexpr int kCutMarkWidth = 10; // three 2-pixel dots with a pixel of edge round each
+
+// As many characters as fit beside the mark, at full size, and the mark: three light dots edged
+// in black at the plate's right end.
+void DrawCutPlate(const std::string& name, TImage& canvas) {
+    const int height = kGlyphCell + 2 * kPlateMargin;
+    const int room = canvas.width - kPlateMargin;
+    const int fit = std::max(0, (room - 2 * kPlateMargin - kCutMarkWidth) / kGlyphCell);
+    const int width = std::max(0, fit * kGlyphCell) + 2 * kPlateMargin + kCutMarkWidth;
+    TImage plate(std::min(width, std::max(room, 1)), height);
+    Fill(plate, kPlateGrey);
+    TImage glyphs(fit * kGlyphCell + 2 * kPlateMargin, height);
+    Fill(glyphs, kPlateGrey);
+    DrawOutlinedName(FirstVisible(name, fit), glyphs);
+    Copy(glyphs, plate, 0, 0);
+    const TBGRAPixel light{230, 230, 230, 255}, edge{0, 0, 0, 255};
+    const int base = height / 2 + kGlyphCell / 2 - 4; // near the glyphs' baseline
+    for (int dot = 0; dot < 3; ++dot) {
+        const int left = plate.width - kCutMarkWidth + dot * 3;
+        for (int y = base - 1; y <= base + 2; ++y)
+            for (int x = left - 1; x <= left + 2; ++x)
+                if (x >= 0 && x < plate.width && y >= 0 && y < plate.height) {
+                    const bool inside = x >= left && x <= left + 1 && y >= base && y <= base + 1;
+                    if (inside || plate.At(x, y) == kPlateGrey)
+                        plate.At(x, y) = inside ? light : edge;
+                }
+    }
+    Copy(plate, canvas, std::max(0, room - plate.width), canvas.height / 2 - plate.height / 2);
+}
+
 } // namespace
 
 void DrawNamePlate(const std::string& name, TImage& canvas, TPlateAlign align) {
@@ -59,6 +101,10 @@ void DrawNamePlate(const std::string& name, TImage& canvas, TPlateAlign align) {
         // preview cuts it.
         DrawOutlinedName(name, plate);
         Copy(plate, canvas, (canvas.width - width) / 2, canvas.height / 2 - height / 2);
+        return;
+    }
+    if (align == TPlateAlign::RightCut && natural > canvas.width - kPlateMargin) {
+        DrawCutPlate(name, canvas);
         return;
     }
     TImage plate(static_cast<int>(natural), height);

@@ -6,7 +6,10 @@
 
 #include <string>
 
-enum class TPlateAlign { Centre, Right };
+// Centre; Right, shrinking a name too wide for the canvas (to half size at most, then cutting
+// its end); RightCut, keeping full size and cutting a name too wide after the characters that
+// fit, with a mark of three dots that shows it was cut.
+enum class TPlateAlign { Centre, Right, RightCut };
 
 // Pixels between the plate's edge and the glyphs.
 constexpr int kPlateMargin = 2;

@@ -3,6 +3,7 @@
 #include "common/uCommon.hpp"
 #include "names/Glyphs.hpp"
 #include "names/ServerName.hpp"
+#include "platform/ByteText.hpp"
 #include "ui/Dialogs.hpp"
 #include "ui/GameWatch.hpp"
 #include "ui/Hints.hpp"
@@ -13,7 +14,6 @@
 #include "ui/frmuFav.hpp"
 #include "ui/frmuModSelect.hpp"
 #include "widgets/Art.hpp"
-#include "platform/ByteText.hpp"
 
 #include <algorithm>
 #include <cstdint>
@@ -251,7 +251,10 @@ void TfrmMain::btnSaveSelClick() {
         ShowMessageBox("Player name error", "Cannot save an empty player name.", TMsgKind::Warning);
         return;
     }
-    ModSelectWindow().ShowModal();
+    TfrmModSelect& window = ModSelectWindow();
+    // A name picked from the list is one step for Ctrl+Z, as any name the program sets.
+    window.OnNamePicked = [this](const std::string& name) { edName.SetText(name); };
+    window.ShowModal();
 }
 
 void TfrmMain::btnAboutClick() {

@@ -24,9 +24,12 @@ bool SelectAllState = true;
 // Room for twelve glyphs at full size; longer names shrink to fit.
 constexpr int kModNameWidth = 12 * kGlyphCell + 2 * kPlateMargin;
 
+// At full size; a name too long for its room is cut with a mark, and the row's tooltip holds it.
 void DrawModName(const std::string& name, TImage& canvas) {
-    DrawNamePlate(name, canvas, TPlateAlign::Right);
+    DrawNamePlate(name, canvas, TPlateAlign::RightCut);
 }
+
+constexpr const char* kAlreadySet = "already set";
 
 // Beside entry i, the name its config file gives the game, read once per showing.
 void ShowModName(TCheckListBox& list, int i, const std::string& configPath) {
@@ -34,7 +37,7 @@ void ShowModName(TCheckListBox& list, int i, const std::string& configPath) {
     if (!mod.readable)
         list.SetNote(i, "", "cannot be read");
     else
-        list.SetNote(i, mod.name, mod.name == PlayerName ? "already set" : "");
+        list.SetNote(i, mod.name, mod.name == PlayerName ? kAlreadySet : "");
 }
 
 } // namespace
@@ -55,6 +58,7 @@ TfrmModSelect::TfrmModSelect()
     clbMods.SetItemHeight(18);
     clbMods.ShowNotes(DrawModName, kModNameWidth, kGlyphCell + 2 * kPlateMargin);
     Place(clbMods, 8, 32, 456, 280);
+    clbMods.OnNoteActivated = [this](int index) { clbModsNoteActivated(index); };
 
     PlaceButton(*this, btnSave, "btnSave", 16, 8, 320, 141, 38,
                 sigc::mem_fun(*this, &TfrmModSelect::btnSaveClick));
@@ -136,6 +140,19 @@ void TfrmModSelect::btnSaveClick() {
     ReportBatch(SaveNameToSelectedMods(SelectedMods, OAConfigFile, name, SaveNameAsking));
     SaveAgainAfterGame(guard, name);
     Close();
+}
+
+void TfrmModSelect::clbModsNoteActivated(int index) {
+    const std::string name = clbMods.Note(index);
+    if (name.empty())
+        return;
+    if (OnNamePicked)
+        OnNamePicked(name);
+    for (int i = 0; i < clbMods.Count(); ++i) {
+        const std::string note = clbMods.Note(i), mark = clbMods.Mark(i);
+        if (!note.empty() && (mark.empty() || mark == kAlreadySet))
+            clbMods.SetNote(i, note, note == PlayerName ? kAlreadySet : "");
+    }
 }
 
 void TfrmModSelect::btnCancelClick() {

@@ -6,6 +6,9 @@
 #include "widgets/Form.hpp"
 #include "widgets/Labels.hpp"
 
+#include <functional>
+#include <string>
+
 // Entry i of clbMods is entry i of ModList, which cannot change while the window is open.
 class TfrmModSelect : public TForm {
   public:
@@ -21,6 +24,10 @@ class TfrmModSelect : public TForm {
     void btnSaveClick();
     void btnSelectAllNoneClick();
     void btnCancelClick();
+    // A double click on a mod's current name: the name goes to OnNamePicked, which puts it into
+    // the name box, and the rows' "already set" marks follow the new name.
+    void clbModsNoteActivated(int index);
+    std::function<void(const std::string& name)> OnNamePicked;
 
   protected:
     void FormShow() override;

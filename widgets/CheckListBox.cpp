@@ -3,6 +3,7 @@
 #include "platform/ByteText.hpp"
 
 #include <gdk/gdkkeysyms.h>
+#include <glibmm/markup.h>
 
 TCheckListBox::TCheckListBox() : store_(Gtk::ListStore::create(columns_)) {
     set_policy(Gtk::POLICY_AUTOMATIC, Gtk::POLICY_AUTOMATIC);
@@ -20,6 +21,11 @@ TCheckListBox::TCheckListBox() : store_(Gtk::ListStore::create(columns_)) {
     view_.set_headers_visible(false);
     view_.set_enable_search(false);
     view_.signal_key_press_event().connect(sigc::mem_fun(*this, &TCheckListBox::KeyPressed), false);
+    view_.signal_row_activated().connect(
+        [this](const Gtk::TreeModel::Path& path, Gtk::TreeViewColumn* column) {
+            if (column == &noteColumn_ && OnNoteActivated && !path.empty())
+                OnNoteActivated(path[0]);
+        });
     // The keys act on a visible entry from the start, not on one the first arrow key picks.
     view_.signal_focus_in_event().connect([this](GdkEventFocus*) {
         Gtk::TreeModel::Path path;
@@ -72,8 +78,10 @@ void TCheckListBox::SetItemHeight(int pixels) {
 }
 
 void TCheckListBox::ShowNotes(TCellPainter painter, int noteWidth, int minHeight) {
+    // Entries are never cut: the column takes the width of the longest, and the list scrolls
+    // sideways when they are wider than it.
     column_.set_expand(true);
-    label_.property_ellipsize() = Pango::ELLIPSIZE_END;
+    label_.property_ellipsize() = Pango::ELLIPSIZE_NONE;
     note_.SetPainter(std::move(painter), minHeight);
     noteColumn_.pack_start(note_, true);
     noteColumn_.add_attribute(note_.property_text(), columns_.note);
@@ -90,6 +98,12 @@ void TCheckListBox::SetNote(int index, const std::string& note, const std::strin
     if (Gtk::TreeModel::iterator it = Iter(index)) {
         (*it)[columns_.note] = BytesToDisplay(note);
         (*it)[columns_.mark] = BytesToDisplay(mark);
+        // The row's tooltip holds the whole note, which its column may have to cut.
+        const std::string tip = mark.empty()   ? note
+                                : note.empty() ? mark
+                                               : note + " (" + mark + ")";
+        (*it)[columns_.tip] = Glib::Markup::escape_text(BytesToDisplay(tip));
+        view_.set_tooltip_column(columns_.tip.index());
     }
 }
 

@@ -3,6 +3,7 @@
 
 #include "widgets/PaintedTextCell.hpp"
 
+#include <functional>
 #include <gtkmm/liststore.h>
 #include <gtkmm/scrolledwindow.h>
 #include <gtkmm/treeview.h>
@@ -33,6 +34,8 @@ class TCheckListBox : public Gtk::ScrolledWindow {
     std::string Note(int index) const;
     std::string Mark(int index) const;
     Gtk::TreeViewColumn& NoteColumn() { return noteColumn_; }
+    // A double click (or Enter) on an entry's note, with the entry's index.
+    std::function<void(int index)> OnNoteActivated;
 
     Gtk::TreeView& View() { return view_; }
 
@@ -44,12 +47,14 @@ class TCheckListBox : public Gtk::ScrolledWindow {
             add(bytes);
             add(note);
             add(mark);
+            add(tip);
         }
         Gtk::TreeModelColumn<bool> checked;
         Gtk::TreeModelColumn<Glib::ustring> text;
         Gtk::TreeModelColumn<std::string> bytes;
         Gtk::TreeModelColumn<Glib::ustring> note;
         Gtk::TreeModelColumn<Glib::ustring> mark;
+        Gtk::TreeModelColumn<Glib::ustring> tip; // markup
     };
 
     Gtk::TreeModel::iterator Iter(int index) const;

@@ -292,12 +292,12 @@ TEST_F(MainWindowTest, StatusLineFollowsTheNameAsItIsTyped) {
     }
     window->edName.SetText("^1RedRocket^7WithAVeryLongNameTail123\x01");
     EXPECT_EQ(window->stStatus.Text(), "38 of 35 bytes    Servers show: "
-                                           "^1RedRocket^7WithAVeryLongNameTail1 (cut at 35 bytes)");
+                                       "^1RedRocket^7WithAVeryLongNameTail1 (cut at 35 bytes)");
     // Bytes that are not UTF-8 reach the line as the box shows them, code 1 as its stand-in.
     window->edName.SetText("\x01"
                            "caf\xE9");
     EXPECT_EQ(window->stStatus.Text(), "5 of 35 bytes    Servers show: \U0010FF01caf. "
-                                           "(characters above 127 show as dots)");
+                                       "(characters above 127 show as dots)");
     window->ClearName();
     EXPECT_EQ(window->stStatus.Text(),
               "0 of 35 bytes    Servers show: Nameless (the name is empty)");
@@ -624,6 +624,26 @@ TEST_F(MainWindowTest, FavouritesWindowClosingPutsPlayerNameInTheBox) {
     EXPECT_EQ(window->edName.Text(), "chosen");
     EXPECT_TRUE(window->edName.is_focus());
     EXPECT_EQ(window->edName.SelStart(), 6u) << "the caret after the name";
+}
+
+// A mod's current name, double-clicked in Mod Select, lands in the box as one step for Ctrl+Z.
+TEST_F(MainWindowTest, ANamePickedInModSelectIsOneUndoStep) {
+    TTempDir game;
+    OAConfigFile = game.Write(".openarena/baseoa/q3config.cfg", "seta name \"^2Green\"\n");
+    ModList = {"baseoa"};
+    window->edName.SetText("Mine");
+    WhenShown(ModSelectWindow(), [] {
+        TfrmModSelect& mods = ModSelectWindow();
+        mods.clbMods.View().row_activated(Gtk::TreeModel::Path("0"), mods.clbMods.NoteColumn());
+        mods.btnCancel.clicked();
+    });
+    window->btnSaveSel.clicked();
+    EXPECT_EQ(window->edName.Text(), "^2Green");
+    EXPECT_EQ(PlayerName, "^2Green");
+    window->edName.Undo();
+    EXPECT_EQ(window->edName.Text(), "Mine");
+    ModList.clear();
+    OAConfigFile.clear();
 }
 
 TEST_F(MainWindowTest, EscapeAndQuitEndTheEventLoop) {

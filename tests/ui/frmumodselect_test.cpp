@@ -9,6 +9,7 @@
 
 #include <glibmm/main.h>
 #include <gtest/gtest.h>
+#include <gtkmm/settings.h>
 #include <memory>
 #include <string>
 #include <sys/stat.h>
@@ -280,6 +281,95 @@ TEST_F(ModSelectWindow, ModNamesAreDrawnInTheirColours) {
         for (int i = 0; i < 3; ++i)
             EXPECT_EQ(ColourPixels(window->clbMods, i, e.colour), e.blocks[i] * 16 * 16)
                 << "entry " << i;
+}
+
+} // namespace
+
+namespace {
+
+// Folder names are never cut, whatever marks their rows carry and at the desktop's usual font
+// size or 14 pt: the names' column is as wide as the widest, and the list scrolls sideways to a
+// name wider than itself.
+TEST_F(ModSelectWindow, FolderNamesAreNeverCut) {
+    const std::string wide = "a_mod_folder_with_a_name_far_wider_than_the_whole_list_x";
+    ModList = {"excessiveplus_2.3.1", "excessiveplus_2.3.2", wide};
+    game.Write(".openarena/excessiveplus_2.3.1/q3config.cfg", "seta name \"^1New\"\n");
+    game.Write(".openarena/excessiveplus_2.3.2/q3config.cfg/inside", "");
+    game.Write(".openarena/" + wide + "/q3config.cfg", kOriginal);
+    const Glib::RefPtr<Gtk::Settings> settings = Gtk::Settings::get_default();
+    const Glib::ustring desktopFont = settings->property_gtk_font_name();
+    for (const char* font : {"", "Sans 14"}) {
+        if (*font)
+            settings->property_gtk_font_name() = font;
+        window = std::make_unique<TfrmModSelect>();
+        uitest::ShowAndWait(*window);
+        Gtk::TreeView& view = window->clbMods.View();
+        EXPECT_EQ(window->clbMods.Mark(0), "already set");
+        EXPECT_EQ(window->clbMods.Mark(1), "cannot be read");
+        for (int i = 0; i < 3; ++i) {
+            const std::string item = window->clbMods.Item(i);
+            int textWidth = 0, textHeight = 0;
+            view.create_pango_layout(item)->get_pixel_size(textWidth, textHeight);
+            Gdk::Rectangle cell;
+            view.get_cell_area(Gtk::TreeModel::Path(std::to_string(i)), *view.get_column(0), cell);
+            EXPECT_GE(cell.get_width(), textWidth + 16) << font << " " << item << ": tick and name";
+        }
+        const Gtk::Adjustment* sideways = view.get_hadjustment();
+        EXPECT_GT(sideways->get_upper(), sideways->get_page_size()) << font << ": it scrolls";
+    }
+    settings->property_gtk_font_name() = desktopFont;
+}
+
+// A current name too long for its column: full-size glyphs up to the room, then three light dots
+// that show the cut; the row's tooltip holds the whole name.
+TEST_F(ModSelectWindow, ALongCurrentNameIsCutWithAMarkAndShownWholeInTheTooltip) {
+    for (TImage& glyph : CharImages) {
+        glyph = TImage(16, 16);
+        for (TBGRAPixel& p : glyph.pixels)
+            p = TBGRAPixel{255, 255, 255, 255};
+    }
+    const std::string longName = "^1" + std::string(30, 'L');
+    game.Write(".openarena/modA/q3config.cfg", "seta name \"" + longName + "\"\n");
+    game.Write(".openarena/modB/q3config.cfg", "seta name \"^2Short\"\n");
+    uitest::ShowAndWait(*window);
+    const TBGRAPixel red{0, 0, 255, 255}, light{230, 230, 230, 255};
+    const int fullBlocks = ColourPixels(window->clbMods, 1, red) / (16 * 16);
+    EXPECT_GE(fullBlocks, 8) << "full size, not shrunk";
+    EXPECT_LT(fullBlocks, 30);
+    EXPECT_EQ(ColourPixels(window->clbMods, 1, light), 3 * 4) << "the cut's three dots";
+    EXPECT_EQ(ColourPixels(window->clbMods, 2, light), 0) << "a name that fits has no mark";
+    EXPECT_EQ(ColourPixels(window->clbMods, 2, TBGRAPixel{0, 255, 0, 255}), 5 * 16 * 16);
+
+    Gtk::TreeView& view = window->clbMods.View();
+    ASSERT_GE(view.get_tooltip_column(), 0);
+    Glib::ustring tip;
+    view.get_model()->children()[1].get_value(view.get_tooltip_column(), tip);
+    EXPECT_EQ(tip.raw(), longName);
+    view.get_model()->children()[0].get_value(view.get_tooltip_column(), tip);
+    EXPECT_EQ(tip.raw(), "Old");
+}
+
+// A double click on a mod's current name hands it to the name box; the "already set" marks then
+// follow the new name. A row without a name gives nothing.
+TEST_F(ModSelectWindow, DoubleClickingACurrentNamePicksIt) {
+    game.Write(".openarena/modA/q3config.cfg", "seta name \"^2Green\"\n");
+    game.Write(".openarena/modC/q3config.cfg/inside", "");
+    ModList = {"baseoa", "modA", "modC"};
+    std::vector<std::string> picked;
+    window->OnNamePicked = [&](const std::string& name) {
+        picked.push_back(name);
+        PlayerName = name;
+    };
+    uitest::ShowAndWait(*window);
+    Gtk::TreeView& view = window->clbMods.View();
+    view.row_activated(Gtk::TreeModel::Path("1"), window->clbMods.NoteColumn());
+    EXPECT_EQ(picked, (std::vector<std::string>{"^2Green"}));
+    EXPECT_EQ(window->clbMods.Mark(0), "");
+    EXPECT_EQ(window->clbMods.Mark(1), "already set");
+    EXPECT_EQ(window->clbMods.Mark(2), "cannot be read");
+    view.row_activated(Gtk::TreeModel::Path("2"), window->clbMods.NoteColumn());
+    view.row_activated(Gtk::TreeModel::Path("0"), *view.get_column(0));
+    EXPECT_EQ(picked.size(), 1u) << "no name, or not on the name";
 }
 
 } // namespace
