@@ -1,28 +1,9 @@
 #include "gamecfg/BatchSave.hpp"
 
 #include "gamecfg/ModNames.hpp"
+#include "platform/FileOps.hpp"
 
 #include <algorithm>
-#include <optional>
-#include <sys/stat.h>
-
-namespace {
-
-// A file as the system knows it, whatever links lead to it.
-struct TFileId {
-    dev_t dev;
-    ino_t ino;
-    bool operator==(const TFileId& o) const { return dev == o.dev && ino == o.ino; }
-};
-
-std::optional<TFileId> IdOf(const std::string& path) {
-    struct stat st;
-    if (::stat(path.c_str(), &st) != 0)
-        return std::nullopt;
-    return TFileId{st.st_dev, st.st_ino};
-}
-
-} // namespace
 
 TBatchResult SaveNameToSelectedMods(const TStringList& selectedMods,
                                     const std::string& oaConfigFile, const std::string& name,
@@ -47,7 +28,7 @@ TBatchResult SaveNameToSelectedMods(const TStringList& selectedMods,
     std::vector<TMet> met;
     for (const std::string& mod : selectedMods) {
         const std::string path = ModConfigPath(mod);
-        const std::optional<TFileId> before = IdOf(path);
+        const std::optional<TFileId> before = FileIdOf(path);
         auto known = std::find_if(met.begin(), met.end(),
                                   [&](const TMet& m) { return before && m.id == *before; });
         if (known != met.end()) {
@@ -57,7 +38,7 @@ TBatchResult SaveNameToSelectedMods(const TStringList& selectedMods,
         const bool saved = saveOne(path, name).Ok();
         if (!saved)
             result.failed.push_back(path);
-        if (const std::optional<TFileId> after = saved ? IdOf(path) : before)
+        if (const std::optional<TFileId> after = saved ? FileIdOf(path) : before)
             met.push_back({*after, {mod}});
     }
     for (TMet& m : met)

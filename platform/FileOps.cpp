@@ -238,6 +238,13 @@ int ReplaceFileContents(const std::string& path, const std::string& content) {
     return temp.Commit(target);
 }
 
+std::optional<TFileId> FileIdOf(const std::string& path) {
+    struct stat st;
+    if (::stat(path.c_str(), &st) != 0)
+        return std::nullopt;
+    return TFileId{st.st_dev, st.st_ino};
+}
+
 std::string ErrorText(int err) {
     return std::strerror(err);
 }

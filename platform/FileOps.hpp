@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <sys/types.h>
 #include <vector>
@@ -75,6 +76,16 @@ void CopyOwnerAndMode(int fd, uid_t uid, gid_t gid, mode_t mode);
 // and renames it over path. A link at path is followed, so the file it names is replaced and the
 // link stays. On failure the old file is untouched and no temporary file is left.
 int ReplaceFileContents(const std::string& path, const std::string& content);
+
+// A file as the system knows it, whatever links and names lead to it.
+struct TFileId {
+    dev_t dev;
+    ino_t ino;
+    bool operator==(const TFileId& o) const { return dev == o.dev && ino == o.ino; }
+};
+
+// The file at path, links followed; none when it cannot be reached.
+std::optional<TFileId> FileIdOf(const std::string& path);
 
 // strerror text for an errno value.
 std::string ErrorText(int err);

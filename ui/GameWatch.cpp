@@ -1,11 +1,13 @@
 #include "ui/GameWatch.hpp"
 
+#include "platform/FileOps.hpp"
 #include "ui/Reports.hpp"
 
 #include <algorithm>
 #include <cstdlib>
 #include <glibmm/main.h>
 #include <map>
+#include <optional>
 #include <set>
 #include <sys/inotify.h>
 #include <sys/stat.h>
@@ -109,10 +111,19 @@ TWatch& Watch() {
     return watch;
 }
 
-// Each file gets back the name that was saved into it.
+// Each file gets back the name that was saved into it, once, though links lead several paths to
+// it: a second save would make the first one's result the backup, in place of the file the game
+// left.
 void SaveAgain(const std::map<std::string, std::string>& names) {
-    for (const auto& [path, name] : names)
+    std::vector<TFileId> saved;
+    for (const auto& [path, name] : names) {
+        const std::optional<TFileId> file = FileIdOf(path);
+        if (file && std::find(saved.begin(), saved.end(), *file) != saved.end())
+            continue;
         SaveNameAsking(path, name);
+        if (const std::optional<TFileId> now = FileIdOf(path))
+            saved.push_back(*now);
+    }
 }
 
 void Advance();

@@ -17,6 +17,7 @@
 #include <chrono>
 #include <glibmm/main.h>
 #include <gtest/gtest.h>
+#include <filesystem>
 #include <memory>
 #include <sys/stat.h>
 
@@ -220,6 +221,29 @@ TEST_F(GameWatchTest, SaveSelectAsksBeforeTheBatchAndSavesEveryModAgain) {
     EXPECT_EQ(TTempDir::Read(modB), "seta name \"^1New\"\n");
     EXPECT_EQ(TTempDir::Read(cfg), kGameLine) << "baseoa was not ticked";
     EXPECT_EQ(recorder.boxes.size(), 3u);
+}
+
+// A mod whose config links to another's: the file is saved again once after the game has quit,
+// so its backup is what the game wrote at quit, not the first of two saves again.
+TEST_F(GameWatchTest, AFileTwoModsShareIsSavedAgainOnce) {
+    const std::string modA = dir.Write(".openarena/modA/q3config.cfg", kGameLine);
+    std::filesystem::create_directories(dir / ".openarena/modB");
+    std::filesystem::create_symlink("../modA/q3config.cfg", dir / ".openarena/modB/q3config.cfg");
+    ModList = {"baseoa", "modA", "modB"};
+    TfrmModSelect window;
+    uitest::ShowAndWait(window);
+    window.clbMods.SetChecked(0, false); // modA and modB
+    TStandIn game(dir.Path(), "openarena");
+    Consider({&game});
+    TMessageRecorder recorder;
+    recorder.answers = {0};
+    window.btnSaveClick();
+    game.Stop();
+    dir.Write(".openarena/modA/q3config.cfg", "// at quit\n" + kGameLine);
+    ASSERT_TRUE(RunUntil([&] { return !GameWatchActive(); }, 5000));
+    EXPECT_EQ(TTempDir::Read(modA), "// at quit\nseta name \"^1New\"\n");
+    EXPECT_EQ(TTempDir::Read(modA + ".bak"), "// at quit\n" + kGameLine);
+    EXPECT_TRUE(std::filesystem::is_symlink(dir / ".openarena/modB/q3config.cfg"));
 }
 
 // The second save failing opens its box from the main loop; the preview behind it goes on showing
