@@ -64,11 +64,13 @@ double Median(std::vector<double> values) {
     return values.size() % 2 ? values[mid] : (values[mid - 1] + values[mid]) / 2;
 }
 
-// A HOME whose settings name an existing game config, so no warning stands before the window.
+// A HOME laid out as the game leaves it, whose settings name the existing config, so no warning
+// stands before the window and the mod scan finds the one folder.
 std::string MakeHome() {
     char tmpl[] = "/tmp/marlix-bench-XXXXXX";
     const std::string home = mkdtemp(tmpl);
-    const std::string cfg = home + "/q3config.cfg";
+    const std::string cfg = home + "/.openarena/baseoa/q3config.cfg";
+    std::filesystem::create_directories(home + "/.openarena/baseoa");
     std::ofstream(cfg) << "seta name \"x\"\n";
     mkdir((home + "/.marlix").c_str(), 0755);
     std::ofstream(home + "/.marlix/marlix.ini")
