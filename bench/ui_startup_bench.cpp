@@ -154,7 +154,7 @@ void StartupAgainstFloors(benchmark::State& state) {
     state.counters["ratio"] = Median(toReference);
     std::filesystem::remove_all(home);
 }
-BENCHMARK(StartupAgainstFloors)->UseManualTime()->Iterations(21)->Unit(benchmark::kMillisecond);
+BENCHMARK(StartupAgainstFloors)->UseManualTime()->Iterations(31)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
