@@ -3,11 +3,11 @@
 #include "gamecfg/ModNames.hpp"
 #include "platform/FileOps.hpp"
 
-#include <algorithm>
+#include <map>
 
 TBatchResult SaveNameToSelectedMods(const TStringList& selectedMods,
                                     const std::string& oaConfigFile, const std::string& name,
-                                    const TSaveOne& saveOne) {
+                                    const TSaveOne& saveOne, const TBatchStep& step) {
     TBatchResult result;
     if (selectedMods.empty()) {
         result.kind = TBatchResult::TKind::OneFile;
@@ -26,20 +26,28 @@ TBatchResult SaveNameToSelectedMods(const TStringList& selectedMods,
         TStringList mods;
     };
     std::vector<TMet> met;
-    for (const std::string& mod : selectedMods) {
+    std::map<std::pair<dev_t, ino_t>, std::size_t> metAt; // a file's place in met
+    for (std::size_t i = 0; i < selectedMods.size(); ++i) {
+        const std::string& mod = selectedMods[i];
+        if (step && !step(i, selectedMods.size(), mod)) {
+            result.notDone.assign(selectedMods.begin() + static_cast<std::ptrdiff_t>(i),
+                                  selectedMods.end());
+            break;
+        }
         const std::string path = ModConfigPath(mod);
         const std::optional<TFileId> before = FileIdOf(path);
-        auto known = std::find_if(met.begin(), met.end(),
-                                  [&](const TMet& m) { return before && m.id == *before; });
-        if (known != met.end()) {
-            known->mods.push_back(mod);
+        const auto known = before ? metAt.find({before->dev, before->ino}) : metAt.end();
+        if (known != metAt.end()) {
+            met[known->second].mods.push_back(mod);
             continue;
         }
         const bool saved = saveOne(path, name).Ok();
         if (!saved)
             result.failed.push_back(path);
-        if (const std::optional<TFileId> after = saved ? FileIdOf(path) : before)
+        if (const std::optional<TFileId> after = saved ? FileIdOf(path) : before) {
+            metAt[{after->dev, after->ino}] = met.size();
             met.push_back({*after, {mod}});
+        }
     }
     for (TMet& m : met)
         if (m.mods.size() > 1)

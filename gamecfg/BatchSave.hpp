@@ -18,7 +18,8 @@ struct TBatchResult {
     TKind kind = TKind::Mods;
     std::string why;
     TSaveResult oneFile;
-    TStringList failed; // in the order attempted
+    TStringList failed;  // in the order attempted
+    TStringList notDone; // mods never attempted because the batch was stopped, in their order
     // Mods whose config is one file, reached through links: each list in the order the mods came,
     // the first the mod whose path was saved (once, for all of them). Only lists of two or more.
     std::vector<TStringList> shared;
@@ -28,6 +29,11 @@ struct TBatchResult {
 // the save raises (such as creating a missing file) and to report a failure.
 using TSaveOne = std::function<TSaveResult(const std::string& path, const std::string& name)>;
 
+// Asked before each selected mod, with how many came before it, how many there are and the mod;
+// false stops the batch there: that mod and every one after it are left as they are, in notDone.
+// The caller's chance to show progress and to let its window answer between two files.
+using TBatchStep = std::function<bool(std::size_t done, std::size_t total, const std::string& mod)>;
+
 // Every selected mod is attempted, also after a failure, and each real file once: a mod whose
 // config is, through links, a file saved (or failed) earlier in the batch joins that one's entry
 // in shared instead, so the file's backup keeps it as it was before the batch. With no mod
@@ -35,4 +41,4 @@ using TSaveOne = std::function<TSaveResult(const std::string& path, const std::s
 // the whole batch.
 TBatchResult SaveNameToSelectedMods(const TStringList& selectedMods,
                                     const std::string& oaConfigFile, const std::string& name,
-                                    const TSaveOne& saveOne);
+                                    const TSaveOne& saveOne, const TBatchStep& step = {});

@@ -31,6 +31,20 @@ std::string SharedFileLine(const TStringList& mods) {
     return line + " share one config file.";
 }
 
+// The mods a stopped batch left, one a line; past the first few only how many more, so the box
+// still fits on the screen when thousands were left.
+std::string NotDoneLines(const TStringList& mods) {
+    constexpr std::size_t kListed = 20;
+    if (mods.empty())
+        return {};
+    std::string text = "Saving was stopped. Not saved:\n";
+    for (std::size_t i = 0; i < mods.size() && i < kListed; ++i)
+        text += mods[i] + "\n";
+    if (mods.size() > kListed)
+        text += "and " + std::to_string(mods.size() - kListed) + " more\n";
+    return text;
+}
+
 } // namespace
 
 TSaveResult SaveNameAsking(const std::string& path, const std::string& name) {
@@ -105,6 +119,11 @@ void ReportBatch(const TBatchResult& result) {
     std::string shared;
     for (const TStringList& mods : result.shared)
         shared += "\n" + SharedFileLine(mods);
+    const std::string notDone = NotDoneLines(result.notDone);
+    if (result.failed.empty() && !notDone.empty()) {
+        ShowMessageBox("Saving stopped", notDone + shared, TMsgKind::Information);
+        return;
+    }
     if (result.failed.empty()) {
         ShowMessageBox("Success",
                        "All config files saved successfully." +
@@ -115,7 +134,10 @@ void ReportBatch(const TBatchResult& result) {
     std::string list;
     for (const std::string& path : result.failed)
         list += path + "\n";
-    ShowMessageBox("Error", "Error saving config files: \n" + list + shared, TMsgKind::Error);
+    ShowMessageBox("Error",
+                   "Error saving config files: \n" + list + (notDone.empty() ? "" : "\n") +
+                       notDone + shared,
+                   TMsgKind::Error);
 }
 
 void ReportConfigCheck(TConfigCheck check) {

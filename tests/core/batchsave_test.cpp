@@ -1,9 +1,9 @@
 // Saving the name into several mods' config files with one summary box. Needs a temporary folder.
 #include "common/uCommon.hpp"
 #include "gamecfg/BatchSave.hpp"
-#include "ui/Reports.hpp"
 #include "tests/support/MessageRecorder.hpp"
 #include "tests/support/TempDir.hpp"
+#include "ui/Reports.hpp"
 
 #include <algorithm>
 #include <filesystem>
@@ -133,11 +133,17 @@ TEST_F(SaveNameToSelectedModsTest, AConfigSharedThroughALinkIsSavedOnce) {
         bool hardLink; // zmod's and ymod's files are hard links to baseoa's, not symbolic ones
         std::string summary;
     } cases[] = {
-        {"the linked mod last", {"baseoa", "first", "zmod"}, false,
+        {"the linked mod last",
+         {"baseoa", "first", "zmod"},
+         false,
          success + "\n\nbaseoa and zmod share one config file."},
-        {"the linked mod first", {"zmod", "baseoa"}, false,
+        {"the linked mod first",
+         {"zmod", "baseoa"},
+         false,
          success + "\n\nzmod and baseoa share one config file."},
-        {"three share one file", {"ymod", "baseoa", "first", "zmod"}, false,
+        {"three share one file",
+         {"ymod", "baseoa", "first", "zmod"},
+         false,
          success + "\n\nymod, baseoa and zmod share one config file."},
         {"hard links", {"baseoa", "zmod", "ymod"}, true, success},
     };
@@ -163,8 +169,8 @@ TEST_F(SaveNameToSelectedModsTest, AConfigSharedThroughALinkIsSavedOnce) {
         EXPECT_EQ(TTempDir::Read(Cfg("baseoa")), NewLine);
         EXPECT_EQ(TTempDir::Read(Cfg("baseoa") + ".bak"), OldLine) << "the config before the batch";
         for (const char* mod : {"ymod", "zmod"}) {
-            const bool selected = std::find(c.selected.begin(), c.selected.end(), mod) !=
-                                  c.selected.end();
+            const bool selected =
+                std::find(c.selected.begin(), c.selected.end(), mod) != c.selected.end();
             EXPECT_EQ(std::filesystem::is_symlink(Cfg(mod)), !c.hardLink) << mod;
             if (c.hardLink && selected) {
                 EXPECT_EQ(TTempDir::Read(Cfg(mod)), NewLine) << mod;
@@ -249,6 +255,73 @@ TEST_F(SaveNameToSelectedModsTest, ModWithoutAConfigFileGetsOneWhenTheUserAgrees
     EXPECT_EQ(TTempDir::Read(Cfg("first")), NewLine);
     EXPECT_EQ(TTempDir::Read(Cfg("fresh")), NewLine);
     EXPECT_EQ(TTempDir::Read(Cfg("declined")), "");
+}
+
+struct TStoppedBatch {
+    const char* what;
+    TStringList selected;
+    std::size_t stopAt; // the step that answers false
+    TStringList saved;  // rewritten; every other selected file keeps its old line
+    TRecordedBox summary;
+};
+
+// A batch stopped between two files: the files saved before stay saved, the mod asked about and
+// the ones after it are not touched, and the one summary names them.
+TEST_F(SaveNameToSelectedModsTest, StoppedBatchKeepsWhatItSavedAndListsTheRest) {
+    TStringList many;
+    for (int i = 0; i < 25; ++i)
+        many.push_back("m" + std::to_string(i));
+    std::string firstTwenty;
+    for (int i = 0; i < 20; ++i)
+        firstTwenty += "m" + std::to_string(i) + "\n";
+    const TStoppedBatch cases[] = {
+        {"stopped before the second",
+         {"first", "baseoa", "third"},
+         1,
+         {"first"},
+         {"Saving stopped", "Saving was stopped. Not saved:\nbaseoa\nthird\n",
+          TMsgKind::Information}},
+        {"a failure before the stop",
+         {"gone", "first", "third"},
+         2,
+         {"first"},
+         {"Error",
+          "Error saving config files: \n" + Cfg("gone") +
+              "\n\nSaving was stopped. Not saved:\nthird\n",
+          TMsgKind::Error}},
+        {"thousands left are counted",
+         many,
+         0,
+         {},
+         {"Saving stopped", "Saving was stopped. Not saved:\n" + firstTwenty + "and 5 more\n",
+          TMsgKind::Information}},
+    };
+    for (const TStoppedBatch& c : cases) {
+        for (const char* mod : {"baseoa", "first", "third"})
+            dir.Write(std::string(".openarena/") + mod + "/q3config.cfg", OldLine);
+        boxes.boxes.clear();
+        std::vector<std::string> asked;
+        const TBatchResult result = SaveNameToSelectedMods(
+            c.selected, OAConfigFile, PlayerName, SaveNameAsking,
+            [&](std::size_t done, std::size_t total, const std::string& mod) {
+                EXPECT_EQ(total, c.selected.size()) << c.what;
+                EXPECT_EQ(mod, c.selected[done]) << c.what;
+                asked.push_back(mod);
+                return done < c.stopAt;
+            });
+        EXPECT_EQ(asked.size(), c.stopAt + 1) << c.what;
+        EXPECT_EQ(result.notDone,
+                  TStringList(c.selected.begin() + static_cast<std::ptrdiff_t>(c.stopAt),
+                              c.selected.end()))
+            << c.what;
+        ReportBatch(result);
+        ASSERT_FALSE(boxes.boxes.empty()) << c.what;
+        EXPECT_EQ(boxes.boxes.back(), c.summary) << c.what;
+        for (const char* mod : {"baseoa", "first", "third"}) {
+            const bool saved = std::count(c.saved.begin(), c.saved.end(), mod) > 0;
+            EXPECT_EQ(TTempDir::Read(Cfg(mod)), saved ? NewLine : OldLine) << c.what << ": " << mod;
+        }
+    }
 }
 
 } // namespace
