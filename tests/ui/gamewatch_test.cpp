@@ -91,6 +91,13 @@ class GameWatchTest : public ::testing::Test {
                       exitFds});
     }
 
+    // Mod Select over baseoa, modA and modB, with modA and modB ticked.
+    static void ShowWithModsTicked(TfrmModSelect& window) {
+        ModList = {"baseoa", "modA", "modB"};
+        uitest::ShowAndWait(window);
+        window.clbMods.SetChecked(0, false);
+    }
+
     TTempDir dir;
     std::string cfg;
     std::unique_ptr<TfrmMain> main;
@@ -195,10 +202,8 @@ TEST_F(GameWatchTest, ANewerSaveWhileWaitingIsTheOneSavedAgain) {
 TEST_F(GameWatchTest, SaveSelectAsksBeforeTheBatchAndSavesEveryModAgain) {
     const std::string modA = dir.Write(".openarena/modA/q3config.cfg", kGameLine);
     const std::string modB = dir.Write(".openarena/modB/q3config.cfg", kGameLine);
-    ModList = {"baseoa", "modA", "modB"};
     TfrmModSelect window;
-    uitest::ShowAndWait(window);
-    window.clbMods.SetChecked(0, false); // modA and modB
+    ShowWithModsTicked(window);
     TStandIn game(dir.Path(), "openarena");
     Consider({&game});
 
@@ -229,10 +234,8 @@ TEST_F(GameWatchTest, AFileTwoModsShareIsSavedAgainOnce) {
     const std::string modA = dir.Write(".openarena/modA/q3config.cfg", kGameLine);
     std::filesystem::create_directories(dir / ".openarena/modB");
     std::filesystem::create_symlink("../modA/q3config.cfg", dir / ".openarena/modB/q3config.cfg");
-    ModList = {"baseoa", "modA", "modB"};
     TfrmModSelect window;
-    uitest::ShowAndWait(window);
-    window.clbMods.SetChecked(0, false); // modA and modB
+    ShowWithModsTicked(window);
     TStandIn game(dir.Path(), "openarena");
     Consider({&game});
     TMessageRecorder recorder;
