@@ -289,4 +289,19 @@ TEST_F(MainKeys, TheMapsCursorShowsOnlyWhileTheMapHasTheFocus) {
     EXPECT_EQ(framed(), 0);
 }
 
+// The map's cursor belongs to its window: a new main window starts on code 0, which inserts
+// nothing, wherever an earlier one left its cursor.
+TEST_F(MainKeys, ANewWindowsMapCursorStartsOnTheFirstCell) {
+    main->shpChars.grab_focus();
+    CursorHome();
+    Key(GDK_Right); // code 1, a frame piece
+    windows.reset();
+    windows.emplace();
+    main = &windows->main;
+    uitest::ShowAndWait(*main);
+    main->shpChars.grab_focus();
+    Key(GDK_Return);
+    EXPECT_EQ(Name(), "");
+}
+
 } // namespace

@@ -283,6 +283,18 @@ TEST_F(ModSelectWindow, ModNamesAreDrawnInTheirColours) {
                 << "entry " << i;
 }
 
+// The toggle's state belongs to its window: a new window's first press, even before it is first
+// shown, clears the ticks, whatever an earlier window's last press did.
+TEST_F(ModSelectWindow, ANewWindowsToggleStartsWithSelectNone) {
+    window->show();
+    window->btnSelectAllNoneClick();
+    ASSERT_EQ(ToggleCaption(), "Select All");
+    window = std::make_unique<TfrmModSelect>();
+    EXPECT_EQ(ToggleCaption(), "Select None");
+    window->btnSelectAllNoneClick();
+    EXPECT_EQ(ToggleCaption(), "Select All");
+}
+
 } // namespace
 
 namespace {
