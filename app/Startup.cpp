@@ -1,16 +1,14 @@
 #include "app/Startup.hpp"
 
 #include "app/Ending.hpp"
-#include "app/Settings.hpp"
 #include "common/uCommon.hpp"
-#include "gamecfg/GamePaths.hpp"
-#include "gamecfg/NameLine.hpp"
 #include "names/Glyphs.hpp"
 #include "platform/InstanceLock.hpp"
 #include "widgets/MessageBox.hpp"
 #include "widgets/Toolkit.hpp"
 #include "ui/GameWatch.hpp"
 #include "ui/Reports.hpp"
+#include "widgets/MessageBox.hpp"
 
 #include <chrono>
 #include <cstdlib>
@@ -81,33 +79,28 @@ int JoinRunningInstance(TInstanceLock& lock) {
 
 } // namespace
 
-void InitModules() {
-    ModList.clear();
-    SelectedMods.clear();
-    InitFavModule();
-}
-
-void ShowSavedName() {
-    const std::size_t shown = TEdit::DisplaySize(SavedName);
+void ShowSavedName(TSettings& settings, const TModel& model, TfrmMain& main) {
+    const std::size_t shown = TEdit::DisplaySize(settings.SavedName());
     if (shown > TEdit::kMaxDisplayBytes) {
-        KeepSavedNameOutOfTheBox(shown, TEdit::kMaxDisplayBytes);
+        settings.KeepSavedNameOutOfTheBox();
+        ReportSavedNameKept(model.IniPath(), shown, TEdit::kMaxDisplayBytes);
         return;
     }
     // Without a stored name the box starts with the game's own, so that a save keeps it.
-    if (!SavedNameStored && !PlayerName.empty())
-        SavedName = PlayerName;
-    frmMain->edName.SetText(SavedName);
-    frmMain->edName.ClearUndo(); // undoing stops at the name the program started with
+    if (!settings.SavedNameStored() && !model.PlayerName().empty())
+        settings.SetSavedName(model.PlayerName(), false);
+    main.edName.SetText(settings.SavedName());
+    main.edName.ClearUndo(); // undoing stops at the name the program started with
 }
 
-int RunApplication() {
+int RunApplication(TModel& model, TSettings& settings) {
     SetMessagePresenter(PresentMessageBox);
-    TInstanceLock instance(IniPath);
+    TInstanceLock instance(model.IniPath());
     if (const int status = JoinRunningInstance(instance); status >= 0)
         return status;
     if (!ReportGlyphLoad(LoadCharImages()))
         return 1;
-    TWindows windows;
+    TWindows windows(model);
     sigc::connection serving;
     if (instance.ListeningFd() >= 0) {
         serving = Glib::signal_io().connect(
@@ -118,15 +111,15 @@ int RunApplication() {
             },
             instance.ListeningFd(), Glib::IO_IN);
     }
-    TEnding ending(windows.main, [&serving] {
+    TEnding ending(windows.main, [&serving, &windows, &settings] {
         serving.disconnect(); // the name stays held until the settings are written
-        DropGameWatch();      // a save still waiting for the game to quit ends with Marlix
-        SaveSettings();
+        windows.watch.Drop(); // a save still waiting for the game to quit ends with Marlix
+        ReportSettingsSave(settings.Save());
     });
-    LoadSettings();
-    ReportConfigCheck(CheckConfigFile());
-    ReadNameFromConfig();
-    ShowSavedName();
+    ReportSettingsLoad(model.IniPath(), settings.Load());
+    ReportConfigCheck(model.CheckConfigFile());
+    model.ReadNameFromConfig();
+    ShowSavedName(settings, model, windows.main);
     ReadIconThemeAfterFirstPaint(windows.main);
     // A signal that came while a start-up box was open has closed it; the run ends here then.
     if (!ending.Requested())

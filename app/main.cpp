@@ -1,6 +1,7 @@
 // Marlix: composes an OpenArena player name with colour codes and writes it into the game's config.
-#include "app/Settings.hpp"
 #include "app/Startup.hpp"
+#include "model/Model.hpp"
+#include "model/Settings.hpp"
 #include "widgets/Toolkit.hpp"
 
 #include <cstdio>
@@ -46,12 +47,13 @@ int main(int argc, char** argv) {
     TakeToolkitOptions(argc, argv);
     if (const int status = HandleOptions(argc, argv); status >= 0)
         return status;
-    InitModules();
-    InitPaths();
+    TModel model;
+    TSettings settings(model);
+    settings.InitPaths();
     if (!StartToolkit(argc, argv)) {
         std::fputs("marlix: cannot open the X display; start Marlix from a desktop session.\n",
                    stderr);
         return 1;
     }
-    return RunApplication();
+    return RunApplication(model, settings);
 }

@@ -3,11 +3,13 @@
 // list. Needs an X display and the glyphs in chars/ (run from the repository root), e.g.
 // xvfb-run -a build/bench/ui_modselect_bench
 #include "common/uCommon.hpp"
+#include "model/Model.hpp"
 #include "names/Glyphs.hpp"
-#include "widgets/Toolkit.hpp"
 #include "tests/support/TempDir.hpp"
 #include "tests/ui/UiEvents.hpp"
+#include "ui/GameWatch.hpp"
 #include "ui/frmuModSelect.hpp"
+#include "widgets/Toolkit.hpp"
 
 #include <benchmark/benchmark.h>
 #include <string>
@@ -29,15 +31,18 @@ void OpenModSelect(benchmark::State& state) {
     const std::string config =
         TTempDir::Read("tests/fixtures/q3config.cfg") + "seta name \"^1Red^7Rocket\"\n";
     TTempDir game;
-    ModList.clear();
+    TModel model;
+    TStringList mods;
     for (int i = 0; i < kMods; ++i) {
         const std::string mod = "mod" + std::to_string(i);
         game.Write(".openarena/" + mod + "/q3config.cfg", config);
-        ModList.push_back(mod);
+        mods.push_back(mod);
     }
-    OAConfigFile = game / ".openarena/mod0/q3config.cfg";
-    PlayerName = "^1Red^7Rocket";
-    TfrmModSelect modSelect;
+    model.SetModList(mods);
+    model.SetOAConfigFile(game / ".openarena/mod0/q3config.cfg");
+    model.SetPlayerName("^1Red^7Rocket");
+    TGameWatch watch;
+    TfrmModSelect modSelect(model, watch);
     for (auto _ : state) {
         uitest::ShowAndWait(modSelect);
         gdk_window_process_all_updates();

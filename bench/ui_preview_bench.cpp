@@ -4,8 +4,8 @@
 #include "app/Startup.hpp"
 #include "common/uCommon.hpp"
 #include "names/Glyphs.hpp"
-#include "widgets/Toolkit.hpp"
 #include "tests/ui/UiEvents.hpp"
+#include "widgets/Toolkit.hpp"
 
 #include <benchmark/benchmark.h>
 
@@ -25,12 +25,13 @@ void KeyPressToPreview(benchmark::State& state) {
         state.SkipWithError("run from the repository root: chars/ did not load");
         return;
     }
-    TWindows windows;
+    TModel model;
+    TWindows windows(model);
     TfrmMain& main = windows.main;
     uitest::ShowAndWait(main);
     main.edName.SetText("^1Red^7Whit");
     main.edName.grab_focus(); // selects all, so the caret goes to the end afterwards
-    main.edName.SetCaret(PlayerName.size());
+    main.edName.SetCaret(model.PlayerName().size());
     uitest::Drain();
     // A key in, then Backspace: each changes the name, so each redraws the preview.
     bool typing = true;
@@ -40,7 +41,7 @@ void KeyPressToPreview(benchmark::State& state) {
         gdk_display_sync(gdk_display_get_default());
         typing = !typing;
     }
-    if (PlayerName != "^1Red^7White" && PlayerName != "^1Red^7Whit") {
+    if (model.PlayerName() != "^1Red^7White" && model.PlayerName() != "^1Red^7Whit") {
         state.SkipWithError("the keys did not reach the edit box");
     }
 }

@@ -3,19 +3,8 @@
 #include <cstdio>
 #include <utility>
 
-std::string PlayerName;
-std::string SavedName;
-std::string OAConfigFile;
 const std::string LocalDir;
-std::string ConfigDir;
-std::string IniPath;
-bool LocalConfig = false;
-TIniFile* IniFile = nullptr;
-TStringList ModList;
-TStringList SelectedMods;
 std::array<TImage, 128> CharImages;
-THook LoadFavoritesHook = nullptr;
-THook SaveFavoritesHook = nullptr;
 
 namespace {
 

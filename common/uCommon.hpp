@@ -1,4 +1,4 @@
-// Process-wide application state shared by every module, and the one way to report to the user.
+// The glyph set, the byte-string list type, and the one way to report to the user.
 #pragma once
 
 #include "platform/Image.hpp"
@@ -12,23 +12,9 @@
 // Names and paths are 8-bit byte strings; nothing here converts character sets.
 using TStringList = std::vector<std::string>;
 
-class TIniFile;
-
-extern std::string PlayerName;
-extern std::string SavedName;
-extern std::string OAConfigFile;
-extern const std::string LocalDir; // always empty: local files resolve against the working folder
-extern std::string ConfigDir;
-extern std::string IniPath;
-extern bool LocalConfig;
-extern TIniFile* IniFile; // the open settings file, only while LoadSettings or SaveSettings runs
-extern TStringList ModList;
-extern TStringList SelectedMods;
+// Local files (the settings and the marker) resolve against the working folder.
+extern const std::string LocalDir;
 extern std::array<TImage, 128> CharImages;
-
-using THook = void (*)();
-extern THook LoadFavoritesHook;
-extern THook SaveFavoritesHook;
 
 // A modal box with one OK button. Every report to the user goes through here.
 void ShowMessageBox(const std::string& caption, const std::string& text, TMsgKind kind);

@@ -34,7 +34,7 @@ TBatchResult SaveNameToSelectedMods(const TStringList& selectedMods,
                                   selectedMods.end());
             break;
         }
-        const std::string path = ModConfigPath(mod);
+        const std::string path = ModConfigPath(oaConfigFile, mod);
         const std::optional<TFileId> before = FileIdOf(path);
         const auto known = before ? metAt.find({before->dev, before->ino}) : metAt.end();
         if (known != metAt.end()) {

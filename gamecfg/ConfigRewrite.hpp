@@ -33,9 +33,9 @@ enum class TSaveStatus {
 
 struct TSaveResult {
     TSaveStatus status = TSaveStatus::Saved;
-    std::string path;       // as given
-    std::string backupPath; // RenameFailed: where a copy of the old file is
-    std::string why;        // NameRefused: the sentence for the user
+    std::string path;              // as given
+    std::string backupPath;        // RenameFailed: where a copy of the old file is
+    std::string why;               // NameRefused: the sentence for the user
     bool oldFileNotClosed = false; // ReadFailed, WriteFailed: closing the old file failed too
 
     bool Ok() const { return status == TSaveStatus::Saved || status == TSaveStatus::Created; }

@@ -43,39 +43,32 @@ bool ConfigFileExists(const std::string& path) {
 
 // Only a stored path that has gone was selected before; with none stored (a first start) the
 // default is taken without a word.
-TConfigCheck CheckConfigFile() {
-    TConfigCheck check = TConfigCheck::Found;
-    if (!ConfigFileExists(OAConfigFile)) {
-        const bool stored = !OAConfigFile.empty();
-        OAConfigFile = DefaultConfigPath();
-        if (!ConfigFileExists(OAConfigFile))
-            check = TConfigCheck::NoneFound;
-        else
-            check = stored ? TConfigCheck::DefaultChosen : TConfigCheck::DefaultTaken;
-    }
-    ScanMods();
-    return check;
+TConfigCheck CheckConfigFile(std::string& oaConfigFile) {
+    if (ConfigFileExists(oaConfigFile))
+        return TConfigCheck::Found;
+    const bool stored = !oaConfigFile.empty();
+    oaConfigFile = DefaultConfigPath();
+    if (!ConfigFileExists(oaConfigFile))
+        return TConfigCheck::NoneFound;
+    return stored ? TConfigCheck::DefaultChosen : TConfigCheck::DefaultTaken;
 }
 
-std::string ModsBaseDir() {
-    return DirectoryPart(ExcludeTrailingSeparator(DirectoryPart(OAConfigFile)));
+std::string ModsBaseDir(const std::string& oaConfigFile) {
+    return DirectoryPart(ExcludeTrailingSeparator(DirectoryPart(oaConfigFile)));
 }
 
-void ScanMods() {
-    ModList.clear();
-    const std::string base = ModsBaseDir();
+TStringList ScanMods(const std::string& oaConfigFile) {
+    TStringList mods;
+    const std::string base = ModsBaseDir(oaConfigFile);
     TStringList names;
     if (ListFolder(base.empty() ? "." : base, names) != 0 && names.empty())
-        return;
+        return mods;
     for (const std::string& name : names) {
         // The existence test keeps the doubled "/" the join gives: it is the path as built.
         if (!IsHiddenName(name) && IsFolder(base + name) &&
             ConfigFileExists(base + "/" + name + "/" + ConfigFileName))
-            ModList.push_back(name);
+            mods.push_back(name);
     }
-    std::sort(ModList.begin(), ModList.end(), ModNameLess);
-}
-
-bool HasMods() {
-    return !ModList.empty();
+    std::sort(mods.begin(), mods.end(), ModNameLess);
+    return mods;
 }

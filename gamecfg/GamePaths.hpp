@@ -1,6 +1,8 @@
 // Where the game keeps its config files, and which module folders beside the configured one hold
-// one. Every path is built from OAConfigFile as it stands when the function runs.
+// one. Every path is built from the configured file's path, oaConfigFile.
 #pragma once
+
+#include "common/uCommon.hpp"
 
 #include <string>
 
@@ -12,22 +14,20 @@ std::string DefaultConfigPath();
 bool ConfigFileExists(const std::string& path);
 
 enum class TConfigCheck {
-    Found,         // OAConfigFile names an existing entry
+    Found,         // oaConfigFile names an existing entry
     DefaultChosen, // it did not; DefaultConfigPath, which exists, took its place
     DefaultTaken,  // no path was stored (a first start); DefaultConfigPath, which exists, is it
     NoneFound,     // it did not, and DefaultConfigPath, which took its place, does not exist either
 };
 
-// Falls back to DefaultConfigPath when OAConfigFile names nothing, then ScanMods.
-TConfigCheck CheckConfigFile();
+// Sets oaConfigFile to DefaultConfigPath when it names nothing.
+TConfigCheck CheckConfigFile(std::string& oaConfigFile);
 
 // The parent of the configured file's folder, with its trailing separator; empty when the path
 // does not reach that far up.
-std::string ModsBaseDir();
+std::string ModsBaseDir(const std::string& oaConfigFile);
 
-// Rebuilds ModList: the visible folders under ModsBaseDir that hold a q3config.cfg, sorted by
-// name ignoring the case of A to Z, names equal that way in byte order. A folder that cannot be
-// listed gives an empty list, silently.
-void ScanMods();
-
-bool HasMods();
+// The visible folders under ModsBaseDir that hold a q3config.cfg, sorted by name ignoring the
+// case of A to Z, names equal that way in byte order. A folder that cannot be listed gives an
+// empty list, silently.
+TStringList ScanMods(const std::string& oaConfigFile);

@@ -22,6 +22,6 @@ TModName ReadModName(const std::string& configPath) {
     return mod;
 }
 
-std::string ModConfigPath(const std::string& mod) {
-    return ExcludeTrailingSeparator(ModsBaseDir()) + "/" + mod + "/q3config.cfg";
+std::string ModConfigPath(const std::string& oaConfigFile, const std::string& mod) {
+    return ExcludeTrailingSeparator(ModsBaseDir(oaConfigFile)) + "/" + mod + "/q3config.cfg";
 }

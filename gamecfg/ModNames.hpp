@@ -13,5 +13,5 @@ struct TModName {
 
 TModName ReadModName(const std::string& configPath);
 
-// The config file of mod, as Save Select writes it.
-std::string ModConfigPath(const std::string& mod);
+// The config file of mod beside the configured oaConfigFile, as Save Select writes it.
+std::string ModConfigPath(const std::string& oaConfigFile, const std::string& mod);

@@ -112,10 +112,6 @@ bool ReadNameFromFile(const std::string& path, std::string& name) {
     return ReadConfigName(path, name) == TNameRead::Name;
 }
 
-void ReadNameFromConfig() {
-    ReadNameFromFile(OAConfigFile, PlayerName);
-}
-
 TCopyResult CopyWithName(TLineReader& in, TLineWriter& out, const std::string& name) {
     TCommandSplitter split(in);
     std::string text;

@@ -39,10 +39,6 @@ TNameRead ReadConfigName(const std::string& path, std::string& name);
 // ReadConfigName(path, name) == TNameRead::Name.
 bool ReadNameFromFile(const std::string& path, std::string& name);
 
-// Sets PlayerName from OAConfigFile by ReadNameFromFile. Silent: a file that gives no name leaves
-// PlayerName as it is.
-void ReadNameFromConfig();
-
 enum class TCopyResult { Ok, ReadFailed, WriteFailed };
 
 // Copies in to out with the value of every name command replaced by name, every other byte as it

@@ -5,46 +5,30 @@
 #include "ui/frmuFav.hpp"
 #include "ui/frmuModSelect.hpp"
 
-#include <cstdlib>
+TDialogs::TDialogs(TModel& model, TGameWatch& watch) : model_(model), watch_(watch) {}
 
-namespace {
+TDialogs::~TDialogs() = default;
 
-TDialogs* owner = nullptr;
-
-template <typename T> T& Built(std::unique_ptr<T> TDialogs::*slot) {
-    // Asking for a dialog with nothing to own it is a fault in the program, not in its input.
-    if (!owner)
-        std::abort();
-    std::unique_ptr<T>& dialog = owner->*slot;
-    if (!dialog)
-        dialog = std::make_unique<T>();
-    return *dialog;
+TfrmAbout& TDialogs::About() {
+    if (!about_)
+        about_ = std::make_unique<TfrmAbout>();
+    return *about_;
 }
 
-} // namespace
-
-TDialogs::TDialogs() {
-    owner = this;
+TfrmFav& TDialogs::Fav() {
+    if (!fav_)
+        fav_ = std::make_unique<TfrmFav>(model_);
+    return *fav_;
 }
 
-// The favourites go with their window; when it was never built, the list kept for it goes too.
-TDialogs::~TDialogs() {
-    ForgetFavorites();
-    owner = nullptr;
+TfrmCfg& TDialogs::Cfg() {
+    if (!cfg_)
+        cfg_ = std::make_unique<TfrmCfg>(model_);
+    return *cfg_;
 }
 
-TfrmAbout& AboutWindow() {
-    return Built(&TDialogs::about_);
-}
-
-TfrmFav& FavWindow() {
-    return Built(&TDialogs::fav_);
-}
-
-TfrmCfg& CfgWindow() {
-    return Built(&TDialogs::cfg_);
-}
-
-TfrmModSelect& ModSelectWindow() {
-    return Built(&TDialogs::modSelect_);
+TfrmModSelect& TDialogs::ModSelect() {
+    if (!modSelect_)
+        modSelect_ = std::make_unique<TfrmModSelect>(model_, watch_);
+    return *modSelect_;
 }

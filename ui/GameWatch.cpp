@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <glibmm/main.h>
 #include <map>
+#include <memory>
 #include <optional>
 #include <set>
 #include <sys/inotify.h>
@@ -106,11 +107,6 @@ struct TWatch {
     }
 };
 
-TWatch& Watch() {
-    static TWatch watch;
-    return watch;
-}
-
 // Each file gets back the name that was saved into it, once, though links lead several paths to
 // it: a second save would make the first one's result the backup, in place of the file the game
 // left.
@@ -126,19 +122,18 @@ void SaveAgain(const std::map<std::string, std::string>& names) {
     }
 }
 
-void Advance();
+void Advance(TWatch& w);
 
-bool GameExited(int pid, Glib::IOCondition) {
-    std::vector<TGameWait>& games = Watch().games;
+bool GameExited(TWatch& w, int pid, Glib::IOCondition) {
+    std::vector<TGameWait>& games = w.games;
     games.erase(std::remove_if(games.begin(), games.end(),
                                [pid](const TGameWait& g) { return g.game.pid == pid; }),
                 games.end());
-    Advance();
+    Advance(w);
     return false;
 }
 
-void AddGames(const std::vector<TGameProcess>& found) {
-    TWatch& w = Watch();
+void AddGames(TWatch& w, const std::vector<TGameProcess>& found) {
     for (const TGameProcess& game : found) {
         const auto same = [&](const TGameWait& g) {
             return g.game.pid == game.pid && g.game.startTime == game.startTime;
@@ -149,51 +144,51 @@ void AddGames(const std::vector<TGameProcess>& found) {
         if (wait.exitFd.get() < 0 && !IsRunning(game))
             continue;
         if (wait.exitFd.get() >= 0)
-            wait.exited = Glib::signal_io().connect(sigc::bind<0>(&GameExited, game.pid),
-                                                    wait.exitFd.get(), Glib::IO_IN);
+            wait.exited = Glib::signal_io().connect(
+                [&w, pid = game.pid](Glib::IOCondition c) { return GameExited(w, pid, c); },
+                wait.exitFd.get(), Glib::IO_IN);
         w.games.push_back(std::move(wait));
     }
 }
 
-std::map<std::string, TStamp> StampsNow() {
+std::map<std::string, TStamp> StampsNow(TWatch& w) {
     std::map<std::string, TStamp> now;
-    for (const auto& entry : Watch().names)
+    for (const auto& entry : w.names)
         now[entry.first] = StampOf(entry.first);
     return now;
 }
 
-bool QuietSecondOver();
+bool QuietSecondOver(TWatch& w);
 
-void StartQuietSecond() {
-    TWatch& w = Watch();
-    w.stamps = StampsNow();
+void StartQuietSecond(TWatch& w) {
+    w.stamps = StampsNow(w);
     w.quietTimer.disconnect();
-    w.quietTimer = Glib::signal_timeout().connect(&QuietSecondOver, kQuietMs);
+    w.quietTimer = Glib::signal_timeout().connect([&w] { return QuietSecondOver(w); }, kQuietMs);
 }
 
 // Whatever wrote to a watched file starts the quiet second again.
-void FilesMayHaveChanged() {
-    TWatch& w = Watch();
-    if (w.quiet && StampsNow() != w.stamps)
-        StartQuietSecond();
+void FilesMayHaveChanged(TWatch& w) {
+    if (w.quiet && StampsNow(w) != w.stamps)
+        StartQuietSecond(w);
 }
 
-bool FileEvents(Glib::IOCondition) {
+bool FileEvents(TWatch& w, Glib::IOCondition) {
     alignas(inotify_event) char buffer[4096];
-    while (::read(Watch().inotify.get(), buffer, sizeof buffer) > 0) {
+    while (::read(w.inotify.get(), buffer, sizeof buffer) > 0) {
     }
-    FilesMayHaveChanged();
+    FilesMayHaveChanged(w);
     return true;
 }
 
-void WatchFolder(const std::string& folder) {
-    TWatch& w = Watch();
+void WatchFolder(TWatch& w, const std::string& folder) {
     if (w.folders.count(folder))
         return;
     if (w.inotify.get() < 0 && !w.filesPolled) {
         w.inotify = TFd(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC));
         if (w.inotify.get() >= 0)
-            w.fileEvents = Glib::signal_io().connect(&FileEvents, w.inotify.get(), Glib::IO_IN);
+            w.fileEvents =
+                Glib::signal_io().connect([&w](Glib::IOCondition c) { return FileEvents(w, c); },
+                                          w.inotify.get(), Glib::IO_IN);
     }
     constexpr uint32_t kWrites = IN_MODIFY | IN_ATTRIB | IN_CLOSE_WRITE | IN_CREATE | IN_DELETE |
                                  IN_MOVED_FROM | IN_MOVED_TO | IN_DELETE_SELF | IN_MOVE_SELF;
@@ -204,58 +199,55 @@ void WatchFolder(const std::string& folder) {
 }
 
 // Watches the folder of the path and, for a link, that of the file it leads to.
-void WatchFile(const std::string& path) {
-    WatchFolder(DirOf(path));
+void WatchFile(TWatch& w, const std::string& path) {
+    WatchFolder(w, DirOf(path));
     if (char* real = ::realpath(path.c_str(), nullptr)) {
-        WatchFolder(DirOf(real));
+        WatchFolder(w, DirOf(real));
         std::free(real);
     }
 }
 
-bool Poll();
+bool Poll(TWatch& w);
 
 // After any game left or a file changed: the quiet second starts once every game has quit; the
 // poll runs only while something cannot be waited on otherwise.
-void Advance() {
-    TWatch& w = Watch();
+void Advance(TWatch& w) {
     if (!w.games.empty()) {
         w.quiet = false;
         w.quietTimer.disconnect();
     } else if (!w.quiet) {
         w.quiet = true;
-        StartQuietSecond();
+        StartQuietSecond(w);
     }
     const bool gamesPolled = std::any_of(w.games.begin(), w.games.end(),
                                          [](const TGameWait& g) { return g.exitFd.get() < 0; });
     const bool needPoll = gamesPolled || (w.quiet && w.filesPolled);
     if (needPoll && !w.poll.connected())
-        w.poll = Glib::signal_timeout().connect(&Poll, kPollMs);
+        w.poll = Glib::signal_timeout().connect([&w] { return Poll(w); }, kPollMs);
     else if (!needPoll)
         w.poll.disconnect();
 }
 
-bool Poll() {
-    TWatch& w = Watch();
+bool Poll(TWatch& w) {
     w.games.erase(
         std::remove_if(w.games.begin(), w.games.end(),
                        [](const TGameWait& g) { return g.exitFd.get() < 0 && !IsRunning(g.game); }),
         w.games.end());
     if (w.filesPolled)
-        FilesMayHaveChanged();
-    Advance();
+        FilesMayHaveChanged(w);
+    Advance(w);
     return w.poll.connected();
 }
 
-bool QuietSecondOver() {
-    TWatch& w = Watch();
-    if (StampsNow() != w.stamps) { // a change whose event has not come in yet
-        StartQuietSecond();
+bool QuietSecondOver(TWatch& w) {
+    if (StampsNow(w) != w.stamps) { // a change whose event has not come in yet
+        StartQuietSecond(w);
         return false;
     }
     // The game may have been started again in the meantime.
-    AddGames(FindRunningGames());
+    AddGames(w, FindRunningGames());
     if (!w.games.empty()) {
-        Advance();
+        Advance(w);
         return false;
     }
     const std::map<std::string, std::string> names = std::move(w.names);
@@ -284,8 +276,18 @@ bool AskBeforeSaving(const TStringList& paths, TSaveGuard& guard) {
                          {"Save now", "Cancel"}) == 0;
 }
 
-void SaveAgainAfterGame(const TSaveGuard& guard, const std::string& name) {
-    TWatch& w = Watch();
+struct TGameWatch::TState {
+    TWatch watch;
+};
+
+TGameWatch::TGameWatch() : state_(std::make_unique<TState>()) {}
+
+TGameWatch::~TGameWatch() {
+    Drop();
+}
+
+void TGameWatch::SaveAgainAfterGame(const TSaveGuard& guard, const std::string& name) {
+    TWatch& w = state_->watch;
     bool changed = false;
     for (const TSaveGuard::TFile& file : guard.before) {
         // A save replaces the file with a new one, so an unchanged file was not saved.
@@ -302,18 +304,18 @@ void SaveAgainAfterGame(const TSaveGuard& guard, const std::string& name) {
         return;
     for (const TSaveGuard::TFile& file : guard.before)
         if (w.names.count(file.path))
-            WatchFile(file.path);
-    AddGames(guard.games);
+            WatchFile(w, file.path);
+    AddGames(w, guard.games);
     // This save wrote the files: their quiet second starts afresh.
     w.quiet = false;
     w.quietTimer.disconnect();
-    Advance();
+    Advance(w);
 }
 
-bool GameWatchActive() {
-    return !Watch().names.empty();
+bool TGameWatch::Active() const {
+    return !state_->watch.names.empty();
 }
 
-void DropGameWatch() {
-    Watch().Clear();
+void TGameWatch::Drop() {
+    state_->watch.Clear();
 }

@@ -1,13 +1,14 @@
 // Saving while OpenArena runs. The game rewrites its config file when it quits, so a save made
 // meanwhile is asked about first and, if the player goes ahead, made again once the game has quit
 // and its file has stayed unchanged for a second. The watch lives on the main loop and ends with
-// Marlix; it sleeps until the kernel reports the game's exit (a pidfd) or a write in the files'
+// its owner; it sleeps until the kernel reports the game's exit (a pidfd) or a write in the files'
 // folders (inotify), and polls only for what the kernel cannot report.
 #pragma once
 
 #include "common/uCommon.hpp"
 #include "gamecfg/RunningGame.hpp"
 
+#include <memory>
 #include <string>
 #include <sys/types.h>
 #include <vector>
@@ -28,10 +29,22 @@ struct TSaveGuard {
 // nothing must be written.
 bool AskBeforeSaving(const TStringList& paths, TSaveGuard& guard);
 
-// After the save of name: the files it replaced are saved again with that name, once every game
-// seen before the save has quit. A file that an earlier watch holds takes this name instead.
-void SaveAgainAfterGame(const TSaveGuard& guard, const std::string& name);
+class TGameWatch {
+  public:
+    TGameWatch();
+    ~TGameWatch();
+    TGameWatch(const TGameWatch&) = delete;
+    TGameWatch& operator=(const TGameWatch&) = delete;
 
-// Whether a save is waiting for a game to quit; DropGameWatch forgets it.
-bool GameWatchActive();
-void DropGameWatch();
+    // After the save of name: the files it replaced are saved again with that name, once every
+    // game seen before the save has quit. A file that the watch holds already takes this name.
+    void SaveAgainAfterGame(const TSaveGuard& guard, const std::string& name);
+
+    // Whether a save is waiting for a game to quit; Drop forgets it.
+    bool Active() const;
+    void Drop();
+
+  private:
+    struct TState;
+    std::unique_ptr<TState> state_;
+};

@@ -7,6 +7,7 @@
 namespace {
 
 const char* const kSaveErrorCaption = "OA Config File Error";
+const char* const kSettingsCaption = "Settings File Error";
 
 void ShowSaveError(const std::string& text) {
     ShowMessageBox(kSaveErrorCaption, text, TMsgKind::Error);
@@ -154,6 +155,55 @@ void ReportConfigCheck(TConfigCheck check) {
     case TConfigCheck::NoneFound:
         ShowMessageBox("Warning", "No OA config file found.", TMsgKind::Warning);
         return;
+    }
+}
+
+void ReportSettingsLoad(const std::string& path, const std::string& unreadable) {
+    if (unreadable.empty())
+        return;
+    ShowMessageBox(kSettingsCaption,
+                   "The settings file " + path + " cannot be read (" + unreadable +
+                       "), so the default settings are used.",
+                   TMsgKind::Warning);
+}
+
+void ReportSavedNameKept(const std::string& path, std::size_t shownBytes, std::size_t capacity) {
+    ShowMessageBox(kSettingsCaption,
+                   "The name stored in the settings file " + path + " takes " +
+                       std::to_string(shownBytes) + " bytes in the name box, which holds " +
+                       std::to_string(capacity) +
+                       ", so it is not shown. The settings file keeps it.",
+                   TMsgKind::Warning);
+}
+
+// The value a settings file refused, in the user's words.
+std::string RefusedValueText(const TSettingsFailure& refused) {
+    if (refused.section == "General" && refused.key == "Name")
+        return "the name";
+    if (refused.section == "General" && refused.key == "OAConfigFile")
+        return "the config file path";
+    if (refused.section == "Favorites")
+        return "favorite " + refused.key;
+    return "the value of " + refused.key;
+}
+
+void ReportSettingsSave(const std::vector<TSettingsFailure>& failures) {
+    for (const TSettingsFailure& f : failures) {
+        if (f.kind == TSettingsFailure::TKind::Refused)
+            ShowMessageBox(kSettingsCaption,
+                           "The settings were not saved, because " + RefusedValueText(f) +
+                               " holds a line break, which the settings file " + f.path +
+                               " cannot hold. The file was left unchanged.",
+                           TMsgKind::Error);
+        else if (f.kind == TSettingsFailure::TKind::NotRead)
+            ShowMessageBox(kSettingsCaption,
+                           "The settings were not saved, because the settings file " + f.path +
+                               " cannot be read (" + f.reason + "). The file was left unchanged.",
+                           TMsgKind::Error);
+        else
+            ShowMessageBox(kSettingsCaption,
+                           "The settings could not be saved to " + f.path + " (" + f.reason + ").",
+                           TMsgKind::Error);
     }
 }
 

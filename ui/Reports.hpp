@@ -5,9 +5,12 @@
 #include "gamecfg/BatchSave.hpp"
 #include "gamecfg/ConfigRewrite.hpp"
 #include "gamecfg/GamePaths.hpp"
+#include "model/Settings.hpp"
 #include "names/Glyphs.hpp"
 
+#include <cstddef>
 #include <string>
+#include <vector>
 
 // Saves name into path; a missing file is asked about and created on Yes, a failure gets its
 // box. A declined question gives the Missing result, which is no success.
@@ -24,6 +27,17 @@ void ReportBatch(const TBatchResult& result);
 
 // The warning for a configured file that was not found at start-up.
 void ReportConfigCheck(TConfigCheck check);
+
+// The warning for a settings file at path that exists but could not be read, so that the
+// defaults are used; nothing when unreadable, the reason, is empty.
+void ReportSettingsLoad(const std::string& path, const std::string& unreadable);
+
+// The warning for a stored name kept out of the name box: shownBytes is the size it would take
+// there, capacity the most the box holds.
+void ReportSavedNameKept(const std::string& path, std::size_t shownBytes, std::size_t capacity);
+
+// One error box per settings file that was not written at exit.
+void ReportSettingsSave(const std::vector<TSettingsFailure>& failures);
 
 // For glyphs that failed to load: one line on standard error and an error box with the same
 // words, because a program started from a desktop has no terminal to show. Returns load.ok.

@@ -1,8 +1,6 @@
 #include "ui/frmuAbout.hpp"
 
-#include "ui/Hints.hpp"
-
-TfrmAbout* frmAbout = nullptr;
+#include "widgets/Hints.hpp"
 
 const char* const kAboutText = "Marlix " MARLIX_VERSION "\n"
                                "\n"
@@ -20,7 +18,6 @@ const char* const kAboutText = "Marlix " MARLIX_VERSION "\n"
 TfrmAbout::TfrmAbout()
     : TForm("frmAbout", "About", 354, 359, TBorder::Fixed), stAbout(kAboutText),
       btnOK("_Frag on!") {
-    frmAbout = this;
     SetNames(stAbout, "stAbout", "About Marlix");
     SetFontHeight(stAbout, -13);
     Place(stAbout, 8, 8, 336, 304);
@@ -30,12 +27,8 @@ TfrmAbout::TfrmAbout()
     Place(btnOK, 8, 320, 336, 30);
     SetTabOrder({&btnOK, &stAbout});
     SetCancelButton(btnOK);
-    SetUpHints(*this);
+    SetHint(btnOK, "Close this window (Escape)");
     FormCreate();
-}
-
-TfrmAbout::~TfrmAbout() {
-    frmAbout = nullptr;
 }
 
 void TfrmAbout::btnOKClick() {

@@ -8,15 +8,12 @@
 class TfrmAbout : public TForm {
   public:
     TfrmAbout();
-    ~TfrmAbout() override;
 
     TStaticText stAbout;
     TBitBtn btnOK;
 
     void btnOKClick();
 };
-
-extern TfrmAbout* frmAbout;
 
 // The text stAbout shows.
 extern const char* const kAboutText;

@@ -3,21 +3,27 @@
 #include "common/Places.hpp"
 #include "common/uCommon.hpp"
 #include "gamecfg/GamePaths.hpp"
+#include "model/Model.hpp"
 #include "platform/FileOps.hpp"
-#include "ui/Hints.hpp"
+#include "widgets/Hints.hpp"
 
+#include <cstdlib>
 #include <gdk/gdkkeysyms.h>
+#include <memory>
 #include <unistd.h>
 
-TfrmCfg* frmCfg = nullptr;
-
 namespace {
+
+std::string WorkingFolder() {
+    std::unique_ptr<char, decltype(&free)> cwd(getcwd(nullptr, 0), free);
+    return cwd ? cwd.get() : "the folder Marlix was started from";
+}
 
 // What a switch of places does. At exit this run's settings are copied to the settings file of
 // the other place only when that file does not exist yet; one that does is what the next start
 // reads.
-std::string SwitchNote() {
-    const bool startedLocal = IniPath == LocalDir + "marlix.ini";
+std::string SwitchNote(const std::string& iniPath) {
+    const bool startedLocal = iniPath == LocalDir + "marlix.ini";
     const std::string other = (startedLocal ? PerUserDir() : LocalDir) + "marlix.ini";
     return ConfigFileExists(other)
                ? "Applies at the next start, which reads the marlix.ini already there."
@@ -26,14 +32,13 @@ std::string SwitchNote() {
 
 } // namespace
 
-TfrmCfg::TfrmCfg()
+TfrmCfg::TfrmCfg(TModel& model)
     : TForm("frmCfg", "Configuration", 494, 161, TBorder::Resizable),
       lblOACfgFile("OA Configuration File"), btnBrowse("..."),
       cbLocalCfg("_Save configuration to same directory as MARLIX"), lblLocalCfgNote(""),
       btnOK("_OK"), btnCancel("_Cancel"),
-      dlgOpen("Find the OpenArena base config file", "OA config file|q3config.cfg|Any file|*.*") {
-    frmCfg = this;
-
+      dlgOpen("Find the OpenArena base config file", "OA config file|q3config.cfg|Any file|*.*"),
+      model_(model) {
     struct TPlacement {
         Gtk::Widget& control;
         const char* name;
@@ -69,7 +74,7 @@ TfrmCfg::TfrmCfg()
     // "..." has no letter to underline; Alt+B browses all the same.
     AddShortcut(GDK_b, Gdk::MOD1_MASK, [this] { btnBrowse.clicked(); });
     SetCancelButton(btnCancel);
-    SetUpHints(*this);
+    SetUpHints();
     edFile.OnRefused = [](TInsertRefusal why) {
         ShowMessageBox("Error",
                        why == TInsertRefusal::ZeroByte
@@ -85,20 +90,14 @@ TfrmCfg::TfrmCfg()
     FormCreate();
 }
 
-// A window made after this one (tests make several) keeps the reference.
-TfrmCfg::~TfrmCfg() {
-    if (frmCfg == this)
-        frmCfg = nullptr;
-}
-
 // Whatever was typed or ticked before a Cancel is dropped here.
 void TfrmCfg::FormShow() {
-    edFile.SetText(OAConfigFile);
-    cbLocalCfg.SetChecked(LocalConfig);
+    edFile.SetText(model_.OAConfigFile());
+    cbLocalCfg.SetChecked(model_.LocalConfig());
     const std::string unavailable = LocalConfigUnavailable();
     cbLocalCfg.set_sensitive(unavailable.empty());
     const std::string note =
-        unavailable.empty() ? SwitchNote() : "Not available: " + unavailable + ".";
+        unavailable.empty() ? SwitchNote(model_.IniPath()) : "Not available: " + unavailable + ".";
     lblLocalCfgNote.set_text(note);
     cbLocalCfg.set_tooltip_text(note);
 }
@@ -106,7 +105,7 @@ void TfrmCfg::FormShow() {
 void TfrmCfg::btnBrowseClick() {
     // The chooser opens on the file in the box, else on the config file in use.
     const std::string typed = edFile.Text();
-    dlgOpen.SetFileName(ConfigFileExists(typed) ? typed : OAConfigFile);
+    dlgOpen.SetFileName(ConfigFileExists(typed) ? typed : model_.OAConfigFile());
     if (dlgOpen.Execute(this))
         edFile.SetText(dlgOpen.FileName());
 }
@@ -115,13 +114,13 @@ void TfrmCfg::btnBrowseClick() {
 // always be left with OK.
 void TfrmCfg::btnOKClick() {
     const std::string typed = edFile.Text();
-    if (!ConfigFileExists(typed) && typed != OAConfigFile) {
+    if (!ConfigFileExists(typed) && typed != model_.OAConfigFile()) {
         ShowMessageBox("Error", "Cannot find the specified OA config file.", TMsgKind::Error);
         return;
     }
     ApplyLocalConfig();
-    OAConfigFile = typed;
-    ScanMods();
+    model_.SetOAConfigFile(typed);
+    model_.ScanMods();
     Close();
 }
 
@@ -137,12 +136,12 @@ std::string LocalConfigUnavailable() {
     return "";
 }
 
-void ApplyLocalConfig() {
-    if (!frmCfg->cbLocalCfg.is_sensitive())
+void TfrmCfg::ApplyLocalConfig() {
+    if (!cbLocalCfg.is_sensitive())
         return;
-    LocalConfig = frmCfg->cbLocalCfg.Checked();
+    model_.SetLocalConfig(cbLocalCfg.Checked());
     const std::string marker = LocalDir + "writeconfighere";
-    if (LocalConfig) {
+    if (model_.LocalConfig()) {
         // A fresh empty file: an old file (or a link, never its target) of that name is replaced.
         int fd = -1;
         if (CreateFresh(marker, 0666, fd) == 0)
@@ -151,4 +150,13 @@ void ApplyLocalConfig() {
         // unlink, not rmdir: a folder of that name stays and keeps the settings local.
         ::unlink(marker.c_str());
     }
+}
+
+void TfrmCfg::SetUpHints() {
+    SetHint(btnBrowse, "Find the game config file (Alt+B)");
+    SetHint(btnOK, [] {
+        return "Use this config file; the tick below makes or removes writeconfighere in " +
+               WorkingFolder() + " (Enter)";
+    });
+    SetHint(btnCancel, "Close without changing anything (Escape)");
 }

@@ -8,10 +8,11 @@
 #include "widgets/Labels.hpp"
 #include "widgets/OpenDialog.hpp"
 
+class TModel;
+
 class TfrmCfg : public TForm {
   public:
-    TfrmCfg();
-    ~TfrmCfg() override;
+    explicit TfrmCfg(TModel& model);
 
     TLabel lblOACfgFile;
     TEdit edFile;
@@ -26,17 +27,19 @@ class TfrmCfg : public TForm {
     void btnOKClick();
     void btnCancelClick();
 
+    // The model's LocalConfig := the check box's tick, and the marker file in the working folder
+    // is created (emptied) or deleted to match. Failures are ignored: the choice only matters at
+    // the next start. A box the window disabled changes nothing.
+    void ApplyLocalConfig();
+
   protected:
     void FormShow() override;
+
+  private:
+    void SetUpHints();
+
+    TModel& model_;
 };
-
-// The one window of this kind while it exists; built when first wanted (ui/Dialogs.hpp).
-extern TfrmCfg* frmCfg;
-
-// LocalConfig := the check box's tick, and the marker file in the working folder is created
-// (emptied) or deleted to match. Failures are ignored: the choice only matters at the next start.
-// A box the window disabled changes nothing.
-void ApplyLocalConfig();
 
 // Why the settings cannot be switched to the working folder, or empty when they can: that folder
 // is an installed Marlix's own (the launcher starts it there), or it cannot be written to.

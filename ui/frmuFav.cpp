@@ -1,18 +1,14 @@
 #include "ui/frmuFav.hpp"
 
 #include "common/uCommon.hpp"
+#include "model/Model.hpp"
 #include "names/Glyphs.hpp"
-#include "platform/IniFile.hpp"
-#include "ui/Hints.hpp"
 #include "ui/NamePlate.hpp"
 #include "widgets/Art.hpp"
+#include "widgets/Hints.hpp"
 
-#include <charconv>
 #include <gdk/gdkkeysyms.h>
-#include <set>
 #include <string>
-
-TfrmFav* frmFav = nullptr;
 
 namespace {
 
@@ -22,23 +18,11 @@ void DrawRowName(const std::string& name, TImage& canvas) {
     DrawNamePlate(name, canvas, TPlateAlign::Centre);
 }
 
-// The favourites list while no window holds it: the window is built only when it is first wanted,
-// and takes the list over then. pendingRow is the row HighlightFavorite made current, 0 for the
-// grid's own choice.
-TStringList pendingNames;
-int pendingRow = 0;
-
-void AppendRow(TStringGrid& grid, const std::string& name) {
-    grid.SetRowCount(grid.RowCount() + 1);
-    grid.SetCell(grid.RowCount() - 1, name);
-}
-
 } // namespace
 
-TfrmFav::TfrmFav()
+TfrmFav::TfrmFav(TModel& model)
     : TForm("frmFav", "Favorites", 459, 459, TBorder::Fixed), btnSelect("_Select"),
-      btnRemove("_Remove"), btnCancel("_Cancel") {
-    frmFav = this;
+      btnRemove("_Remove"), btnCancel("_Cancel"), model_(model) {
     SetWindowIcon(MarlixIconSizes());
 
     SetNames(sgNames, "sgNames", "Favorite names");
@@ -65,7 +49,7 @@ TfrmFav::TfrmFav()
     SetTabOrder({&btnSelect, &btnRemove, &btnCancel, &sgNames});
     SetDefaultButton(btnSelect);
     SetCancelButton(btnCancel);
-    SetUpHints(*this);
+    SetUpHints();
     AddShortcut(GDK_Delete, Gdk::ModifierType(0), [this] { btnRemoveClick(); });
     AddShortcut(GDK_KP_Delete, Gdk::ModifierType(0), [this] { btnRemoveClick(); });
     // A double click on a name picks it, as Select does.
@@ -73,17 +57,27 @@ TfrmFav::TfrmFav()
         [this](const Gtk::TreeModel::Path&, Gtk::TreeViewColumn*) { btnSelectClick(); });
 
     FormCreate();
-    for (const std::string& name : pendingNames)
-        AppendRow(sgNames, name);
-    if (pendingRow > 0)
-        sgNames.SetRow(pendingRow);
-    ForgetFavorites();
+    ShowFavorites();
+    favoritesChanged_ =
+        model_.signal_favorites_changed().connect(sigc::mem_fun(*this, &TfrmFav::ShowFavorites));
 }
 
-// A window made after this one (tests make several) keeps the reference.
 TfrmFav::~TfrmFav() {
-    if (frmFav == this)
-        frmFav = nullptr;
+    favoritesChanged_.disconnect();
+}
+
+// Touches only what differs, so that the user's own move of the highlight, which the model
+// reports back, leaves the grid alone.
+void TfrmFav::ShowFavorites() {
+    const TStringList& names = model_.Favorites();
+    const int rows = static_cast<int>(names.size()) + 1;
+    if (sgNames.RowCount() != rows)
+        sgNames.SetRowCount(rows);
+    for (int r = 1; r < rows; ++r)
+        if (sgNames.Cell(r) != names[r - 1])
+            sgNames.SetCell(r, names[r - 1]);
+    if (sgNames.Row() != model_.HighlightedFavorite() + 1)
+        sgNames.SetRow(model_.HighlightedFavorite() + 1);
 }
 
 // The list has the focus, so the arrow keys, Enter and Delete act on it at once.
@@ -101,7 +95,7 @@ void TfrmFav::btnSelectClick() {
         ShowMessageBox("Error", "No name is selected.", TMsgKind::Warning);
         return;
     }
-    PlayerName = sgNames.Cell(r);
+    model_.SetPlayerName(sgNames.Cell(r));
     Close();
 }
 
@@ -111,101 +105,27 @@ void TfrmFav::btnRemoveClick() {
     const int r = sgNames.Row();
     if (r <= 0)
         return;
-    const int last = sgNames.RowCount() - 1;
-    if (r != last)
-        sgNames.CopyRow(last, r);
-    sgNames.SetRowCount(sgNames.RowCount() - 1);
+    model_.RemoveFavorite(r - 1);
 }
 
 void TfrmFav::btnCancelClick() {
     Close();
 }
 
-void TfrmFav::sgNamesSelection(int, int) {
+void TfrmFav::sgNamesSelection(int, int row) {
+    model_.SetHighlightedFavorite(row - 1);
     shpPrv.Invalidate();
     shpPrv.Repaint();
 }
 
 void TfrmFav::shpPrvPaint(TImage& canvas) {
-    RefreshPreview(canvas);
+    const int highlighted = model_.HighlightedFavorite();
+    if (highlighted >= 0)
+        DrawColoredName(model_.Favorites()[highlighted], canvas);
 }
 
-void RefreshPreview(TImage& canvas) {
-    const int r = frmFav->sgNames.Row();
-    if (r > 0)
-        DrawColoredName(frmFav->sgNames.Cell(r), canvas);
-}
-
-void AddFavorite(const std::string& name) {
-    if (frmFav)
-        AppendRow(frmFav->sgNames, name);
-    else
-        pendingNames.push_back(name);
-}
-
-bool HighlightFavorite(const std::string& name) {
-    if (!frmFav) {
-        const auto at = std::find(pendingNames.begin(), pendingNames.end(), name);
-        if (at == pendingNames.end())
-            return false;
-        pendingRow = static_cast<int>(at - pendingNames.begin()) + 1;
-        return true;
-    }
-    TStringGrid& grid = frmFav->sgNames;
-    for (int r = 1; r < grid.RowCount(); ++r) {
-        if (grid.Cell(r) == name) {
-            grid.SetRow(r);
-            return true;
-        }
-    }
-    return false;
-}
-
-// Keys 1 .. Count in order, empty values skipped. Only keys present in the section can give a
-// name, so the loop runs over those rather than up to a hand-edited Count of two billion.
-void LoadFavorites() {
-    if (!IniFile)
-        return;
-    const int count = IniFile->ReadInteger("Favorites", "Count", 0);
-    std::set<int> numbers;
-    for (const std::string& key : IniFile->ReadSection("Favorites")) {
-        int number = 0;
-        const char* end = key.data() + key.size();
-        const auto [next, error] = std::from_chars(key.data(), end, number);
-        if (error == std::errc() && next == end && number >= 1 && number <= count &&
-            key == std::to_string(number))
-            numbers.insert(number);
-    }
-    for (int number : numbers) {
-        const std::string name = IniFile->ReadString("Favorites", std::to_string(number), "");
-        if (!name.empty())
-            AddFavorite(name);
-    }
-}
-
-// Numbered keys beyond the new count are left in the file; LoadFavorites never reads them.
-void SaveFavorites() {
-    if (!IniFile)
-        return;
-    TStringList names;
-    if (frmFav) {
-        const TStringGrid& grid = frmFav->sgNames;
-        for (int r = 1; r < grid.RowCount(); ++r)
-            names.push_back(grid.Cell(r));
-    } else {
-        names = pendingNames;
-    }
-    IniFile->WriteInteger("Favorites", "Count", static_cast<int>(names.size()));
-    for (std::size_t i = 0; i < names.size(); ++i)
-        IniFile->WriteString("Favorites", std::to_string(i + 1), names[i]);
-}
-
-void ForgetFavorites() {
-    pendingNames.clear();
-    pendingRow = 0;
-}
-
-void InitFavModule() {
-    LoadFavoritesHook = LoadFavorites;
-    SaveFavoritesHook = SaveFavorites;
+void TfrmFav::SetUpHints() {
+    SetHint(btnSelect, "Make the highlighted name the player name (Enter, or a double click)");
+    SetHint(btnRemove, "Remove the highlighted name from the favorites");
+    SetHint(btnCancel, "Close without changing the name (Escape)");
 }

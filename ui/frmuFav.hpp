@@ -1,5 +1,5 @@
-// The Favorites window: the favourites list in a grid, a preview of the highlighted name, and the
-// list's persistence in the settings file.
+// The Favorites window: a view of the model's favourites in a grid, and a preview of the
+// highlighted name.
 #pragma once
 
 #include "platform/Image.hpp"
@@ -8,12 +8,16 @@
 #include "widgets/Shape.hpp"
 #include "widgets/StringGrid.hpp"
 
+#include <sigc++/connection.h>
 #include <string>
 
-// The grid is the favourites list itself: rows 1 .. RowCount - 1, one name each.
+class TModel;
+
+// Rows 1 .. RowCount - 1 of the grid show the favourites in the model's order; its current row is
+// the model's highlighted favourite.
 class TfrmFav : public TForm {
   public:
-    TfrmFav();
+    explicit TfrmFav(TModel& model);
     ~TfrmFav() override;
 
     TStringGrid sgNames;
@@ -31,24 +35,12 @@ class TfrmFav : public TForm {
   protected:
     void FormCreate() override;
     void FormShow() override;
+
+  private:
+    void SetUpHints();
+    // Shows the model's favourites and its highlighted one.
+    void ShowFavorites();
+
+    TModel& model_;
+    sigc::connection favoritesChanged_;
 };
-
-// The one window of this kind while it exists; built when first wanted, taking over the list
-// kept until then.
-extern TfrmFav* frmFav;
-
-// Appends a name to the favourites list, whether or not the window is built or shown.
-void AddFavorite(const std::string& name);
-// When name is in the list, makes its row the current one, which the window shows at its next
-// showing, and returns true.
-bool HighlightFavorite(const std::string& name);
-// Draws the highlighted favourite onto the preview's pixels; nothing when no row is current.
-void RefreshPreview(TImage& canvas);
-// The favourites hooks: read and write the list through the open settings file.
-void LoadFavorites();
-void SaveFavorites();
-// Empties the list kept while no window is built; the window's owner calls it when it goes, as
-// the list would have gone with the window.
-void ForgetFavorites();
-// Module initialisation: installs LoadFavorites and SaveFavorites as the favourites hooks.
-void InitFavModule();

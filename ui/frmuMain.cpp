@@ -1,12 +1,13 @@
 #include "ui/frmuMain.hpp"
 
+#include "common/PathRules.hpp"
 #include "common/uCommon.hpp"
+#include "model/Model.hpp"
 #include "names/Glyphs.hpp"
 #include "names/ServerName.hpp"
 #include "platform/ByteText.hpp"
 #include "ui/Dialogs.hpp"
 #include "ui/GameWatch.hpp"
-#include "ui/Hints.hpp"
 #include "ui/NameToolsMenu.hpp"
 #include "ui/Reports.hpp"
 #include "ui/frmuAbout.hpp"
@@ -14,6 +15,7 @@
 #include "ui/frmuFav.hpp"
 #include "ui/frmuModSelect.hpp"
 #include "widgets/Art.hpp"
+#include "widgets/Hints.hpp"
 
 #include <algorithm>
 #include <cstdint>
@@ -23,8 +25,6 @@
 #include <gtkmm/stock.h>
 #include <optional>
 #include <utility>
-
-TfrmMain* frmMain = nullptr;
 
 namespace {
 
@@ -49,9 +49,21 @@ const std::array<TSwatch, 9> kSwatches = {{
 
 constexpr int kButtonFont = 16;
 
-// The name the last removal of needless codes left and the bytes it saved, told on the status
-// line until the name changes.
-std::optional<std::pair<std::string, std::size_t>> LastRemoval;
+const char* const kColourNames[9] = {"black", "red",     "green", "yellow", "blue",
+                                     "cyan",  "magenta", "white", "orange"};
+
+// The map's cell of this code, as the name box would show the character.
+std::string CharHint(int column, int row) {
+    if (column < 0 || column > 15 || row < 0 || row > 7)
+        return {};
+    const int code = row * 16 + column;
+    const std::string head = "Code " + std::to_string(code) + ": ";
+    if (code == 0 || code == '\n' || code == '\r')
+        return head + "cannot be part of a name";
+    if (code == ' ')
+        return head + "a blank";
+    return head + std::string(1, static_cast<char>(code));
+}
 
 // Why the map's character of this code cannot go into a name, or null when it can: the edit box
 // cannot hold a zero byte, and the game's config file ends its line at NUL, CR and LF.
@@ -90,12 +102,11 @@ void AddUndoItems(Gtk::Menu& menu, TEdit& box) {
 
 } // namespace
 
-TfrmMain::TfrmMain()
+TfrmMain::TfrmMain(TModel& model, TDialogs& dialogs, TGameWatch& watch)
     : TForm("frmMain", "Marlix", 440, 342, TBorder::Fixed), lblEnterName("Enter your name below"),
       btnClear("_Clear"), btnSaveCfg("_Save to Config"), btnSaveSel("Save S_elect"),
       btnAbout("_About"), btnName("C_onfig"), btnQuit("_Quit"), btnAddToFav("A_dd to Fav"),
-      btnFav("_Favorites"), stStatus(440) {
-    frmMain = this;
+      btnFav("_Favorites"), stStatus(440), model_(model), dialogs_(dialogs), watch_(watch) {
     SetWindowIcon(MarlixIconSizes());
 
     SetNames(lblEnterName, "lblEnterName", lblEnterName.get_text());
@@ -176,23 +187,28 @@ TfrmMain::TfrmMain()
     SetTabOrder({&edName, &btnClear, &btnQuit, &btnAbout, &btnName, &btnFav, &btnAddToFav,
                  &btnSaveSel, &btnSaveCfg, &shpChars});
     SetUpKeyboard();
-    SetUpHints(*this);
+    SetUpHints();
     SetCancelButton(btnQuit);
 
     PlaceStatusLine(stStatus, -1); // one row or two, as the text needs
     RefreshStatus();
+    nameChanged_ =
+        model_.signal_name_changed().connect(sigc::mem_fun(*this, &TfrmMain::NameChanged));
     FormCreate();
 }
 
 TfrmMain::~TfrmMain() {
-    frmMain = nullptr;
+    nameChanged_.disconnect();
     unset_focus(); // while the map, which follows the focus, still exists
 }
 
 void TfrmMain::edNameChange() {
-    PlayerName = edName.Text();
     statusNote_.clear();
-    if (LastRemoval && LastRemoval->first != PlayerName)
+    model_.SetPlayerName(edName.Text());
+}
+
+void TfrmMain::NameChanged() {
+    if (LastRemoval && LastRemoval->first != model_.PlayerName())
         LastRemoval.reset();
     shpPrv.Invalidate();
     RefreshPreview();
@@ -204,7 +220,7 @@ void TfrmMain::FormShow() {
 }
 
 void TfrmMain::shpPrvPaint(TImage& canvas) {
-    DrawColoredName(PlayerName, canvas);
+    DrawColoredName(model_.PlayerName(), canvas);
 }
 
 void TfrmMain::shpCharsPaint(TImage& canvas) {
@@ -237,32 +253,32 @@ void TfrmMain::btnClearClick() {
 
 void TfrmMain::btnSaveCfgClick() {
     TSaveGuard guard;
-    if (!AskBeforeSaving({OAConfigFile}, guard))
+    if (!AskBeforeSaving({model_.OAConfigFile()}, guard))
         return;
-    const std::string name = PlayerName;
-    const bool saved = SaveNameAsking(OAConfigFile, name).Ok();
-    SaveAgainAfterGame(guard, name);
+    const std::string name = model_.PlayerName();
+    const bool saved = SaveNameAsking(model_.OAConfigFile(), name).Ok();
+    watch_.SaveAgainAfterGame(guard, name);
     if (saved)
         ReportConfigSaved();
 }
 
 void TfrmMain::btnSaveSelClick() {
-    if (PlayerName.empty()) {
+    if (model_.PlayerName().empty()) {
         ShowMessageBox("Player name error", "Cannot save an empty player name.", TMsgKind::Warning);
         return;
     }
-    TfrmModSelect& window = ModSelectWindow();
+    TfrmModSelect& window = dialogs_.ModSelect();
     // A name picked from the list is one step for Ctrl+Z, as any name the program sets.
     window.OnNamePicked = [this](const std::string& name) { edName.SetText(name); };
     window.ShowModal();
 }
 
 void TfrmMain::btnAboutClick() {
-    AboutWindow().ShowModal();
+    dialogs_.About().ShowModal();
 }
 
 void TfrmMain::btnNameClick() {
-    CfgWindow().ShowModal();
+    dialogs_.Cfg().ShowModal();
 }
 
 void TfrmMain::btnQuitClick() {
@@ -270,24 +286,25 @@ void TfrmMain::btnQuitClick() {
 }
 
 void TfrmMain::btnAddToFavClick() {
-    if (PlayerName.empty()) {
+    const std::string& name = model_.PlayerName();
+    if (name.empty()) {
         ShowMessageBox("Error", "Cannot add a empty name to favorites.", TMsgKind::Warning);
         return;
     }
-    if (HighlightFavorite(PlayerName)) {
-        ShowMessageBox("Favorites", PlayerName + " is already in your favorites.",
+    if (model_.HighlightFavorite(name)) {
+        ShowMessageBox("Favorites", name + " is already in your favorites.",
                        TMsgKind::Information);
         return;
     }
-    AddFavorite(PlayerName);
+    model_.AddFavorite(name);
     ShowMessageBox("Success", "Name added to favorites.", TMsgKind::Information);
 }
 
 void TfrmMain::btnFavClick() {
-    FavWindow().ShowModal();
-    edName.SetText(PlayerName);
+    dialogs_.Fav().ShowModal();
+    edName.SetText(model_.PlayerName());
     edName.grab_focus();
-    edName.SetCaret(PlayerName.size());
+    edName.SetCaret(model_.PlayerName().size());
 }
 
 void TfrmMain::RefreshPreview() {
@@ -300,12 +317,12 @@ void TfrmMain::RefreshStatus() {
         return;
     }
     std::optional<std::size_t> saved;
-    if (LastRemoval && LastRemoval->first == PlayerName)
+    if (LastRemoval && LastRemoval->first == model_.PlayerName())
         saved = LastRemoval->second;
-    TStatusParts parts = NameStatusParts(PlayerName, saved);
-    std::string line = NameStatusLine(PlayerName, saved);
+    TStatusParts parts = NameStatusParts(model_.PlayerName(), saved);
+    std::string line = NameStatusLine(model_.PlayerName(), saved);
     // Start-up always names a file; the game writes it at its first run.
-    if (!OAConfigFile.empty() && !ConfigFileExists(OAConfigFile)) {
+    if (!model_.OAConfigFile().empty() && !ConfigFileExists(model_.OAConfigFile())) {
         const std::string note = "No config file yet: OpenArena writes it when it first runs, "
                                  "and Save to Config can create it.";
         parts.tail += (parts.tail.empty() ? "" : " ") + note;
@@ -347,4 +364,28 @@ void TfrmMain::InsertAtCursor(const std::string& s) {
 
 void TfrmMain::InsertColorCode(int n) {
     InsertAtCursor("^" + std::to_string(n));
+}
+
+void TfrmMain::SetUpHints() {
+    for (int n = 0; n < 9; ++n) {
+        const std::string code = "^" + std::to_string(n);
+        SetHint(clr[n], code + " " + kColourNames[n] + ": inserts " + code + " (Ctrl+" +
+                            std::to_string(n) + ")");
+    }
+    SetCellHint(shpChars, 16, 16, CharHint);
+    SetHint(btnClear, "Empty the name box");
+    SetHint(btnSaveCfg, [this] {
+        return "Write the name into " + model_.OAConfigFile() + ", keeping the old file as " +
+               FileNamePart(model_.OAConfigFile()) + ".bak (Ctrl+S)";
+    });
+    SetHint(btnSaveSel, [this] {
+        return "Choose mods in " + model_.ModsBaseDir() +
+               " and write the name into their q3config.cfg";
+    });
+    SetHint(btnAbout, "About Marlix");
+    SetHint(btnName, "Choose the game config file to write, and where the settings live");
+    SetHint(btnQuit,
+            [this] { return "Close Marlix and write its settings to " + model_.IniPath(); });
+    SetHint(btnAddToFav, "Add the name to the favorites");
+    SetHint(btnFav, "Pick a name from the favorites");
 }

@@ -11,18 +11,27 @@
 #include "widgets/Shape.hpp"
 
 #include <array>
+#include <cstddef>
+#include <optional>
+#include <sigc++/connection.h>
 #include <string>
+#include <utility>
 
 namespace Gtk {
 class Menu;
 }
 struct TToolEdit;
+class TModel;
+class TDialogs;
+class TGameWatch;
 
+// A view of the model's name, config file and mods; the dialogs it opens come from dialogs, and a
+// save made while the game runs is saved again through watch.
 class TfrmMain : public TForm {
   public:
     static constexpr int StatusHeight = TStatusLine::RowHeight; // one row
 
-    TfrmMain();
+    TfrmMain(TModel& model, TDialogs& dialogs, TGameWatch& watch);
     ~TfrmMain() override;
 
     TLabel lblEnterName;
@@ -54,7 +63,7 @@ class TfrmMain : public TForm {
     void btnAddToFavClick();
     void btnFavClick();
 
-    // Draws PlayerName on the preview now.
+    // Draws the model's PlayerName on the preview now.
     void RefreshPreview();
     // Says how many bytes PlayerName takes and what servers will show of it.
     void RefreshStatus();
@@ -81,12 +90,20 @@ class TfrmMain : public TForm {
     void FormShow() override;
 
   private:
+    void SetUpHints();
+    // The model's name changed: the preview and the status line follow it.
+    void NameChanged();
+
+    TModel& model_;
+    TDialogs& dialogs_;
+    TGameWatch& watch_;
+    sigc::connection nameChanged_;
+    // The name the last removal of needless codes left and the bytes it saved, told on the
+    // status line until the name changes.
+    std::optional<std::pair<std::string, std::size_t>> LastRemoval;
     // The map cell the keys act on, as its code: row * 16 + column. It starts on code 1, the
     // first a name can hold.
     int charCursor_ = 1;
     // Told on the status line in place of the name's size until the name changes.
     std::string statusNote_;
 };
-
-// The main window while it exists; created first at start-up.
-extern TfrmMain* frmMain;

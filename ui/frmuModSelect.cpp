@@ -1,25 +1,19 @@
 #include "ui/frmuModSelect.hpp"
 
-#include "common/uCommon.hpp"
 #include "gamecfg/BatchSave.hpp"
-#include "gamecfg/GamePaths.hpp"
 #include "gamecfg/ModNames.hpp"
+#include "model/Model.hpp"
 #include "names/Glyphs.hpp"
 #include "ui/GameWatch.hpp"
-#include "ui/Hints.hpp"
 #include "ui/NamePlate.hpp"
 #include "ui/Reports.hpp"
+#include "widgets/Hints.hpp"
 
 #include <algorithm>
 #include <string>
 #include <vector>
 
-TfrmModSelect* frmModSelect = nullptr;
-
 namespace {
-
-// True: the next press of the toggle clears every tick. Ticks set by hand never change it.
-bool SelectAllState = true;
 
 // Room for twelve glyphs at full size; longer names shrink to fit.
 constexpr int kModNameWidth = 12 * kGlyphCell + 2 * kPlateMargin;
@@ -32,21 +26,21 @@ void DrawModName(const std::string& name, TImage& canvas) {
 constexpr const char* kAlreadySet = "already set";
 
 // Beside entry i, the name its config file gives the game, read once per showing.
-void ShowModName(TCheckListBox& list, int i, const std::string& configPath) {
+void ShowModName(TCheckListBox& list, int i, const std::string& configPath,
+                 const std::string& playerName) {
     const TModName mod = ReadModName(configPath);
     if (!mod.readable)
         list.SetNote(i, "", "cannot be read");
     else
-        list.SetNote(i, mod.name, mod.name == PlayerName ? kAlreadySet : "");
+        list.SetNote(i, mod.name, mod.name == playerName ? kAlreadySet : "");
 }
 
 } // namespace
 
-TfrmModSelect::TfrmModSelect()
+TfrmModSelect::TfrmModSelect(TModel& model, TGameWatch& watch)
     : TForm("frmModSelect", "Mod Select", 473, 369, TBorder::Fixed),
       lblChoose("Choose mods for which you wish to save your name"), btnSave("_Save"),
-      btnSelectAllNone("Select _None"), btnCancel("_Cancel") {
-    frmModSelect = this;
+      btnSelectAllNone("Select _None"), btnCancel("_Cancel"), model_(model), watch_(watch) {
 
     SetNames(lblChoose, "lblChoose", "Choose mods for which you wish to save your name");
     SetFontHeight(lblChoose, 16);
@@ -69,39 +63,33 @@ TfrmModSelect::TfrmModSelect()
     SetTabOrder({&btnSave, &btnCancel, &btnSelectAllNone, &clbMods});
     SetDefaultButton(btnSave);
     SetCancelButton(btnCancel);
-    SetUpHints(*this);
+    SetUpHints();
 
     FormCreate();
 }
 
-// A window made after this one (tests make several) keeps the reference.
-TfrmModSelect::~TfrmModSelect() {
-    if (frmModSelect == this)
-        frmModSelect = nullptr;
-}
-
 void TfrmModSelect::FormShow() {
     clbMods.Clear();
-    if (HasMods()) {
-        for (const std::string& mod : ModList)
-            ShowModName(clbMods, clbMods.Add(mod), ModConfigPath(mod));
+    if (model_.HasMods()) {
+        for (const std::string& mod : model_.ModList())
+            ShowModName(clbMods, clbMods.Add(mod), model_.ModConfigPath(mod), model_.PlayerName());
         btnSelectAllNone.set_sensitive(true);
     } else {
-        ShowModName(clbMods, clbMods.Add("Selected config file"), OAConfigFile);
+        ShowModName(clbMods, clbMods.Add("Selected config file"), model_.OAConfigFile(),
+                    model_.PlayerName());
         btnSelectAllNone.set_sensitive(false);
     }
     SelectAllState = true;
     UpdateSelectAllButton();
 }
 
-void SetAllChecked(bool state) {
-    TCheckListBox& list = frmModSelect->clbMods;
-    for (int i = 0; i < list.Count(); ++i)
-        list.SetChecked(i, state);
+void TfrmModSelect::SetAllChecked(bool state) {
+    for (int i = 0; i < clbMods.Count(); ++i)
+        clbMods.SetChecked(i, state);
 }
 
-void UpdateSelectAllButton() {
-    frmModSelect->btnSelectAllNone.SetCaption(SelectAllState ? "Select _None" : "Select _All");
+void TfrmModSelect::UpdateSelectAllButton() {
+    btnSelectAllNone.SetCaption(SelectAllState ? "Select _None" : "Select _All");
     SetAllChecked(SelectAllState);
 }
 
@@ -112,33 +100,35 @@ void TfrmModSelect::btnSelectAllNoneClick() {
 
 // Without mod folders the one entry stands for OAConfigFile, which is saved whatever its tick.
 void TfrmModSelect::btnSaveClick() {
-    SelectedMods.clear();
+    const TStringList& mods = model_.ModList();
+    TStringList selected;
     bool proceed = true;
-    if (HasMods()) {
+    if (model_.HasMods()) {
         // Never reads past ModList, should it ever shrink behind a showing.
-        const int entries = std::min<int>(clbMods.Count(), static_cast<int>(ModList.size()));
+        const int entries = std::min<int>(clbMods.Count(), static_cast<int>(mods.size()));
         for (int i = 0; i < entries; ++i)
             if (clbMods.Checked(i))
-                SelectedMods.push_back(ModList[i]);
-        proceed = !SelectedMods.empty();
+                selected.push_back(mods[i]);
+        proceed = !selected.empty();
     }
+    model_.SetSelectedMods(selected);
     if (!proceed) {
         ShowMessageBox("Error", "No mods are selected.", TMsgKind::Information);
         return;
     }
     TStringList files;
-    for (const std::string& mod : SelectedMods)
-        files.push_back(ModConfigPath(mod));
+    for (const std::string& mod : selected)
+        files.push_back(model_.ModConfigPath(mod));
     if (files.empty())
-        files.push_back(OAConfigFile);
+        files.push_back(model_.OAConfigFile());
     // After Cancel the window stays open, to save once the game has quit.
     TSaveGuard guard;
     if (!AskBeforeSaving(files, guard))
         return;
     // Its boxes appear while this window is still open.
-    const std::string name = PlayerName;
-    ReportBatch(SaveNameToSelectedMods(SelectedMods, OAConfigFile, name, SaveNameAsking));
-    SaveAgainAfterGame(guard, name);
+    const std::string name = model_.PlayerName();
+    ReportBatch(SaveNameToSelectedMods(selected, model_.OAConfigFile(), name, SaveNameAsking));
+    watch_.SaveAgainAfterGame(guard, name);
     Close();
 }
 
@@ -151,10 +141,24 @@ void TfrmModSelect::clbModsNoteActivated(int index) {
     for (int i = 0; i < clbMods.Count(); ++i) {
         const std::string note = clbMods.Note(i), mark = clbMods.Mark(i);
         if (!note.empty() && (mark.empty() || mark == kAlreadySet))
-            clbMods.SetNote(i, note, note == PlayerName ? kAlreadySet : "");
+            clbMods.SetNote(i, note, note == model_.PlayerName() ? kAlreadySet : "");
     }
 }
 
 void TfrmModSelect::btnCancelClick() {
     Close();
+}
+
+void TfrmModSelect::SetUpHints() {
+    SetHint(btnSave, [this] {
+        if (!model_.HasMods())
+            return "Write the name into " + model_.OAConfigFile() + " (Enter)";
+        return "Write the name into the q3config.cfg of each ticked mod in " +
+               model_.ModsBaseDir() + ", keeping each old file as q3config.cfg.bak (Enter)";
+    });
+    SetHint(btnSelectAllNone, [this] {
+        return std::string(btnSelectAllNone.Caption() == "Select None" ? "Clear every tick"
+                                                                       : "Tick every mod");
+    });
+    SetHint(btnCancel, "Close without writing anything (Escape)");
 }

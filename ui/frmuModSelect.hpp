@@ -9,11 +9,14 @@
 #include <functional>
 #include <string>
 
-// Entry i of clbMods is entry i of ModList, which cannot change while the window is open.
+class TModel;
+class TGameWatch;
+
+// Entry i of clbMods is entry i of the model's ModList, which cannot change while the window is
+// open.
 class TfrmModSelect : public TForm {
   public:
-    TfrmModSelect();
-    ~TfrmModSelect() override;
+    TfrmModSelect(TModel& model, TGameWatch& watch);
 
     TLabel lblChoose;
     TCheckListBox clbMods;
@@ -29,14 +32,19 @@ class TfrmModSelect : public TForm {
     void clbModsNoteActivated(int index);
     std::function<void(const std::string& name)> OnNamePicked;
 
+    // Ticks or clears every entry.
+    void SetAllChecked(bool state);
+    // Captions the toggle after its own state and sets every tick to match it.
+    void UpdateSelectAllButton();
+
   protected:
     void FormShow() override;
+
+  private:
+    void SetUpHints();
+
+    TModel& model_;
+    TGameWatch& watch_;
+    // True: the next press of the toggle clears every tick. Ticks set by hand never change it.
+    bool SelectAllState = true;
 };
-
-// The one window of this kind while it exists; built when first wanted (ui/Dialogs.hpp).
-extern TfrmModSelect* frmModSelect;
-
-// Ticks or clears every entry.
-void SetAllChecked(bool state);
-// Captions the toggle after its own state and sets every tick to match it.
-void UpdateSelectAllButton();

@@ -1,6 +1,7 @@
 // Saving the name into several mods' config files with one summary box. Needs a temporary folder.
 #include "common/uCommon.hpp"
 #include "gamecfg/BatchSave.hpp"
+#include "model/Model.hpp"
 #include "tests/support/MessageRecorder.hpp"
 #include "tests/support/TempDir.hpp"
 #include "ui/Reports.hpp"
@@ -20,18 +21,15 @@ const std::string NewLine = "seta name \"Batch\"\n";
 class SaveNameToSelectedModsTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        PlayerName = "Batch";
+        model.SetPlayerName("Batch");
         for (const char* mod : {"baseoa", "first", "third"})
             dir.Write(std::string(".openarena/") + mod + "/q3config.cfg", OldLine);
-        OAConfigFile = Cfg("baseoa");
-    }
-    void TearDown() override {
-        SelectedMods.clear();
-        OAConfigFile.clear();
+        model.SetOAConfigFile(Cfg("baseoa"));
     }
     // The batch as Mod Select runs it, every file and the whole told in boxes.
-    static void SaveBatch() {
-        ReportBatch(SaveNameToSelectedMods(SelectedMods, OAConfigFile, PlayerName, SaveNameAsking));
+    void SaveBatch() {
+        ReportBatch(SaveNameToSelectedMods(model.SelectedMods(), model.OAConfigFile(),
+                                           model.PlayerName(), SaveNameAsking));
     }
     std::string Cfg(const std::string& mod) const {
         return dir / ".openarena/" + mod + "/q3config.cfg";
@@ -41,12 +39,13 @@ class SaveNameToSelectedModsTest : public ::testing::Test {
                " cannot be opened.Please set a valid config file in MARLIX configuration options.";
     }
 
+    TModel model;
     TTempDir dir;
     TMessageRecorder boxes;
 };
 
 TEST_F(SaveNameToSelectedModsTest, FailingMiddleModIsReportedAndTheRestAreSaved) {
-    SelectedMods = {"first", "gone", "third"};
+    model.SetSelectedMods({"first", "gone", "third"});
     SaveBatch();
     const std::vector<TRecordedBox> expected = {
         {"OA Config File Error", CannotOpen(Cfg("gone")), TMsgKind::Error},
@@ -56,7 +55,7 @@ TEST_F(SaveNameToSelectedModsTest, FailingMiddleModIsReportedAndTheRestAreSaved)
     EXPECT_EQ(TTempDir::Read(Cfg("first")), NewLine);
     EXPECT_EQ(TTempDir::Read(Cfg("third")), NewLine);
     EXPECT_EQ(TTempDir::Read(Cfg("baseoa")), OldLine);
-    EXPECT_EQ(SelectedMods, (TStringList{"first", "gone", "third"}));
+    EXPECT_EQ(model.SelectedMods(), (TStringList{"first", "gone", "third"}));
 }
 
 struct TFailingBatch {
@@ -93,7 +92,7 @@ TEST_F(SaveNameToSelectedModsTest, EveryFailedModIsListedInOneSummary) {
         for (const char* mod : {"first", "third"})
             dir.Write(std::string(".openarena/") + mod + "/q3config.cfg", OldLine);
         boxes.boxes.clear();
-        SelectedMods = c.selected;
+        model.SetSelectedMods(c.selected);
         SaveBatch();
         std::vector<TRecordedBox> expected;
         std::string list;
@@ -107,12 +106,12 @@ TEST_F(SaveNameToSelectedModsTest, EveryFailedModIsListedInOneSummary) {
             EXPECT_EQ(TTempDir::Read(Cfg(mod)), NewLine) << mod;
         EXPECT_EQ(TTempDir::Read(Cfg("baseoa")), OldLine);
         EXPECT_FALSE(std::filesystem::exists(dir / ".openarena/folder/temp.new"));
-        EXPECT_EQ(SelectedMods, c.selected);
+        EXPECT_EQ(model.SelectedMods(), c.selected);
     }
 }
 
 TEST_F(SaveNameToSelectedModsTest, AllSavedGivesOneSuccessBox) {
-    SelectedMods = {"baseoa", "third"};
+    model.SetSelectedMods({"baseoa", "third"});
     SaveBatch();
     EXPECT_EQ(boxes.boxes,
               (std::vector<TRecordedBox>{
@@ -162,7 +161,7 @@ TEST_F(SaveNameToSelectedModsTest, AConfigSharedThroughALinkIsSavedOnce) {
                 std::filesystem::create_symlink("../baseoa/q3config.cfg", Cfg(mod));
         }
         boxes.boxes.clear();
-        SelectedMods = c.selected;
+        model.SetSelectedMods(c.selected);
         SaveBatch();
         EXPECT_EQ(boxes.boxes,
                   (std::vector<TRecordedBox>{{"Success", c.summary, TMsgKind::Information}}));
@@ -186,7 +185,7 @@ TEST_F(SaveNameToSelectedModsTest, ASharedConfigThatFailsIsTriedOnce) {
     std::filesystem::create_directories(dir / ".openarena/zmod");
     ASSERT_EQ(::mkfifo(Cfg("fifo").c_str(), 0644), 0);
     std::filesystem::create_symlink("../fifo/q3config.cfg", Cfg("zmod"));
-    SelectedMods = {"fifo", "first", "zmod"};
+    model.SetSelectedMods({"fifo", "first", "zmod"});
     SaveBatch();
     const std::vector<TRecordedBox> expected = {
         {"OA Config File Error", CannotOpen(Cfg("fifo")), TMsgKind::Error},
@@ -201,8 +200,8 @@ TEST_F(SaveNameToSelectedModsTest, ASharedConfigThatFailsIsTriedOnce) {
 TEST_F(SaveNameToSelectedModsTest, BaseFolderIsTakenAtTheTimeOfTheCall) {
     dir.Write("other/mod/q3config.cfg", OldLine);
     dir.Write("other/first/q3config.cfg", OldLine);
-    OAConfigFile = dir / "other/mod/q3config.cfg";
-    SelectedMods = {"first"};
+    model.SetOAConfigFile(dir / "other/mod/q3config.cfg");
+    model.SetSelectedMods({"first"});
     SaveBatch();
     EXPECT_EQ(TTempDir::Read(dir / "other/first/q3config.cfg"), NewLine);
     EXPECT_EQ(TTempDir::Read(Cfg("first")), OldLine);
@@ -216,19 +215,19 @@ TEST_F(SaveNameToSelectedModsTest, NoModSelectedSavesTheConfiguredFile) {
     EXPECT_EQ(TTempDir::Read(Cfg("baseoa")), NewLine);
 
     boxes.boxes.clear();
-    OAConfigFile = Cfg("gone");
+    model.SetOAConfigFile(Cfg("gone"));
     SaveBatch();
     EXPECT_EQ(boxes.boxes, (std::vector<TRecordedBox>{{"OA Config File Error",
                                                        CannotOpen(Cfg("gone")), TMsgKind::Error}}));
 }
 
 TEST_F(SaveNameToSelectedModsTest, NameTheFileCannotHoldIsRefusedOnceForTheBatch) {
-    SelectedMods = {"baseoa", "first", "third"};
+    model.SetSelectedMods({"baseoa", "first", "third"});
     for (const std::string& name :
          {std::string("a\"b"), std::string(1011, 'A'), std::string(100 * 1024, 'p')}) {
         SCOPED_TRACE(name.size());
         boxes.boxes.clear();
-        PlayerName = name;
+        model.SetPlayerName(name);
         SaveBatch();
         ASSERT_EQ(boxes.boxes.size(), 1u);
         EXPECT_EQ(boxes.boxes[0].caption, "OA Config File Error");
@@ -241,7 +240,7 @@ TEST_F(SaveNameToSelectedModsTest, NameTheFileCannotHoldIsRefusedOnceForTheBatch
 TEST_F(SaveNameToSelectedModsTest, ModWithoutAConfigFileGetsOneWhenTheUserAgrees) {
     dir.Write(".openarena/fresh/readme", "");
     dir.Write(".openarena/declined/readme", "");
-    SelectedMods = {"first", "fresh", "declined"};
+    model.SetSelectedMods({"first", "fresh", "declined"});
     boxes.answers = {0, 1};
     SaveBatch();
     ASSERT_EQ(boxes.boxes.size(), 3u);
@@ -302,7 +301,7 @@ TEST_F(SaveNameToSelectedModsTest, StoppedBatchKeepsWhatItSavedAndListsTheRest) 
         boxes.boxes.clear();
         std::vector<std::string> asked;
         const TBatchResult result = SaveNameToSelectedMods(
-            c.selected, OAConfigFile, PlayerName, SaveNameAsking,
+            c.selected, model.OAConfigFile(), model.PlayerName(), SaveNameAsking,
             [&](std::size_t done, std::size_t total, const std::string& mod) {
                 EXPECT_EQ(total, c.selected.size()) << c.what;
                 EXPECT_EQ(mod, c.selected[done]) << c.what;

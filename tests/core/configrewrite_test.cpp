@@ -3,9 +3,9 @@
 #include "common/uCommon.hpp"
 #include "gamecfg/ConfigRewrite.hpp"
 #include "platform/FileOps.hpp"
-#include "ui/Reports.hpp"
 #include "tests/support/MessageRecorder.hpp"
 #include "tests/support/TempDir.hpp"
+#include "ui/Reports.hpp"
 
 #include <chrono>
 #include <gtest/gtest.h>

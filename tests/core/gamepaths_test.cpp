@@ -2,6 +2,7 @@
 // folder; changes HOME and the working folder while a test runs.
 #include "common/uCommon.hpp"
 #include "gamecfg/GamePaths.hpp"
+#include "model/Model.hpp"
 #include "platform/FileOps.hpp"
 #include "tests/support/MessageRecorder.hpp"
 #include "tests/support/TempDir.hpp"
@@ -86,18 +87,13 @@ TEST(GamePaths, ModsBaseDirIsTheParentOfTheConfigFolder) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.config);
-        OAConfigFile = c.config;
-        EXPECT_EQ(ModsBaseDir(), c.base);
+        EXPECT_EQ(ModsBaseDir(c.config), c.base);
     }
-    OAConfigFile.clear();
 }
 
 class ScanModsTest : public ::testing::Test {
   protected:
-    void TearDown() override {
-        OAConfigFile.clear();
-        ModList.clear();
-    }
+    TModel model;
     TTempDir dir;
     TMessageRecorder boxes;
 };
@@ -116,10 +112,10 @@ TEST_F(ScanModsTest, ListsVisibleFoldersHoldingAConfig) {
     ASSERT_EQ(::symlink("missing", (base + "/dangling").c_str()), 0);
     ASSERT_EQ(::symlink("plainfile", (base + "/filelink").c_str()), 0);
 
-    OAConfigFile = base + "/baseoa/q3config.cfg";
-    ScanMods();
-    EXPECT_EQ(ModList, (TStringList{"..dots", "baseoa", "cfgfolder", "linked", "mymod"}));
-    EXPECT_TRUE(HasMods());
+    model.SetOAConfigFile(base + "/baseoa/q3config.cfg");
+    model.ScanMods();
+    EXPECT_EQ(model.ModList(), (TStringList{"..dots", "baseoa", "cfgfolder", "linked", "mymod"}));
+    EXPECT_TRUE(model.HasMods());
     EXPECT_TRUE(boxes.boxes.empty());
 }
 
@@ -128,23 +124,24 @@ TEST_F(ScanModsTest, SortsByNameIgnoringTheCaseOfAToZThenByBytes) {
     for (const char* name : {"zeta", "_under", "Beta", "alpha2", "ALPHA", "alpha", "Alpha", "b",
                              "\xC3\xA9t\xC3\xA9", "1st", "Zeta", "[bracket"})
         dir.Write(std::string(".openarena/") + name + "/q3config.cfg", "");
-    OAConfigFile = dir / ".openarena/alpha/q3config.cfg";
-    ScanMods();
+    model.SetOAConfigFile(dir / ".openarena/alpha/q3config.cfg");
+    model.ScanMods();
     // "[" and "_" lie between Z and a: they sort before letters of either case.
-    EXPECT_EQ(ModList, (TStringList{"1st", "[bracket", "_under", "ALPHA", "Alpha", "alpha",
-                                    "alpha2", "b", "Beta", "Zeta", "zeta", "\xC3\xA9t\xC3\xA9"}));
+    EXPECT_EQ(model.ModList(),
+              (TStringList{"1st", "[bracket", "_under", "ALPHA", "Alpha", "alpha", "alpha2", "b",
+                           "Beta", "Zeta", "zeta", "\xC3\xA9t\xC3\xA9"}));
 }
 
 TEST_F(ScanModsTest, UnlistableBaseGivesAnEmptyListSilently) {
-    ModList = {"stale"};
-    OAConfigFile = dir / "nowhere/baseoa/q3config.cfg";
-    ScanMods();
-    EXPECT_TRUE(ModList.empty());
-    EXPECT_FALSE(HasMods());
+    model.SetModList({"stale"});
+    model.SetOAConfigFile(dir / "nowhere/baseoa/q3config.cfg");
+    model.ScanMods();
+    EXPECT_TRUE(model.ModList().empty());
+    EXPECT_FALSE(model.HasMods());
     dir.Write("plain", ""); // a base that is a plain file
-    OAConfigFile = dir / "plain/baseoa/q3config.cfg";
-    ScanMods();
-    EXPECT_TRUE(ModList.empty());
+    model.SetOAConfigFile(dir / "plain/baseoa/q3config.cfg");
+    model.ScanMods();
+    EXPECT_TRUE(model.ModList().empty());
     EXPECT_TRUE(boxes.boxes.empty());
 }
 
@@ -154,11 +151,11 @@ TEST_F(ScanModsTest, EmptyBaseListsTheWorkingFolderButTestsFromTheRoot) {
     dir.Write("mod/q3config.cfg", "");
     char* old = ::getcwd(nullptr, 0);
     ASSERT_EQ(::chdir(dir.Path().c_str()), 0);
-    OAConfigFile = "baseoa/q3config.cfg";
-    ScanMods();
+    model.SetOAConfigFile("baseoa/q3config.cfg");
+    model.ScanMods();
     EXPECT_EQ(::chdir(old), 0);
     std::free(old);
-    EXPECT_TRUE(ModList.empty());
+    EXPECT_TRUE(model.ModList().empty());
 }
 
 class CheckConfigFileTest : public ScanModsTest {
@@ -168,11 +165,11 @@ class CheckConfigFileTest : public ScanModsTest {
 };
 
 TEST_F(CheckConfigFileTest, KeepsAnExistingFileQuietly) {
-    OAConfigFile = dir.Write("games/mod/q3config.cfg", "");
-    ReportConfigCheck(CheckConfigFile());
-    EXPECT_EQ(OAConfigFile, dir / "games/mod/q3config.cfg");
+    model.SetOAConfigFile(dir.Write("games/mod/q3config.cfg", ""));
+    ReportConfigCheck(model.CheckConfigFile());
+    EXPECT_EQ(model.OAConfigFile(), dir / "games/mod/q3config.cfg");
     EXPECT_TRUE(boxes.boxes.empty());
-    EXPECT_EQ(ModList, TStringList{"mod"});
+    EXPECT_EQ(model.ModList(), TStringList{"mod"});
 }
 
 // A first start has no stored path: nothing was selected before, so taking the default needs no
@@ -183,16 +180,16 @@ TEST_F(CheckConfigFileTest, FallsBackToTheDefaultWithTheRightWarning) {
         SCOPED_TRACE(configured);
         boxes.boxes.clear();
         ::unlink(def.c_str());
-        OAConfigFile = configured;
-        ReportConfigCheck(CheckConfigFile());
-        EXPECT_EQ(OAConfigFile, def);
-        EXPECT_TRUE(ModList.empty());
+        model.SetOAConfigFile(configured);
+        ReportConfigCheck(model.CheckConfigFile());
+        EXPECT_EQ(model.OAConfigFile(), def);
+        EXPECT_TRUE(model.ModList().empty());
 
         dir.Write(".openarena/baseoa/q3config.cfg", "");
-        OAConfigFile = configured;
-        ReportConfigCheck(CheckConfigFile());
-        EXPECT_EQ(OAConfigFile, def);
-        EXPECT_EQ(ModList, TStringList{"baseoa"});
+        model.SetOAConfigFile(configured);
+        ReportConfigCheck(model.CheckConfigFile());
+        EXPECT_EQ(model.OAConfigFile(), def);
+        EXPECT_EQ(model.ModList(), TStringList{"baseoa"});
 
         std::vector<TRecordedBox> expected = {
             {"Warning", "No OA config file found.", TMsgKind::Warning}};

@@ -7,6 +7,7 @@
 #include "common/uCommon.hpp"
 #include "gamecfg/ConsoleText.hpp"
 #include "gamecfg/NameLine.hpp"
+#include "model/Model.hpp"
 #include "platform/TextFile.hpp"
 #include "tests/support/MessageRecorder.hpp"
 #include "tests/support/TempDir.hpp"
@@ -202,19 +203,20 @@ TEST_F(NameCommandTest, CommandThatWouldNotReadBackIsKeptAndTheNameLineAdded) {
 
 class ReadNameFromConfigTest : public ::testing::Test {
   protected:
-    void SetUp() override { PlayerName = "unchanged"; }
-    void TearDown() override { OAConfigFile.clear(); }
+    void SetUp() override { model.SetPlayerName("unchanged"); }
+    TModel model;
     TTempDir dir;
     TMessageRecorder boxes;
 };
 
 TEST_F(ReadNameFromConfigTest, SetsTheNameTheGameLoads) {
-    OAConfigFile = dir.Write("q3config.cfg", "seta name \"a\"\r\nset NAME \"^1Play^7er\"\r\n");
-    ReadNameFromConfig();
-    EXPECT_EQ(PlayerName, "^1Play^7er");
-    OAConfigFile = dir.Write("q3config.cfg", "seta name \"\"\n");
-    ReadNameFromConfig();
-    EXPECT_EQ(PlayerName, "");
+    model.SetOAConfigFile(
+        dir.Write("q3config.cfg", "seta name \"a\"\r\nset NAME \"^1Play^7er\"\r\n"));
+    model.ReadNameFromConfig();
+    EXPECT_EQ(model.PlayerName(), "^1Play^7er");
+    model.SetOAConfigFile(dir.Write("q3config.cfg", "seta name \"\"\n"));
+    model.ReadNameFromConfig();
+    EXPECT_EQ(model.PlayerName(), "");
     EXPECT_TRUE(boxes.boxes.empty());
 }
 
@@ -226,9 +228,9 @@ TEST_F(ReadNameFromConfigTest, NoNameAndNoRegularFileLeaveTheNameSilently) {
           dir.Write("bare", "seta name\n"), dir / "missing.cfg", dir.Path(), std::string(),
           dir / "fifo", dir / "zero-link", std::string("/dev/zero"), std::string("/dev/urandom")}) {
         SCOPED_TRACE(path);
-        OAConfigFile = path;
-        ReadNameFromConfig();
-        EXPECT_EQ(PlayerName, "unchanged");
+        model.SetOAConfigFile(path);
+        model.ReadNameFromConfig();
+        EXPECT_EQ(model.PlayerName(), "unchanged");
     }
     EXPECT_TRUE(boxes.boxes.empty());
 }

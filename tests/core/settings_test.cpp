@@ -1,11 +1,12 @@
 // Where the settings file lives and what LoadSettings and SaveSettings read and write. Needs a
 // temporary folder; changes the working folder and HOME for the length of each test.
-#include "app/Settings.hpp"
 #include "common/uCommon.hpp"
+#include "model/Model.hpp"
+#include "model/Settings.hpp"
 #include "platform/IniFile.hpp"
 #include "tests/support/MessageRecorder.hpp"
 #include "tests/support/TempDir.hpp"
-#include "tests/tools/settings_favorites.hpp"
+#include "ui/Reports.hpp"
 
 #include <cstdlib>
 #include <fcntl.h>
@@ -31,19 +32,12 @@ class SettingsTest : public ::testing::Test {
         if (const char* h = std::getenv("HOME"))
             oldHome = h;
         ASSERT_EQ(::chdir(tmp.Path().c_str()), 0);
-        PlayerName = SavedName = OAConfigFile = ConfigDir = IniPath = "";
-        LocalConfig = false;
-        TestFavorites.clear();
-        TestHookSawIniFile = false;
-        LoadFavoritesHook = LoadTestFavorites;
-        SaveFavoritesHook = SaveTestFavorites;
         // Forgets a read failure an earlier test left, which would keep SaveSettings from writing.
-        IniPath = tmp / "no-such.ini";
+        model.SetIniPath(tmp / "no-such.ini");
         LoadSettings();
-        IniPath = tmp / "marlix.ini";
+        model.SetIniPath(tmp / "marlix.ini");
     }
     void TearDown() override {
-        LoadFavoritesHook = SaveFavoritesHook = nullptr;
         if (oldHome)
             ::setenv("HOME", oldHome->c_str(), 1);
         else
@@ -51,6 +45,21 @@ class SettingsTest : public ::testing::Test {
         EXPECT_EQ(::chdir(oldCwd.c_str()), 0);
     }
 
+    // Start-up's and shut-down's steps, each telling what happened in its boxes.
+    void InitPaths() { settings.InitPaths(); }
+    void LoadSettings() { ReportSettingsLoad(model.IniPath(), settings.Load()); }
+    void SaveSettings() { ReportSettingsSave(settings.Save()); }
+    void KeepSavedNameOutOfTheBox(std::size_t shownBytes, std::size_t capacity) {
+        settings.KeepSavedNameOutOfTheBox();
+        ReportSavedNameKept(model.IniPath(), shownBytes, capacity);
+    }
+    void SetFavorites(const TStringList& names) {
+        model.ClearFavorites();
+        model.AddFavorites(names);
+    }
+
+    TModel model;
+    TSettings settings{model};
     TTempDir tmp;
     std::string oldCwd;
     std::optional<std::string> oldHome;
@@ -119,13 +128,14 @@ TEST_F(SettingsTest, InitPathsChoosesTheSettingsFile) {
             break;
         }
         ::setenv("HOME", Expand(c.home, run.Path()).c_str(), 1);
-        ConfigDir = IniPath = "";
-        LocalConfig = false;
+        model.SetConfigDir("");
+        model.SetIniPath("");
+        model.SetLocalConfig(false);
 
         InitPaths();
-        EXPECT_EQ(LocalConfig, c.local);
-        EXPECT_EQ(IniPath, Expand(c.iniPath, run.Path()));
-        EXPECT_EQ(ConfigDir, Expand(c.configDir, run.Path()));
+        EXPECT_EQ(model.LocalConfig(), c.local);
+        EXPECT_EQ(model.IniPath(), Expand(c.iniPath, run.Path()));
+        EXPECT_EQ(model.ConfigDir(), Expand(c.configDir, run.Path()));
         if (c.createdDir) {
             EXPECT_TRUE(Exists(Expand(c.createdDir, run.Path())));
         }
@@ -145,8 +155,8 @@ TEST_F(SettingsTest, InitPathsWithoutHomeUsesTheRootFolder) {
             ::setenv("HOME", "", 1);
         TMessageRecorder boxes;
         InitPaths();
-        EXPECT_EQ(ConfigDir, "/.marlix/");
-        EXPECT_EQ(IniPath, "/.marlix/marlix.ini");
+        EXPECT_EQ(model.ConfigDir(), "/.marlix/");
+        EXPECT_EQ(model.IniPath(), "/.marlix/marlix.ini");
         EXPECT_TRUE(boxes.boxes.empty());
     }
     // As root the folder can be made; leave the machine as it was.
@@ -205,19 +215,17 @@ TEST_F(SettingsTest, LoadSettingsReadsNameConfigAndFavorites) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        ::unlink(IniPath.c_str());
+        ::unlink(model.IniPath().c_str());
         if (c.file)
             tmp.Write("marlix.ini", *c.file);
-        OAConfigFile = "left from before";
-        TestFavorites.clear();
+        model.SetOAConfigFile("left from before");
+        model.ClearFavorites();
         TMessageRecorder boxes;
         LoadSettings();
-        EXPECT_EQ(SavedName, c.savedName);
-        EXPECT_EQ(OAConfigFile, c.configFile);
-        EXPECT_EQ(TestFavorites, c.favorites);
+        EXPECT_EQ(settings.SavedName(), c.savedName);
+        EXPECT_EQ(model.OAConfigFile(), c.configFile);
+        EXPECT_EQ(model.Favorites(), c.favorites);
         EXPECT_TRUE(boxes.boxes.empty());
-        EXPECT_TRUE(TestHookSawIniFile);
-        EXPECT_EQ(IniFile, nullptr);
     }
 }
 
@@ -230,11 +238,11 @@ TEST_F(SettingsTest, LoadSettingsTellsAStoredNameFromNone) {
         {"[General]\nname=player\n", true},
     };
     for (const auto& [file, stored] : cases) {
-        ::unlink(IniPath.c_str());
+        ::unlink(model.IniPath().c_str());
         if (file)
             tmp.Write("marlix.ini", *file);
         LoadSettings();
-        EXPECT_EQ(SavedNameStored, stored) << file.value_or("no file");
+        EXPECT_EQ(settings.SavedNameStored(), stored) << file.value_or("no file");
     }
 }
 
@@ -291,33 +299,31 @@ TEST_F(SettingsTest, SaveSettingsWritesTheExactFile) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        ::unlink(IniPath.c_str());
+        ::unlink(model.IniPath().c_str());
         if (c.before)
             tmp.Write("marlix.ini", *c.before);
-        PlayerName = c.playerName;
-        OAConfigFile = c.configFile;
-        TestFavorites = c.favorites;
+        model.SetPlayerName(c.playerName);
+        model.SetOAConfigFile(c.configFile);
+        SetFavorites(c.favorites);
         TMessageRecorder boxes;
         SaveSettings();
-        EXPECT_EQ(TTempDir::Read(IniPath), c.after);
+        EXPECT_EQ(TTempDir::Read(model.IniPath()), c.after);
         EXPECT_TRUE(boxes.boxes.empty());
-        EXPECT_TRUE(TestHookSawIniFile);
-        EXPECT_EQ(IniFile, nullptr);
     }
 }
 
 TEST_F(SettingsTest, SavedSettingsLoadBackUnchanged) {
     const TStringList names = {" lead", "trail\t", "\"quoted\"", "'",  "a=b",
                                ";semi", "[x]",     "end\\",      "\\", "^1Red^7"};
-    PlayerName = "^7 spaced ";
-    OAConfigFile = "/odd path/q3config.cfg ";
-    TestFavorites = names;
+    model.SetPlayerName("^7 spaced ");
+    model.SetOAConfigFile("/odd path/q3config.cfg ");
+    SetFavorites(names);
     SaveSettings();
-    TestFavorites.clear();
+    model.ClearFavorites();
     LoadSettings();
-    EXPECT_EQ(SavedName, "^7 spaced ");
-    EXPECT_EQ(OAConfigFile, "/odd path/q3config.cfg ");
-    EXPECT_EQ(TestFavorites, names);
+    EXPECT_EQ(settings.SavedName(), "^7 spaced ");
+    EXPECT_EQ(model.OAConfigFile(), "/odd path/q3config.cfg ");
+    EXPECT_EQ(model.Favorites(), names);
 }
 
 // The local-settings box switched during the run: this run's settings still go where start-up
@@ -347,20 +353,21 @@ TEST_F(SettingsTest, SwitchingPlacesCopiesTheSettingsToWhereTheNextStartLooks) {
         ASSERT_EQ(::mkdir((run / "home").c_str(), 0755), 0);
         if (c.startLocal)
             run.Write("cwd/writeconfighere", "");
-        ConfigDir = IniPath = "";
-        LocalConfig = false;
+        model.SetConfigDir("");
+        model.SetIniPath("");
+        model.SetLocalConfig(false);
         InitPaths();
-        ASSERT_EQ(LocalConfig, c.startLocal);
+        ASSERT_EQ(model.LocalConfig(), c.startLocal);
         const std::string here = run / "cwd/marlix.ini";
         const std::string perUser = run / "home/.marlix/marlix.ini";
         const std::string& started = c.startLocal ? here : perUser;
         const std::string& other = c.startLocal ? perUser : here;
         if (c.otherBefore)
             run.Write(c.startLocal ? "home/.marlix/marlix.ini" : "cwd/marlix.ini", *c.otherBefore);
-        LocalConfig = c.endLocal;
-        PlayerName = "^1Now";
-        OAConfigFile = "/c.cfg";
-        TestFavorites = {"^4Fav"};
+        model.SetLocalConfig(c.endLocal);
+        model.SetPlayerName("^1Now");
+        model.SetOAConfigFile("/c.cfg");
+        SetFavorites({"^4Fav"});
         TMessageRecorder boxes;
         SaveSettings();
         EXPECT_TRUE(boxes.boxes.empty());
@@ -375,43 +382,43 @@ TEST_F(SettingsTest, SwitchingPlacesCopiesTheSettingsToWhereTheNextStartLooks) {
     }
 }
 
-TEST_F(SettingsTest, WorksWithoutHooks) {
-    LoadFavoritesHook = SaveFavoritesHook = nullptr;
-    PlayerName = "n";
+// The favourites are the model's: no window has to be built to read or write them.
+TEST_F(SettingsTest, WorksWithoutAnyWindow) {
+    model.SetPlayerName("n");
     SaveSettings();
-    EXPECT_EQ(TTempDir::Read(IniPath), "[General]\nName=n\n");
+    EXPECT_EQ(TTempDir::Read(model.IniPath()), "[General]\nName=n\n\n[Favorites]\nCount=0\n");
     LoadSettings();
-    EXPECT_EQ(SavedName, "n");
+    EXPECT_EQ(settings.SavedName(), "n");
 }
 
 const std::string kCaption = "Settings File Error";
 
 TEST_F(SettingsTest, UnreadableFileGivesDefaultsAndIsNotOverwritten) {
-    ASSERT_EQ(::mkdir(IniPath.c_str(), 0755), 0);
+    ASSERT_EQ(::mkdir(model.IniPath().c_str(), 0755), 0);
     TMessageRecorder boxes;
     LoadSettings();
-    EXPECT_EQ(SavedName, "player");
-    EXPECT_EQ(OAConfigFile, "");
+    EXPECT_EQ(settings.SavedName(), "player");
+    EXPECT_EQ(model.OAConfigFile(), "");
     ASSERT_EQ(boxes.boxes.size(), 1u);
     EXPECT_EQ(
         boxes.boxes[0],
         (TRecordedBox{kCaption,
-                      "The settings file " + IniPath +
+                      "The settings file " + model.IniPath() +
                           " cannot be read (Is a directory), so the default settings are used.",
                       TMsgKind::Warning}));
 
     // Readable again by the time the program closes: the favourites this run never saw stay.
-    ASSERT_EQ(::rmdir(IniPath.c_str()), 0);
+    ASSERT_EQ(::rmdir(model.IniPath().c_str()), 0);
     const std::string kept = "[Favorites]\nCount=1\n1=keep me\n";
     tmp.Write("marlix.ini", kept);
-    PlayerName = "n";
+    model.SetPlayerName("n");
     SaveSettings();
-    EXPECT_EQ(TTempDir::Read(IniPath), kept);
+    EXPECT_EQ(TTempDir::Read(model.IniPath()), kept);
     ASSERT_EQ(boxes.boxes.size(), 2u);
     EXPECT_EQ(boxes.boxes[1], (TRecordedBox{kCaption,
                                             "The settings were not saved, because the settings "
                                             "file " +
-                                                IniPath +
+                                                model.IniPath() +
                                                 " cannot be read (Is a directory). The file was "
                                                 "left unchanged.",
                                             TMsgKind::Error}));
@@ -430,19 +437,20 @@ TEST_F(SettingsTest, WarningNamesWhyTheFileCannotBeRead) {
     for (const auto& [make, reason] : cases) {
         SCOPED_TRACE(reason);
         TTempDir run;
-        IniPath = run / "marlix.ini";
-        ASSERT_EQ(make(IniPath.c_str()), 0);
+        model.SetIniPath(run / "marlix.ini");
+        ASSERT_EQ(make(model.IniPath().c_str()), 0);
         struct stat before, after;
-        ASSERT_EQ(::stat(IniPath.c_str(), &before), 0);
+        ASSERT_EQ(::stat(model.IniPath().c_str(), &before), 0);
         TMessageRecorder boxes;
         LoadSettings();
         SaveSettings();
-        ASSERT_EQ(::stat(IniPath.c_str(), &after), 0);
+        ASSERT_EQ(::stat(model.IniPath().c_str(), &after), 0);
         EXPECT_EQ(after.st_ino, before.st_ino);
         EXPECT_EQ(after.st_size, before.st_size);
         ASSERT_EQ(boxes.boxes.size(), 2u);
         for (const TRecordedBox& box : boxes.boxes) {
-            EXPECT_NE(box.text.find(IniPath + " cannot be read " + reason), std::string::npos)
+            EXPECT_NE(box.text.find(model.IniPath() + " cannot be read " + reason),
+                      std::string::npos)
                 << box.text;
         }
     }
@@ -456,30 +464,30 @@ TEST_F(SettingsTest, AStoredNameKeptOutOfTheBoxStaysInTheFile) {
         SCOPED_TRACE(changed ? "name changed before exit" : "name unchanged");
         tmp.Write("marlix.ini", "[General]\n" + stored + "\nOAConfigFile=/old.cfg\n");
         LoadSettings();
-        PlayerName = "FromGame";
+        model.SetPlayerName("FromGame");
         TMessageRecorder boxes;
         KeepSavedNameOutOfTheBox(70012, 65534);
         ASSERT_EQ(boxes.boxes.size(), 1u);
         EXPECT_EQ(boxes.boxes[0],
                   (TRecordedBox{kCaption,
-                                "The name stored in the settings file " + IniPath +
+                                "The name stored in the settings file " + model.IniPath() +
                                     " takes 70012 bytes in the name box, which holds 65534, so it "
                                     "is not shown. The settings file keeps it.",
                                 TMsgKind::Warning}));
         if (changed)
-            PlayerName = "Typed";
-        OAConfigFile = "/new.cfg";
+            model.SetPlayerName("Typed");
+        model.SetOAConfigFile("/new.cfg");
         SaveSettings();
-        const std::string file = TTempDir::Read(IniPath);
+        const std::string file = TTempDir::Read(model.IniPath());
         EXPECT_EQ(file.find(stored) != std::string::npos, !changed);
         EXPECT_EQ(file.find("Name=Typed\n") != std::string::npos, changed);
         EXPECT_NE(file.find("OAConfigFile=/new.cfg\n"), std::string::npos);
     }
     // The next start decides afresh.
     LoadSettings();
-    PlayerName = "Other";
+    model.SetPlayerName("Other");
     SaveSettings();
-    EXPECT_NE(TTempDir::Read(IniPath).find("Name=Other\n"), std::string::npos);
+    EXPECT_NE(TTempDir::Read(model.IniPath()).find("Name=Other\n"), std::string::npos);
 }
 
 // Switching places during that run: the copy the next start reads gets the kept name too.
@@ -489,17 +497,18 @@ TEST_F(SettingsTest, AKeptStoredNameGoesIntoTheCopyForTheNextStart) {
     ASSERT_EQ(::chdir((run / "cwd").c_str()), 0);
     ::setenv("HOME", (run / "home").c_str(), 1);
     ASSERT_EQ(::mkdir((run / "home").c_str(), 0755), 0);
-    ConfigDir = IniPath = "";
-    LocalConfig = false;
+    model.SetConfigDir("");
+    model.SetIniPath("");
+    model.SetLocalConfig(false);
     InitPaths();
     const std::string stored = "  kept " + std::string(70000, '\xff');
     const std::string line = "Name=\"" + stored + "\"\n";
     run.Write("home/.marlix/marlix.ini", "[General]\n" + line);
     LoadSettings();
-    PlayerName = "FromGame";
+    model.SetPlayerName("FromGame");
     TMessageRecorder boxes;
     KeepSavedNameOutOfTheBox(280008, 65534);
-    LocalConfig = true;
+    model.SetLocalConfig(true);
     SaveSettings();
     EXPECT_EQ(boxes.boxes.size(), 1u);
     EXPECT_NE(TTempDir::Read(run / "home/.marlix/marlix.ini").find(line), std::string::npos);
@@ -509,28 +518,27 @@ TEST_F(SettingsTest, AKeptStoredNameGoesIntoTheCopyForTheNextStart) {
 
 TEST_F(SettingsTest, FileUnreadableOnlyAtExitIsNotOverwritten) {
     LoadSettings();
-    ASSERT_EQ(::mkdir(IniPath.c_str(), 0755), 0);
+    ASSERT_EQ(::mkdir(model.IniPath().c_str(), 0755), 0);
     TMessageRecorder boxes;
     SaveSettings();
     struct stat st;
-    ASSERT_EQ(::stat(IniPath.c_str(), &st), 0);
+    ASSERT_EQ(::stat(model.IniPath().c_str(), &st), 0);
     EXPECT_TRUE(S_ISDIR(st.st_mode));
     ASSERT_EQ(boxes.boxes.size(), 1u);
     EXPECT_EQ(boxes.boxes[0].kind, TMsgKind::Error);
-    EXPECT_NE(boxes.boxes[0].text.find(IniPath), std::string::npos);
-    EXPECT_EQ(IniFile, nullptr);
+    EXPECT_NE(boxes.boxes[0].text.find(model.IniPath()), std::string::npos);
 }
 
 TEST_F(SettingsTest, UnwritableFolderAtExitIsReported) {
-    IniPath = tmp / "missing/marlix.ini";
-    PlayerName = "n";
+    model.SetIniPath(tmp / "missing/marlix.ini");
+    model.SetPlayerName("n");
     TMessageRecorder boxes;
     SaveSettings();
     EXPECT_FALSE(Exists(tmp / "missing"));
     ASSERT_EQ(boxes.boxes.size(), 1u);
     EXPECT_EQ(boxes.boxes[0], (TRecordedBox{kCaption,
-                                            "The settings could not be saved to " + IniPath +
-                                                " (No such file or directory).",
+                                            "The settings could not be saved to " +
+                                                model.IniPath() + " (No such file or directory).",
                                             TMsgKind::Error}));
 }
 
@@ -553,18 +561,18 @@ TEST_F(SettingsTest, AValueWithALineBreakIsRefusedAndNothingIsWritten) {
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.what);
         tmp.Write("marlix.ini", before);
-        PlayerName = c.name;
-        OAConfigFile = c.configFile;
-        TestFavorites = c.favorites;
+        model.SetPlayerName(c.name);
+        model.SetOAConfigFile(c.configFile);
+        SetFavorites(c.favorites);
         TMessageRecorder boxes;
         SaveSettings();
-        EXPECT_EQ(TTempDir::Read(IniPath), before);
-        EXPECT_FALSE(Exists(IniPath + ".new"));
+        EXPECT_EQ(TTempDir::Read(model.IniPath()), before);
+        EXPECT_FALSE(Exists(model.IniPath() + ".new"));
         ASSERT_EQ(boxes.boxes.size(), 1u);
         EXPECT_EQ(boxes.boxes[0],
                   (TRecordedBox{kCaption,
                                 std::string("The settings were not saved, because ") + c.refused +
-                                    " holds a line break, which the settings file " + IniPath +
+                                    " holds a line break, which the settings file " + model.IniPath() +
                                     " cannot hold. The file was left unchanged.",
                                 TMsgKind::Error}));
     }

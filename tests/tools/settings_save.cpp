@@ -2,9 +2,10 @@
 // favourites, the way start-up and shut-down do. Every message box goes to standard error; the
 // exit status is 3 when any box was shown, so a script can tell a reported failure from success.
 //   settings_save <ini> <name> <config> [favourite...]
-#include "app/Settings.hpp"
 #include "common/uCommon.hpp"
-#include "tests/tools/settings_favorites.hpp"
+#include "model/Model.hpp"
+#include "model/Settings.hpp"
+#include "ui/Reports.hpp"
 
 #include <cstdio>
 
@@ -20,13 +21,14 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "box: %s: %s\n", caption.c_str(), text.c_str());
         return 0;
     });
-    LoadFavoritesHook = LoadTestFavorites;
-    SaveFavoritesHook = SaveTestFavorites;
-    IniPath = argv[1];
-    LoadSettings();
-    PlayerName = argv[2];
-    OAConfigFile = argv[3];
-    TestFavorites.assign(argv + 4, argv + argc);
-    SaveSettings();
+    TModel model;
+    TSettings settings(model);
+    model.SetIniPath(argv[1]);
+    ReportSettingsLoad(model.IniPath(), settings.Load());
+    model.SetPlayerName(argv[2]);
+    model.SetOAConfigFile(argv[3]);
+    model.ClearFavorites();
+    model.AddFavorites(TStringList(argv + 4, argv + argc));
+    ReportSettingsSave(settings.Save());
     return shown ? 3 : 0;
 }

@@ -1,7 +1,9 @@
 // The layouts of the Favorites, Configuration and Mod Select windows, read back from the shown
 // windows: caption, client size, border, every control's place, caption and font, tab order.
 // Needs an X display.
+#include "model/Model.hpp"
 #include "tests/ui/Layout.hpp"
+#include "ui/GameWatch.hpp"
 #include "ui/frmuCfg.hpp"
 #include "ui/frmuFav.hpp"
 #include "ui/frmuModSelect.hpp"
@@ -14,7 +16,8 @@ using uitest::TControlLayout;
 
 TEST(DialogLayout, Favorites) {
     UITEST_NEED_DISPLAY();
-    TfrmFav window;
+    TModel model;
+    TfrmFav window(model);
     uitest::ShowAndWait(window);
     uitest::ExpectWindow(window, "Favorites", 459, 459, false);
     uitest::ExpectLayout(window, {
@@ -31,7 +34,8 @@ TEST(DialogLayout, Favorites) {
 
 TEST(DialogLayout, Configuration) {
     UITEST_NEED_DISPLAY();
-    TfrmCfg window;
+    TModel model;
+    TfrmCfg window(model);
     uitest::ShowAndWait(window);
     uitest::ExpectWindow(window, "Configuration", 494, 161, true);
     uitest::ExpectLayout(window,
@@ -50,7 +54,9 @@ TEST(DialogLayout, Configuration) {
 
 TEST(DialogLayout, ModSelect) {
     UITEST_NEED_DISPLAY();
-    TfrmModSelect window;
+    TModel model;
+    TGameWatch watch;
+    TfrmModSelect window(model, watch);
     uitest::ShowAndWait(window);
     uitest::ExpectWindow(window, "Mod Select", 473, 369, false);
     uitest::ExpectLayout(window,

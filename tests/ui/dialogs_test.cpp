@@ -1,8 +1,10 @@
 // Dialogs and message boxes belong to the window that opens them, and the keys that close or
 // confirm each dialog. Needs an X display and a temporary folder.
 #include "common/uCommon.hpp"
+#include "model/Model.hpp"
 #include "support/MessageRecorder.hpp"
 #include "support/TempDir.hpp"
+#include "ui/GameWatch.hpp"
 #include "ui/UiTest.hpp"
 #include "ui/frmuAbout.hpp"
 #include "ui/frmuCfg.hpp"
@@ -175,14 +177,14 @@ class DialogKeys : public ::testing::Test {
   protected:
     void SetUp() override {
         UITEST_NEED_DISPLAY();
-        PlayerName = "typed";
-        OAConfigFile = temp.Write("baseoa/q3config.cfg", "seta name \"old\"\n");
-        ModList.clear();
-        LocalConfig = false;
+        model.SetPlayerName("typed");
+        model.SetOAConfigFile(temp.Write("baseoa/q3config.cfg", "seta name \"old\"\n"));
+        model.SetModList({});
+        model.SetLocalConfig(false);
         about.emplace();
-        fav.emplace();
-        cfg.emplace();
-        mods.emplace();
+        fav.emplace(model);
+        cfg.emplace(model);
+        mods.emplace(model, watch);
     }
 
     // Shows the dialog modally, presses a key once it is up, and reports whether that closed it.
@@ -203,6 +205,8 @@ class DialogKeys : public ::testing::Test {
         return ended && !open;
     }
 
+    TModel model;
+    TGameWatch watch;
     TTempDir temp;
     TMessageRecorder boxes;
     std::optional<TfrmAbout> about;
@@ -212,7 +216,7 @@ class DialogKeys : public ::testing::Test {
 };
 
 TEST_F(DialogKeys, EscapeClosesEachDialogAsItsCancelDoes) {
-    AddFavorite("^1Fav");
+    model.AddFavorite("^1Fav");
     EXPECT_TRUE(KeyCloses(*about, GDK_Escape));
     EXPECT_TRUE(KeyCloses(*fav, GDK_Escape));
     EXPECT_TRUE(KeyCloses(*cfg, GDK_Escape, [&] {
@@ -221,33 +225,33 @@ TEST_F(DialogKeys, EscapeClosesEachDialogAsItsCancelDoes) {
     }));
     EXPECT_TRUE(KeyCloses(*mods, GDK_Escape));
     // Nothing was picked, stored or saved.
-    EXPECT_EQ(PlayerName, "typed");
-    EXPECT_EQ(OAConfigFile, (temp / "baseoa/q3config.cfg"));
-    EXPECT_FALSE(LocalConfig);
+    EXPECT_EQ(model.PlayerName(), "typed");
+    EXPECT_EQ(model.OAConfigFile(), (temp / "baseoa/q3config.cfg"));
+    EXPECT_FALSE(model.LocalConfig());
     EXPECT_EQ(TTempDir::Read(temp / "baseoa/q3config.cfg"), "seta name \"old\"\n");
     EXPECT_TRUE(boxes.boxes.empty());
 }
 
 TEST_F(DialogKeys, EnterPressesEachDialogsMainButton) {
-    AddFavorite("^1Fav");
-    AddFavorite("^2Other");
+    model.AddFavorite("^1Fav");
+    model.AddFavorite("^2Other");
     EXPECT_TRUE(KeyCloses(*fav, GDK_Return, [&] { fav->sgNames.View().grab_focus(); }));
-    EXPECT_EQ(PlayerName, "^1Fav");
+    EXPECT_EQ(model.PlayerName(), "^1Fav");
 
     const std::string other = temp.Write("other/baseoa/q3config.cfg", "seta name \"x\"\n");
     EXPECT_TRUE(KeyCloses(*cfg, GDK_Return, [&] {
         cfg->edFile.SetText(other);
         cfg->edFile.grab_focus();
     }));
-    EXPECT_EQ(OAConfigFile, other);
+    EXPECT_EQ(model.OAConfigFile(), other);
 
     EXPECT_TRUE(KeyCloses(*mods, GDK_Return, [&] { mods->clbMods.View().grab_focus(); }));
     EXPECT_EQ(TTempDir::Read(temp / "other/baseoa/q3config.cfg"), "seta name \"^1Fav\"\n");
 }
 
 TEST_F(DialogKeys, DoubleClickOnAFavouriteSelectsIt) {
-    AddFavorite("^1First");
-    AddFavorite("^2Second");
+    model.AddFavorite("^1First");
+    model.AddFavorite("^2Second");
     bool closed = false;
     ASSERT_TRUE(uitest::LoopEnds(
         *fav, [&] { fav->ShowModal(); },
@@ -274,7 +278,7 @@ TEST_F(DialogKeys, DoubleClickOnAFavouriteSelectsIt) {
             fav->hide();
         }));
     EXPECT_TRUE(closed);
-    EXPECT_EQ(PlayerName, "^2Second");
+    EXPECT_EQ(model.PlayerName(), "^2Second");
 }
 
 } // namespace
@@ -312,9 +316,10 @@ TEST(ConfigWindow, TheChooserOpensOnTheConfigFileWithHiddenFilesShown) {
         {"no file at all: the nearest folder", home / ".openarena/gone/q3config.cfg", "",
          home / ".openarena", "", "OA config file"},
     };
+    TModel model;
     for (const TCase& c : cases) {
-        OAConfigFile = c.configFile;
-        TfrmCfg cfg;
+        model.SetOAConfigFile(c.configFile);
+        TfrmCfg cfg(model);
         cfg.show();
         cfg.edFile.SetText(c.typed);
         bool answered = false;
@@ -345,7 +350,8 @@ TEST(ConfigWindow, TheChooserOpensOnTheConfigFileWithHiddenFilesShown) {
 
 TEST(ConfigWindow, ThePathBoxGrowsWithTheWindowAndBrowseStaysAtItsEnd) {
     UITEST_NEED_DISPLAY();
-    TfrmCfg cfg;
+    TModel model;
+    TfrmCfg cfg(model);
     uitest::ShowAndWait(cfg);
     EXPECT_EQ(cfg.edFile.get_allocation().get_width(), 432);
     EXPECT_EQ(cfg.btnBrowse.get_allocation().get_x(), 448);

@@ -23,8 +23,8 @@ class NameBoxTest : public ::testing::Test {
     void SetUp() override {
         UITEST_NEED_DISPLAY();
         ASSERT_TRUE(uitest::SourceGlyphsLoaded()) << "chars/ of the source tree";
-        PlayerName.clear();
-        windows.emplace();
+        model.SetPlayerName({});
+        windows.emplace(model);
         box = &windows->main.edName;
         uitest::ShowAndWait(windows->main);
     }
@@ -45,6 +45,7 @@ class NameBoxTest : public ::testing::Test {
 
     std::string Status() { return windows->main.stStatus.Text(); }
 
+    TModel model;
     std::optional<TWindows> windows;
     TEdit* box = nullptr;
 };
@@ -61,10 +62,10 @@ class NameBoxSymbols : public NameBoxTest, public ::testing::WithParamInterface<
 TEST_P(NameBoxSymbols, TypedOrPastedSymbolsStayTheBytesTheyAre) {
     const std::string& text = GetParam().text;
     Type(text);
-    EXPECT_EQ(PlayerName, text);
+    EXPECT_EQ(model.PlayerName(), text);
     box->SetText("");
     Paste(text);
-    EXPECT_EQ(PlayerName, text);
+    EXPECT_EQ(model.PlayerName(), text);
     EXPECT_EQ(box->get_text().raw(), text);
 }
 
@@ -106,7 +107,7 @@ TEST_P(NameBoxPaste, DropsTheLineEndAtTheEndAndRefusesOneInside) {
     const std::string statusBefore = Status();
     Paste(c.clipboard);
     EXPECT_EQ(box->Text(), c.after);
-    EXPECT_EQ(PlayerName, c.after);
+    EXPECT_EQ(model.PlayerName(), c.after);
     if (c.refused) {
         EXPECT_EQ(Status(), "Not pasted: a name cannot hold a line break.");
         // The next change brings back the line about the name.
@@ -143,7 +144,7 @@ TEST_F(NameBoxTest, CopiedTextPastesBackAsTheSameBytes) {
     Drain();
     box->SetText("");
     Paste(Gtk::Clipboard::get()->wait_for_text());
-    EXPECT_EQ(PlayerName, name);
+    EXPECT_EQ(model.PlayerName(), name);
 }
 
 // The character map's low codes reach the name as their bytes and show in the box as the
@@ -151,7 +152,7 @@ TEST_F(NameBoxTest, CopiedTextPastesBackAsTheSameBytes) {
 TEST_F(NameBoxTest, LowCodesFromTheMapShowAsTheirStandIns) {
     windows->main.InsertChar(14);
     windows->main.InsertChar(127);
-    EXPECT_EQ(PlayerName, "\x0E\x7F");
+    EXPECT_EQ(model.PlayerName(), "\x0E\x7F");
     EXPECT_EQ(box->get_text().raw(), EscapeCharOf(14) + EscapeCharOf(127));
 }
 

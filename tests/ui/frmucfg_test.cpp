@@ -3,6 +3,7 @@
 // Needs an X display (./test runs ctest under Xvfb) and temporary folders; changes the working
 // folder while a test runs, since the marker file lives there.
 #include "common/uCommon.hpp"
+#include "model/Model.hpp"
 #include "tests/support/MessageRecorder.hpp"
 #include "tests/support/TempDir.hpp"
 #include "tests/ui/UiTest.hpp"
@@ -34,11 +35,11 @@ class CfgWindow : public ::testing::Test {
         game.Write(".openarena/modA/q3config.cfg", "");
         other = game.Write("other/base/q3config.cfg", "seta name \"Other\"\n");
         game.Write("other/otherMod/q3config.cfg", "");
-        OAConfigFile = current;
-        LocalConfig = false;
-        PlayerName = "Me";
-        ModList = {"stale"};
-        window = std::make_unique<TfrmCfg>();
+        model.SetOAConfigFile(current);
+        model.SetLocalConfig(false);
+        model.SetPlayerName("Me");
+        model.SetModList({"stale"});
+        window = std::make_unique<TfrmCfg>(model);
     }
     void TearDown() override {
         window.reset();
@@ -54,6 +55,7 @@ class CfgWindow : public ::testing::Test {
 
     bool MarkerExists() const { return fs::exists(fs::symlink_status(work / "writeconfighere")); }
 
+    TModel model;
     TTempDir work;
     TTempDir game;
     std::unique_ptr<uitest::TWorkingDir> cwd;
@@ -63,7 +65,7 @@ class CfgWindow : public ::testing::Test {
 };
 
 TEST_F(CfgWindow, EveryShowingStartsFromTheStoredPathAndChoice) {
-    LocalConfig = true;
+    model.SetLocalConfig(true);
     ShowModalAnd([&] {
         EXPECT_EQ(window->edFile.Text(), current);
         EXPECT_TRUE(window->cbLocalCfg.Checked());
@@ -71,9 +73,9 @@ TEST_F(CfgWindow, EveryShowingStartsFromTheStoredPathAndChoice) {
         window->cbLocalCfg.SetChecked(false);
         window->btnCancel.clicked();
     });
-    EXPECT_EQ(OAConfigFile, current);
-    EXPECT_TRUE(LocalConfig);
-    EXPECT_EQ(ModList, TStringList{"stale"}) << "Cancel rescans nothing";
+    EXPECT_EQ(model.OAConfigFile(), current);
+    EXPECT_TRUE(model.LocalConfig());
+    EXPECT_EQ(model.ModList(), TStringList{"stale"}) << "Cancel rescans nothing";
     EXPECT_FALSE(MarkerExists());
     ShowModalAnd([&] {
         EXPECT_EQ(window->edFile.Text(), current);
@@ -98,7 +100,7 @@ TEST_F(CfgWindow, OkAcceptsAnExistingPathOrTheCurrentOne) {
         {"empty", "", false},
     };
     for (const TOkCase& c : cases) {
-        OAConfigFile = current;
+        model.SetOAConfigFile(current);
         window->show();
         window->edFile.SetText(c.typed);
         window->cbLocalCfg.SetChecked(true);
@@ -106,22 +108,22 @@ TEST_F(CfgWindow, OkAcceptsAnExistingPathOrTheCurrentOne) {
         window->btnOKClick();
         if (c.accepted) {
             EXPECT_TRUE(recorder.boxes.empty()) << c.what;
-            EXPECT_EQ(OAConfigFile, c.typed) << c.what;
-            EXPECT_TRUE(LocalConfig) << c.what;
+            EXPECT_EQ(model.OAConfigFile(), c.typed) << c.what;
+            EXPECT_TRUE(model.LocalConfig()) << c.what;
             EXPECT_FALSE(window->get_visible()) << c.what;
         } else {
             EXPECT_EQ(recorder.boxes,
                       (std::vector<TRecordedBox>{
                           {"Error", "Cannot find the specified OA config file.", TMsgKind::Error}}))
                 << c.what;
-            EXPECT_EQ(OAConfigFile, current) << c.what;
-            EXPECT_FALSE(LocalConfig) << c.what;
+            EXPECT_EQ(model.OAConfigFile(), current) << c.what;
+            EXPECT_FALSE(model.LocalConfig()) << c.what;
             EXPECT_FALSE(MarkerExists()) << c.what;
             EXPECT_TRUE(window->get_visible()) << c.what;
         }
-        EXPECT_EQ(PlayerName, "Me") << c.what;
+        EXPECT_EQ(model.PlayerName(), "Me") << c.what;
         window->hide();
-        LocalConfig = false;
+        model.SetLocalConfig(false);
         fs::remove(work / "writeconfighere");
     }
 }
@@ -131,8 +133,8 @@ TEST_F(CfgWindow, OkWithTheUnchangedPathOfAVanishedFileIsAccepted) {
     TMessageRecorder recorder;
     ShowModalAnd([&] { window->btnOK.clicked(); });
     EXPECT_TRUE(recorder.boxes.empty());
-    EXPECT_EQ(OAConfigFile, current);
-    EXPECT_EQ(ModList, TStringList{"modA"}) << "the rescan still ran";
+    EXPECT_EQ(model.OAConfigFile(), current);
+    EXPECT_EQ(model.ModList(), TStringList{"modA"}) << "the rescan still ran";
 }
 
 TEST_F(CfgWindow, OkRescansTheModsBesideTheNewFile) {
@@ -140,9 +142,10 @@ TEST_F(CfgWindow, OkRescansTheModsBesideTheNewFile) {
         window->edFile.SetText(other);
         window->btnOK.clicked();
     });
-    std::sort(ModList.begin(), ModList.end());
-    EXPECT_EQ(ModList, (TStringList{"base", "otherMod"}));
-    EXPECT_EQ(PlayerName, "Me") << "OK reads no name from the new file";
+    TStringList mods = model.ModList();
+    std::sort(mods.begin(), mods.end());
+    EXPECT_EQ(mods, (TStringList{"base", "otherMod"}));
+    EXPECT_EQ(model.PlayerName(), "Me") << "OK reads no name from the new file";
 }
 
 TEST_F(CfgWindow, PathBytesReachTheStateUnchanged) {
@@ -150,7 +153,7 @@ TEST_F(CfgWindow, PathBytesReachTheStateUnchanged) {
     window->show();
     window->edFile.SetText(odd);
     window->btnOKClick();
-    EXPECT_EQ(OAConfigFile, odd);
+    EXPECT_EQ(model.OAConfigFile(), odd);
 }
 
 // Paths are plain text in the box: a folder named with a symbol is typed as it is named.
@@ -164,7 +167,7 @@ TEST_F(CfgWindow, ATypedPathWithSymbolsIsThePathItNames) {
     EXPECT_EQ(window->edFile.get_text().raw(), path);
     window->btnOKClick();
     EXPECT_TRUE(boxes.boxes.empty()) << boxes.boxes.front();
-    EXPECT_EQ(OAConfigFile, path);
+    EXPECT_EQ(model.OAConfigFile(), path);
 }
 
 // A path copied with its line end from a terminal loses it; one with a line break inside cannot
@@ -212,8 +215,8 @@ TEST_F(CfgWindow, ApplyLocalConfigMakesTheMarkerMatchTheTick) {
         c.before(dir);
         window->cbLocalCfg.SetChecked(c.ticked);
         TMessageRecorder recorder;
-        ApplyLocalConfig();
-        EXPECT_EQ(LocalConfig, c.ticked) << c.what;
+        window->ApplyLocalConfig();
+        EXPECT_EQ(model.LocalConfig(), c.ticked) << c.what;
         EXPECT_TRUE(recorder.boxes.empty()) << c.what;
         const fs::file_status st = fs::symlink_status(dir / "writeconfighere");
         EXPECT_EQ(st.type(), c.after) << c.what;
@@ -225,7 +228,7 @@ TEST_F(CfgWindow, ApplyLocalConfigMakesTheMarkerMatchTheTick) {
 
 // At exit the settings are copied to the other place only when it has no settings file yet.
 TEST_F(CfgWindow, TheWindowSaysWhenTheLocalSettingsChoiceTakesEffectAndWhatIsCopied) {
-    IniPath = game.Path() + "/marlix.ini"; // started with the per-user settings
+    model.SetIniPath(game.Path() + "/marlix.ini"); // started with the per-user settings
     const struct {
         bool otherExists;
         const char* note;
@@ -243,18 +246,18 @@ TEST_F(CfgWindow, TheWindowSaysWhenTheLocalSettingsChoiceTakesEffectAndWhatIsCop
             window->btnCancel.clicked();
         });
     }
-    IniPath.clear();
+    model.SetIniPath({});
 }
 
 // The window disables the box where the choice cannot be made (an install tree, a folder that
 // cannot be written to); then OK leaves the choice and the marker alone.
 TEST_F(CfgWindow, ADisabledBoxChangesNothing) {
     for (const bool local : {false, true}) {
-        LocalConfig = local;
+        model.SetLocalConfig(local);
         window->cbLocalCfg.SetChecked(!local);
         window->cbLocalCfg.set_sensitive(false);
-        ApplyLocalConfig();
-        EXPECT_EQ(LocalConfig, local);
+        window->ApplyLocalConfig();
+        EXPECT_EQ(model.LocalConfig(), local);
         EXPECT_FALSE(MarkerExists());
     }
 }
@@ -264,7 +267,7 @@ TEST_F(CfgWindow, TickingNeverEmptiesTheTargetOfALink) {
     const std::string precious = game.Write("precious.cfg", "keep me");
     fs::create_symlink(precious, work / "writeconfighere");
     window->cbLocalCfg.SetChecked(true);
-    ApplyLocalConfig();
+    window->ApplyLocalConfig();
     EXPECT_EQ(TTempDir::Read(precious), "keep me");
     EXPECT_TRUE(MarkerExists());
 }
@@ -275,7 +278,7 @@ TEST_F(CfgWindow, MarkerFollowsAnAcceptedOkOnly) {
         window->btnOK.clicked();
     });
     EXPECT_TRUE(MarkerExists());
-    EXPECT_TRUE(LocalConfig);
+    EXPECT_TRUE(model.LocalConfig());
     ShowModalAnd([&] {
         window->cbLocalCfg.SetChecked(false);
         window->btnCancel.clicked();
@@ -286,7 +289,7 @@ TEST_F(CfgWindow, MarkerFollowsAnAcceptedOkOnly) {
         window->btnOK.clicked();
     });
     EXPECT_FALSE(MarkerExists());
-    EXPECT_FALSE(LocalConfig);
+    EXPECT_FALSE(model.LocalConfig());
 }
 
 // The file-open dialog, answered from inside its own modal run.
@@ -351,7 +354,7 @@ TEST_F(CfgBrowse, DialogHasTitleFiltersAndKeepsTheLastChoice) {
         Choose(dialog, other);
     });
     EXPECT_EQ(window->edFile.Text(), other);
-    EXPECT_EQ(OAConfigFile, current) << "Browse stores nothing";
+    EXPECT_EQ(model.OAConfigFile(), current) << "Browse stores nothing";
 
     Browse([&](Gtk::FileChooserDialog& dialog) {
         EXPECT_EQ(dialog.get_filename(), other);

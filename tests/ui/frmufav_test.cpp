@@ -2,6 +2,8 @@
 // Cancel, the preview, the rows drawn in colour, and the list's round trip through the settings
 // file. Needs an X display (./test runs ctest under Xvfb) and a temporary folder.
 #include "common/uCommon.hpp"
+#include "model/FavoritesFile.hpp"
+#include "model/Model.hpp"
 #include "names/ColorCodes.hpp"
 #include "names/Glyphs.hpp"
 #include "platform/IniFile.hpp"
@@ -30,14 +32,11 @@ class FavWindow : public ::testing::Test {
         UITEST_NEED_DISPLAY();
         for (TImage& image : CharImages)
             image = WhiteGlyph();
-        PlayerName = "before";
-        window = std::make_unique<TfrmFav>();
+        model.SetPlayerName("before");
+        window = std::make_unique<TfrmFav>(model);
         window->sgNames.signal_selection().connect([this](int, int) { ++selectionEvents; });
     }
-    void TearDown() override {
-        window.reset();
-        IniFile = nullptr;
-    }
+    void TearDown() override { window.reset(); }
 
     static TImage WhiteGlyph() {
         TImage glyph(16, 16);
@@ -74,13 +73,14 @@ class FavWindow : public ::testing::Test {
         TImage panel(441, 33);
         for (TBGRAPixel& p : panel.pixels)
             p = TBGRAPixel{72, 72, 72, 255};
-        RefreshPreview(panel);
+        window->shpPrvPaint(panel);
         int drawn = 0;
         for (const TBGRAPixel& p : panel.pixels)
             drawn += p.red != 72 || p.green != 72 || p.blue != 72;
         return drawn;
     }
 
+    TModel model;
     std::unique_ptr<TfrmFav> window;
     int selectionEvents = 0;
 };
@@ -93,10 +93,10 @@ TEST_F(FavWindow, TitleRowAndColumnWidthFromCreation) {
 }
 
 TEST_F(FavWindow, FirstNameBecomesCurrentAndLaterOnesDoNotMoveIt) {
-    AddFavorite("A");
+    model.AddFavorite("A");
     EXPECT_EQ(window->sgNames.Row(), 1);
-    AddFavorite("B");
-    AddFavorite("A");
+    model.AddFavorite("B");
+    model.AddFavorite("A");
     EXPECT_EQ(window->sgNames.Row(), 1);
     EXPECT_EQ(Names(), (std::vector<std::string>{"A", "B", "A"}));
     EXPECT_EQ(selectionEvents, 0);
@@ -118,10 +118,12 @@ TEST_F(FavWindow, RemoveMovesTheLastRowIntoTheGap) {
         {{}, 0, {}, 0},
     };
     for (const TRemoveCase& c : cases) {
-        window = std::make_unique<TfrmFav>();
+        window.reset();
+        model.ClearFavorites();
+        window = std::make_unique<TfrmFav>(model);
         window->sgNames.signal_selection().connect([this](int, int) { ++selectionEvents; });
         for (const std::string& name : c.names)
-            AddFavorite(name);
+            model.AddFavorite(name);
         if (c.highlighted > 0)
             UserSelects(c.highlighted);
         selectionEvents = 0;
@@ -135,9 +137,9 @@ TEST_F(FavWindow, RemoveMovesTheLastRowIntoTheGap) {
 }
 
 TEST_F(FavWindow, OnlyTheUsersMovesRaiseTheSelectionEvent) {
-    AddFavorite("A");
-    AddFavorite("B");
-    AddFavorite("C");
+    model.AddFavorite("A");
+    model.AddFavorite("B");
+    model.AddFavorite("C");
     UserPresses(GDK_Down);
     EXPECT_EQ(window->sgNames.Row(), 2);
     EXPECT_EQ(selectionEvents, 1);
@@ -152,8 +154,8 @@ TEST_F(FavWindow, OnlyTheUsersMovesRaiseTheSelectionEvent) {
 
 TEST_F(FavWindow, PreviewDrawsTheCurrentRowOnly) {
     EXPECT_EQ(DrawnPixels(), 0);
-    AddFavorite("^1Red");
-    AddFavorite("^4LongerBlueName");
+    model.AddFavorite("^1Red");
+    model.AddFavorite("^4LongerBlueName");
     const int first = DrawnPixels();
     EXPECT_GT(first, 0);
     UserSelects(2);
@@ -203,8 +205,8 @@ TRowPixels RowPixels(TStringGrid& grid, int row) {
 // The fixture's glyphs are opaque white squares, so each visible character is a 16 x 16 block
 // of its colour on the row, and the highlight shows around the blocks.
 TEST_F(FavWindow, RowsDrawTheirNamesInColourAndKeepTheHighlight) {
-    AddFavorite("^1Red");
-    AddFavorite("^4Blue");
+    model.AddFavorite("^1Red");
+    model.AddFavorite("^4Blue");
     uitest::ShowAndWait(*window);
     const TRowPixels first = RowPixels(window->sgNames, 1);
     const TRowPixels second = RowPixels(window->sgNames, 2);
@@ -268,9 +270,11 @@ TEST_F(FavWindow, EveryColourIsEdgedSoItStandsOutOnTheList) {
     for (const char* font : {"", "Sans 14"}) {
         if (*font)
             settings->property_gtk_font_name() = font;
-        window = std::make_unique<TfrmFav>();
+        window.reset();
+        model.ClearFavorites();
+        window = std::make_unique<TfrmFav>(model);
         for (int code = 0; code <= 8; ++code)
-            AddFavorite("^" + std::to_string(code) + "Ab");
+            model.AddFavorite("^" + std::to_string(code) + "Ab");
         uitest::ShowAndWait(*window);
         for (int code = 0; code <= 8; ++code) {
             const TClr& k = ColorTable[code];
@@ -289,7 +293,7 @@ TEST_F(FavWindow, EveryColourIsEdgedSoItStandsOutOnTheList) {
 // The cell still holds the name as text, which screen readers and the accessibility tree read.
 TEST_F(FavWindow, RowsKeepTheNameAsText) {
     const std::string name = "^1Red^7Rocket";
-    AddFavorite(name);
+    model.AddFavorite(name);
     Gtk::TreeViewColumn& column = *window->sgNames.View().get_column(0);
     auto* text = dynamic_cast<Gtk::CellRendererText*>(column.get_first_cell_renderer());
     ASSERT_NE(text, nullptr);
@@ -300,8 +304,8 @@ TEST_F(FavWindow, RowsKeepTheNameAsText) {
 
 // The shown panel repaints the moment the user moves the highlight, before any event is handled.
 TEST_F(FavWindow, ShownPreviewFollowsTheHighlightAtOnce) {
-    AddFavorite("^1Red");
-    AddFavorite("^4Blue");
+    model.AddFavorite("^1Red");
+    model.AddFavorite("^4Blue");
     TImage painted;
     const auto paint = window->shpPrv.OnPaint;
     window->shpPrv.OnPaint = [&](TImage& canvas) {
@@ -326,13 +330,13 @@ TEST_F(FavWindow, ShownPreviewFollowsTheHighlightAtOnce) {
 }
 
 TEST_F(FavWindow, SelectSetsThePlayerNameAndCloses) {
-    AddFavorite("^2Green");
-    AddFavorite("^3Yellow");
+    model.AddFavorite("^2Green");
+    model.AddFavorite("^3Yellow");
     UserSelects(2);
     window->show();
     TMessageRecorder recorder;
     window->btnSelectClick();
-    EXPECT_EQ(PlayerName, "^3Yellow");
+    EXPECT_EQ(model.PlayerName(), "^3Yellow");
     EXPECT_FALSE(window->get_visible());
     EXPECT_TRUE(recorder.boxes.empty());
 }
@@ -344,14 +348,14 @@ TEST_F(FavWindow, SelectOnAnEmptyListWarnsAndStaysOpen) {
     EXPECT_EQ(recorder.boxes,
               (std::vector<TRecordedBox>{{"Error", "No name is selected.", TMsgKind::Warning}}));
     EXPECT_TRUE(window->get_visible());
-    EXPECT_EQ(PlayerName, "before");
+    EXPECT_EQ(model.PlayerName(), "before");
 }
 
 // Shown modally twice, as the main window does: a removal before Cancel stays, and the list and
 // its highlight are still there at the next showing.
 TEST_F(FavWindow, CancelKeepsRemovalsAndTheStateLastsBetweenShowings) {
     for (const char* name : {"A", "B", "C"})
-        AddFavorite(name);
+        model.AddFavorite(name);
     UserSelects(3);
     const auto showModal = [this] { window->ShowModal(); };
     EXPECT_TRUE(uitest::LoopEnds(*window, showModal, [&] {
@@ -359,19 +363,19 @@ TEST_F(FavWindow, CancelKeepsRemovalsAndTheStateLastsBetweenShowings) {
         window->btnCancel.clicked();
     }));
     EXPECT_EQ(Names(), (std::vector<std::string>{"A", "B"}));
-    EXPECT_EQ(PlayerName, "before");
+    EXPECT_EQ(model.PlayerName(), "before");
 
     EXPECT_TRUE(uitest::LoopEnds(*window, showModal, [&] {
         EXPECT_EQ(window->sgNames.Row(), 2);
         window->btnSelect.clicked();
     }));
-    EXPECT_EQ(PlayerName, "B");
+    EXPECT_EQ(model.PlayerName(), "B");
 }
 
 // The list has the focus as the window opens, so Delete removes the highlighted name at once.
 TEST_F(FavWindow, TheListHasTheFocusAndDeleteRemovesTheHighlightedName) {
     for (const char* name : {"A", "B", "C", "D"})
-        AddFavorite(name);
+        model.AddFavorite(name);
     UserSelects(2);
     bool listFocused = false;
     EXPECT_TRUE(uitest::LoopEnds(
@@ -390,7 +394,7 @@ TEST_F(FavWindow, TheListHasTheFocusAndDeleteRemovesTheHighlightedName) {
 
 TEST_F(FavWindow, NamesKeepTheirBytes) {
     const std::string name = "^1\xE9t\xE9\x7F\x01 \xC3\xA9";
-    AddFavorite(name);
+    model.AddFavorite(name);
     EXPECT_EQ(window->sgNames.Cell(1), name);
     Gtk::TreeModel::Row row = *window->sgNames.View().get_model()->children().begin();
     Glib::ustring shown;
@@ -398,7 +402,7 @@ TEST_F(FavWindow, NamesKeepTheirBytes) {
     EXPECT_EQ(DisplayToBytes(shown), name);
     EXPECT_TRUE(shown.validate());
     window->btnSelectClick();
-    EXPECT_EQ(PlayerName, name);
+    EXPECT_EQ(model.PlayerName(), name);
 }
 
 struct TLoadCase {
@@ -420,11 +424,11 @@ TEST_F(FavWindow, LoadFavoritesReadsNumberedKeysUpToCount) {
     };
     TTempDir dir;
     for (const TLoadCase& c : cases) {
-        window = std::make_unique<TfrmFav>();
+        window.reset();
+        model.ClearFavorites();
+        window = std::make_unique<TfrmFav>(model);
         TIniFile ini(dir.Write("marlix.ini", c.file));
-        IniFile = &ini;
-        LoadFavorites();
-        IniFile = nullptr;
+        LoadFavorites(ini, model);
         EXPECT_EQ(Names(), c.names) << c.file;
     }
 }
@@ -434,31 +438,32 @@ TEST_F(FavWindow, SaveFavoritesWritesTheListInDisplayOrder) {
     const std::string path =
         dir.Write("marlix.ini", "[Favorites]\nCount=5\n1=a\n2=b\n3=c\n4=d\n5=e\n");
     for (const char* name : {"a", "b", "c", "d"})
-        AddFavorite(name);
+        model.AddFavorite(name);
     UserSelects(2);
     window->btnRemoveClick();
     {
         TIniFile ini(path);
-        IniFile = &ini;
-        SaveFavorites();
-        IniFile = nullptr;
+        SaveFavorites(model, ini);
         EXPECT_EQ(ini.Text(), "[Favorites]\nCount=3\n1=a\n2=d\n3=c\n4=d\n5=e\n");
     }
     while (window->sgNames.RowCount() > 1)
         window->btnRemoveClick();
     TIniFile ini(path);
-    IniFile = &ini;
-    SaveFavorites();
-    IniFile = nullptr;
+    SaveFavorites(model, ini);
     EXPECT_EQ(ini.ReadString("Favorites", "Count", ""), "0");
 }
 
-TEST_F(FavWindow, ModuleInitInstallsBothHooks) {
-    LoadFavoritesHook = nullptr;
-    SaveFavoritesHook = nullptr;
-    InitFavModule();
-    EXPECT_EQ(LoadFavoritesHook, &LoadFavorites);
-    EXPECT_EQ(SaveFavoritesHook, &SaveFavorites);
+// The settings are read before the window is first wanted: built later, it shows the list read
+// and the name highlighted meanwhile.
+TEST_F(FavWindow, AWindowBuiltLaterShowsTheListLoadedAndTheHighlight) {
+    window.reset();
+    TTempDir dir;
+    TIniFile ini(dir.Write("marlix.ini", "[Favorites]\nCount=3\n1=a\n2=b\n3=c\n"));
+    LoadFavorites(ini, model);
+    ASSERT_TRUE(model.HighlightFavorite("b"));
+    window = std::make_unique<TfrmFav>(model);
+    EXPECT_EQ(Names(), (std::vector<std::string>{"a", "b", "c"}));
+    EXPECT_EQ(window->sgNames.Row(), 2);
 }
 
 } // namespace

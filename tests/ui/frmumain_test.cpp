@@ -1,9 +1,10 @@
 // The main window against real widgets: layout, preview pixels, inserting, every message box,
 // Escape and how the saved name reaches the edit box at start-up. Needs an X display, the glyph set
 // in chars/ of the source tree, and a temporary folder.
-#include "app/Settings.hpp"
 #include "app/Startup.hpp"
 #include "common/uCommon.hpp"
+#include "model/Model.hpp"
+#include "model/Settings.hpp"
 #include "names/Glyphs.hpp"
 #include "names/ServerName.hpp"
 #include "platform/IniFile.hpp"
@@ -12,6 +13,7 @@
 #include "support/TempDir.hpp"
 #include "ui/CaseName.hpp"
 #include "ui/Layout.hpp"
+#include "ui/Reports.hpp"
 #include "ui/UiTest.hpp"
 #include "ui/frmuAbout.hpp"
 #include "ui/frmuCfg.hpp"
@@ -47,10 +49,9 @@ class MainWindowTest : public ::testing::Test {
     void SetUp() override {
         UITEST_NEED_DISPLAY();
         ASSERT_TRUE(uitest::SourceGlyphsLoaded()) << "chars/ of the source tree";
-        PlayerName.clear();
-        SavedName.clear();
-        OAConfigFile.clear();
-        windows.emplace();
+        model.SetPlayerName({});
+        model.SetOAConfigFile({});
+        windows.emplace(model);
         window = &windows->main;
     }
 
@@ -65,6 +66,19 @@ class MainWindowTest : public ::testing::Test {
         }
     }
 
+    // A new set of windows over the model; the favourites went with the old one's.
+    void Restart() {
+        windows.reset();
+        model.ClearFavorites();
+        windows.emplace(model);
+        window = &windows->main;
+    }
+    void LoadSettings() { ReportSettingsLoad(model.IniPath(), settings.Load()); }
+    void SaveSettings() { ReportSettingsSave(settings.Save()); }
+    void ShowSavedName() { ::ShowSavedName(settings, model, *window); }
+
+    TModel model;
+    TSettings settings{model};
     std::optional<TWindows> windows;
     TfrmMain* window = nullptr;
 };
@@ -196,11 +210,9 @@ TEST_F(MainWindowTest, ButtonPicturesStayTheirOwnUnderAnyIconTheme) {
     const Glib::ustring before = settings->property_gtk_icon_theme_name();
     settings->property_gtk_icon_theme_name() = "Red";
     ASSERT_TRUE(gtk_icon_theme_has_icon(theme, "document-save")) << "the theme is in use";
-    windows.reset();
-    windows.emplace();
-    window = &windows->main;
+    Restart();
 
-    TfrmFav& fav = FavWindow();
+    TfrmFav& fav = windows->dialogs.Fav();
     for (TBitBtn* b : {&window->btnClear, &window->btnSaveCfg, &window->btnAbout, &window->btnName,
                        &window->btnQuit, &window->btnAddToFav, &fav.btnRemove, &fav.btnCancel}) {
         ASSERT_TRUE(b->Glyph()) << b->get_name();
@@ -245,7 +257,7 @@ TEST_F(MainWindowTest, TypedNameShowsRedAndWhiteCellsCentredOnThePreview) {
     ShowWindow();
     Type("^1Red^7White");
     Drain();
-    EXPECT_EQ(PlayerName, "^1Red^7White");
+    EXPECT_EQ(model.PlayerName(), "^1Red^7White");
     const TImage shown = uitest::ScreenPixels(window->shpPrv);
     const TBGRAPixel red{0, 0, 255, 255}, white{255, 255, 255, 255}, grey{72, 72, 72, 255};
     // Eight visible characters on a 424 x 40 panel start at x = 212 - 8 * 8, y = 12.
@@ -274,7 +286,7 @@ TEST_F(MainWindowTest, TypedNameShowsRedAndWhiteCellsCentredOnThePreview) {
 }
 
 TEST_F(MainWindowTest, StatusLineFollowsTheNameAsItIsTyped) {
-    PlayerName = "FromGame";
+    model.SetPlayerName("FromGame");
     ShowWindow();
     // The box is empty, but the name Save would write is the one read from the game.
     EXPECT_EQ(window->stStatus.Text(), "8 of 35 bytes");
@@ -323,9 +335,7 @@ TEST_F(MainWindowTest, TheStatusLineShowsItsWholeTextAndTheServersNameInColour) 
     for (const char* font : {"", "Sans 14"}) {
         if (*font)
             settings->property_gtk_font_name() = font;
-        windows.reset();
-        windows.emplace();
-        window = &windows->main;
+        Restart();
         ShowWindow();
         for (const TCase& c : cases) {
             SCOPED_TRACE(std::string(font) + " " + c.name);
@@ -385,7 +395,7 @@ TEST_F(MainWindowTest, TheStatusLineShowsItsWholeTextAndTheServersNameInColour) 
 // With no config file yet (the game has never run), the status line says who makes it.
 TEST_F(MainWindowTest, WithoutAConfigFileTheStatusLineSaysHowOneIsMade) {
     TTempDir home;
-    OAConfigFile = home / ".openarena/baseoa/q3config.cfg";
+    model.SetOAConfigFile(home / ".openarena/baseoa/q3config.cfg");
     window->edName.SetText("Bob");
     EXPECT_EQ(window->stStatus.Text(),
               "3 of 35 bytes    No config file yet: OpenArena writes it when it first runs, and "
@@ -393,7 +403,7 @@ TEST_F(MainWindowTest, WithoutAConfigFileTheStatusLineSaysHowOneIsMade) {
     home.Write(".openarena/baseoa/q3config.cfg", "");
     window->edName.SetText("Bo");
     EXPECT_EQ(window->stStatus.Text(), "2 of 35 bytes");
-    OAConfigFile.clear();
+    model.SetOAConfigFile({});
 }
 
 struct TInsertCase {
@@ -421,7 +431,7 @@ TEST_P(InsertTest, InsertsAtTheCaretOrBeforeTheSelection) {
         uitest::SendButtonRelease(window->shpChars, c.button, c.mapX, c.mapY);
     }
     EXPECT_EQ(window->edName.Text(), c.expected);
-    EXPECT_EQ(PlayerName, c.expected);
+    EXPECT_EQ(model.PlayerName(), c.expected);
     int from = 0, to = 0;
     EXPECT_FALSE(window->edName.get_selection_bounds(from, to)) << "selection left over";
     EXPECT_EQ(window->edName.get_position(), c.caret);
@@ -451,14 +461,14 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(MainWindowTest, BytesOfAStoredNameSurviveTheEditBox) {
     const std::string stored = "J\xE9r\xF4me\x01\x1F\x7F\xF4\x8F\xBD\x81";
     window->edName.SetText(stored);
-    EXPECT_EQ(PlayerName, stored);
+    EXPECT_EQ(model.PlayerName(), stored);
     window->edName.SetCaret(stored.size());
     window->InsertColorCode(3);
-    EXPECT_EQ(PlayerName, stored + "^3");
+    EXPECT_EQ(model.PlayerName(), stored + "^3");
     // Setting the text it already holds is no change.
-    PlayerName = "untouched";
+    model.SetPlayerName("untouched");
     window->edName.SetText(stored + "^3");
-    EXPECT_EQ(PlayerName, "untouched");
+    EXPECT_EQ(model.PlayerName(), "untouched");
 }
 
 TEST_F(MainWindowTest, ControlCodesFromTheMapSurviveSettingsAndConfigFile) {
@@ -471,24 +481,23 @@ TEST_F(MainWindowTest, ControlCodesFromTheMapSurviveSettingsAndConfigFile) {
         uitest::SendButtonRelease(window->shpChars, 1, x, y);
     }
     const std::string name = "^1\x01\x09\x1B\x1F\x7F";
-    ASSERT_EQ(PlayerName, name);
+    ASSERT_EQ(model.PlayerName(), name);
 
     TMessageRecorder recorder;
-    OAConfigFile = cfg;
+    model.SetOAConfigFile(cfg);
     window->btnSaveCfg.clicked();
     EXPECT_EQ(ReadFile(cfg), "seta name \"" + name + "\"\n");
 
-    IniPath = dir / "marlix.ini";
-    InitFavModule();
+    model.SetIniPath(dir / "marlix.ini");
     SaveSettings();
-    SavedName.clear();
+    settings.SetSavedName("", false);
     LoadSettings();
-    EXPECT_EQ(SavedName, name);
-    windows.emplace();
+    EXPECT_EQ(settings.SavedName(), name);
+    windows.emplace(model);
     window = &windows->main;
     ShowSavedName();
     EXPECT_EQ(window->edName.Text(), name);
-    EXPECT_EQ(PlayerName, name);
+    EXPECT_EQ(model.PlayerName(), name);
     ASSERT_EQ(recorder.boxes.size(), 1u) << recorder.boxes.back();
     EXPECT_EQ(recorder.boxes[0].caption, "Success");
 }
@@ -547,8 +556,8 @@ TEST_F(MainWindowTest, ButtonsShowTheirBoxes) {
     };
     for (const TCase& c : cases) {
         TMessageRecorder recorder;
-        PlayerName = c.name;
-        OAConfigFile = c.configFile;
+        model.SetPlayerName(c.name);
+        model.SetOAConfigFile(c.configFile);
         ((*window).*c.button).clicked();
         EXPECT_EQ(recorder.boxes, c.boxes) << c.what;
         if (c.button == &TfrmMain::btnSaveCfg) {
@@ -560,8 +569,8 @@ TEST_F(MainWindowTest, ButtonsShowTheirBoxes) {
 TEST_F(MainWindowTest, FailedSaveToConfigShowsOnlyTheSaveError) {
     TTempDir dir;
     TMessageRecorder recorder;
-    PlayerName = "x";
-    OAConfigFile = dir / "missing/q3config.cfg";
+    model.SetPlayerName("x");
+    model.SetOAConfigFile(dir / "missing/q3config.cfg");
     window->btnSaveCfg.clicked();
     ASSERT_EQ(recorder.boxes.size(), 1u);
     EXPECT_EQ(recorder.boxes[0].caption, "OA Config File Error");
@@ -583,14 +592,18 @@ TEST_F(MainWindowTest, ButtonsOpenTheirWindowsModally) {
     struct TCase {
         TBitBtn TfrmMain::*button;
         const char* name;
-        TForm* (*built)();
+        std::function<TForm*()> built;
     };
-    PlayerName = "name";
+    model.SetPlayerName("name");
     const TCase cases[] = {
-        {&TfrmMain::btnAbout, "frmAbout", [] { return static_cast<TForm*>(frmAbout); }},
-        {&TfrmMain::btnName, "frmCfg", [] { return static_cast<TForm*>(frmCfg); }},
-        {&TfrmMain::btnFav, "frmFav", [] { return static_cast<TForm*>(frmFav); }},
-        {&TfrmMain::btnSaveSel, "frmModSelect", [] { return static_cast<TForm*>(frmModSelect); }},
+        {&TfrmMain::btnAbout, "frmAbout",
+         [this] { return static_cast<TForm*>(windows->dialogs.AboutIfBuilt()); }},
+        {&TfrmMain::btnName, "frmCfg",
+         [this] { return static_cast<TForm*>(windows->dialogs.CfgIfBuilt()); }},
+        {&TfrmMain::btnFav, "frmFav",
+         [this] { return static_cast<TForm*>(windows->dialogs.FavIfBuilt()); }},
+        {&TfrmMain::btnSaveSel, "frmModSelect",
+         [this] { return static_cast<TForm*>(windows->dialogs.ModSelectIfBuilt()); }},
     };
     for (const TCase& c : cases)
         EXPECT_EQ(c.built(), nullptr) << c.name;
@@ -619,7 +632,7 @@ TEST_F(MainWindowTest, ButtonsOpenTheirWindowsModally) {
 
 TEST_F(MainWindowTest, FavouritesWindowClosingPutsPlayerNameInTheBox) {
     window->edName.SetText("before");
-    WhenShown(FavWindow(), [] { PlayerName = "chosen"; });
+    WhenShown(windows->dialogs.Fav(), [this] { model.SetPlayerName("chosen"); });
     window->btnFav.clicked();
     EXPECT_EQ(window->edName.Text(), "chosen");
     EXPECT_TRUE(window->edName.is_focus());
@@ -629,21 +642,21 @@ TEST_F(MainWindowTest, FavouritesWindowClosingPutsPlayerNameInTheBox) {
 // A mod's current name, double-clicked in Mod Select, lands in the box as one step for Ctrl+Z.
 TEST_F(MainWindowTest, ANamePickedInModSelectIsOneUndoStep) {
     TTempDir game;
-    OAConfigFile = game.Write(".openarena/baseoa/q3config.cfg", "seta name \"^2Green\"\n");
-    ModList = {"baseoa"};
+    model.SetOAConfigFile(game.Write(".openarena/baseoa/q3config.cfg", "seta name \"^2Green\"\n"));
+    model.SetModList({"baseoa"});
     window->edName.SetText("Mine");
-    WhenShown(ModSelectWindow(), [] {
-        TfrmModSelect& mods = ModSelectWindow();
+    WhenShown(windows->dialogs.ModSelect(), [this] {
+        TfrmModSelect& mods = windows->dialogs.ModSelect();
         mods.clbMods.View().row_activated(Gtk::TreeModel::Path("0"), mods.clbMods.NoteColumn());
         mods.btnCancel.clicked();
     });
     window->btnSaveSel.clicked();
     EXPECT_EQ(window->edName.Text(), "^2Green");
-    EXPECT_EQ(PlayerName, "^2Green");
+    EXPECT_EQ(model.PlayerName(), "^2Green");
     window->edName.Undo();
     EXPECT_EQ(window->edName.Text(), "Mine");
-    ModList.clear();
-    OAConfigFile.clear();
+    model.SetModList({});
+    model.SetOAConfigFile({});
 }
 
 TEST_F(MainWindowTest, EscapeAndQuitEndTheEventLoop) {
@@ -685,24 +698,22 @@ TEST_F(MainWindowTest, EscapeWithAModifierDoesNotQuit) {
 TEST_F(MainWindowTest, AddingAFavouriteTwiceKeepsOneRowAndHighlightsIt) {
     for (const bool builtFirst : {true, false}) {
         SCOPED_TRACE(builtFirst ? "window built first" : "window built afterwards");
-        windows.reset();
-        windows.emplace();
-        window = &windows->main;
+        Restart();
         if (builtFirst)
-            FavWindow();
+            windows->dialogs.Fav();
         TMessageRecorder recorder;
         for (const char* name : {"A", "^1Red", "B"}) {
-            PlayerName = name;
+            model.SetPlayerName(name);
             window->btnAddToFav.clicked();
         }
         recorder.boxes.clear();
-        PlayerName = "^1Red";
+        model.SetPlayerName("^1Red");
         window->btnAddToFav.clicked();
         EXPECT_EQ(recorder.boxes,
                   (std::vector<TRecordedBox>{{"Favorites", "^1Red is already in your favorites.",
                                               TMsgKind::Information}}));
-        EXPECT_EQ(frmFav != nullptr, builtFirst);
-        TfrmFav& fav = FavWindow();
+        EXPECT_EQ(windows->dialogs.FavIfBuilt() != nullptr, builtFirst);
+        TfrmFav& fav = windows->dialogs.Fav();
         EXPECT_EQ(fav.sgNames.RowCount(), 4);
         EXPECT_TRUE(uitest::LoopEnds(
             fav, [&] { fav.ShowModal(); },
@@ -715,10 +726,9 @@ TEST_F(MainWindowTest, AddingAFavouriteTwiceKeepsOneRowAndHighlightsIt) {
             }));
 
         TTempDir dir;
-        IniPath = dir / "marlix.ini";
-        InitFavModule();
+        model.SetIniPath(dir / "marlix.ini");
         SaveSettings();
-        TIniFile ini(IniPath);
+        TIniFile ini(model.IniPath());
         EXPECT_EQ(ini.ReadString("Favorites", "Count", ""), "3");
         const std::vector<std::string> stored = {ini.ReadString("Favorites", "1", ""),
                                                  ini.ReadString("Favorites", "2", ""),
@@ -735,16 +745,13 @@ TEST_F(MainWindowTest, FavouritesRoundTripWhetherOrNotTheWindowWasBuilt) {
                                "1=^1Red\n2=\n3=b\n5=e\n4=d\n7=beyond\n01=padded\n";
     std::string written[2];
     for (const bool build : {false, true}) {
-        windows.reset();
-        windows.emplace();
-        window = &windows->main;
-        IniPath = dir.Write("marlix.ini", stored);
-        InitFavModule();
+        Restart();
+        model.SetIniPath(dir.Write("marlix.ini", stored));
         LoadSettings();
         if (build)
-            FavWindow();
+            windows->dialogs.Fav();
         SaveSettings();
-        written[build] = ReadFile(IniPath);
+        written[build] = ReadFile(model.IniPath());
     }
     EXPECT_EQ(written[0], written[1]);
     EXPECT_NE(written[0].find("Count=4\n1=^1Red\n2=b\n3=d\n"), std::string::npos) << written[0];
@@ -817,7 +824,7 @@ TEST_F(MainWindowTest, ColourLettersInTurnFromTheBoxMenuColoursTheSelection) {
     window->edName.select_region(3, 6); // "ock"
     TBoxMenu(window->edName).Activate("Colour letters in turn");
     EXPECT_EQ(window->edName.Text(), "^4R^1o^2c^3k^4et");
-    EXPECT_EQ(PlayerName, "^4R^1o^2c^3k^4et");
+    EXPECT_EQ(model.PlayerName(), "^4R^1o^2c^3k^4et");
     int start = 0, end = 0;
     ASSERT_TRUE(window->edName.get_selection_bounds(start, end));
     EXPECT_EQ(std::pair(start, end), std::pair(3, 12));
@@ -868,15 +875,12 @@ TEST_F(MainWindowTest, SavedNameReachesTheBoxOnlyWhenNotEmpty) {
         {"stored name differs", true, "^1Stored", "Game", "^1Stored", "^1Stored"},
     };
     for (const TSavedNameCase& c : cases) {
-        windows.reset();
-        windows.emplace(); // a fresh, empty edit box as after the windows are created
-        window = &windows->main;
-        SavedNameStored = c.stored;
-        SavedName = c.saved;
-        PlayerName = c.fromGame;
+        Restart(); // a fresh, empty edit box as after the windows are created
+        settings.SetSavedName(c.saved, c.stored);
+        model.SetPlayerName(c.fromGame);
         ShowSavedName();
         EXPECT_EQ(window->edName.Text(), c.box) << c.what;
-        EXPECT_EQ(PlayerName, c.player) << c.what;
+        EXPECT_EQ(model.PlayerName(), c.player) << c.what;
     }
 }
 

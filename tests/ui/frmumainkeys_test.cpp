@@ -21,9 +21,9 @@ class MainKeys : public ::testing::Test {
     void SetUp() override {
         UITEST_NEED_DISPLAY();
         ASSERT_TRUE(uitest::SourceGlyphsLoaded()) << "chars/ of the source tree";
-        PlayerName.clear();
-        OAConfigFile = temp.Write("baseoa/q3config.cfg", "seta name \"old\"\n");
-        windows.emplace();
+        model.SetPlayerName({});
+        model.SetOAConfigFile(temp.Write("baseoa/q3config.cfg", "seta name \"old\"\n"));
+        windows.emplace(model);
         main = &windows->main;
         uitest::ShowAndWait(*main);
     }
@@ -44,6 +44,8 @@ class MainKeys : public ::testing::Test {
 
     std::string Name() { return main->edName.Text(); }
 
+    TModel model;
+    TSettings settings{model};
     TTempDir temp;
     TMessageRecorder boxes;
     std::optional<TWindows> windows;
@@ -75,7 +77,7 @@ TEST_F(MainKeys, CtrlDigitsInsertTheirColourCodeAtTheCaret) {
         main->edName.SetCaret(2); // taking the focus selects the whole text
         Key(c.keyval, c.state);
         EXPECT_EQ(Name(), c.name) << c.what;
-        EXPECT_EQ(PlayerName, c.name) << c.what;
+        EXPECT_EQ(model.PlayerName(), c.name) << c.what;
     }
     EXPECT_TRUE(boxes.boxes.empty());
 }
@@ -84,7 +86,7 @@ TEST_F(MainKeys, CtrlSSavesToTheConfigFile) {
     main->edName.SetText("^1Red");
     main->btnClear.grab_focus();
     Key(GDK_s, GDK_CONTROL_MASK);
-    EXPECT_EQ(TTempDir::Read(OAConfigFile), "seta name \"^1Red\"\n");
+    EXPECT_EQ(TTempDir::Read(model.OAConfigFile()), "seta name \"^1Red\"\n");
     EXPECT_EQ(boxes.boxes, (std::vector<TRecordedBox>{
                                {"Success", "OpenArena configuration file saved successfully.",
                                 TMsgKind::Information}}));
@@ -100,7 +102,7 @@ TEST_F(MainKeys, UndoAndRedoInTheNameBoxGoAWordOrAToolAtATime) {
     for (const char* expected : undone) {
         Key(GDK_z, GDK_CONTROL_MASK);
         EXPECT_EQ(Name(), expected);
-        EXPECT_EQ(PlayerName, expected) << "the change event follows an undo";
+        EXPECT_EQ(model.PlayerName(), expected) << "the change event follows an undo";
     }
     Key(GDK_Z, GDK_CONTROL_MASK | GDK_SHIFT_MASK);
     Key(GDK_Z, GDK_CONTROL_MASK | GDK_SHIFT_MASK);
@@ -109,18 +111,19 @@ TEST_F(MainKeys, UndoAndRedoInTheNameBoxGoAWordOrAToolAtATime) {
 
     // Clear, and a favourite picked in its window, are single steps too.
     main->btnClear.clicked();
-    PlayerName = "^4Fav";
-    main->edName.SetText(PlayerName);
+    model.SetPlayerName("^4Fav");
+    main->edName.SetText(model.PlayerName());
     Key(GDK_z, GDK_CONTROL_MASK);
     EXPECT_EQ(Name(), "");
     Key(GDK_z, GDK_CONTROL_MASK);
     EXPECT_EQ(Name(), "Red Fox");
 
     // The start-up name is where undoing stops.
-    PlayerName = SavedName = "^2Saved";
-    windows.emplace();
+    model.SetPlayerName("^2Saved");
+    settings.SetSavedName("^2Saved", true);
+    windows.emplace(model);
     main = &windows->main;
-    ShowSavedName();
+    ShowSavedName(settings, model, *main);
     uitest::ShowAndWait(*main);
     main->edName.grab_focus();
     Key(GDK_z, GDK_CONTROL_MASK);
@@ -145,7 +148,7 @@ TEST_F(MainKeys, TheCharacterMapTakesTheFocusLastAndInsertsWhatItsCursorIsOn) {
     Key(GDK_Up);
     Key(GDK_KP_Enter); // code 2, a frame piece
     EXPECT_EQ(Name(), "AB\x02");
-    EXPECT_EQ(PlayerName, "AB\x02");
+    EXPECT_EQ(model.PlayerName(), "AB\x02");
     // Codes the name cannot hold insert nothing from the keyboard either.
     Key(GDK_Left);
     Key(GDK_Left);
@@ -289,19 +292,19 @@ TEST_F(MainKeys, TheMapsCursorShowsOnlyWhileTheMapHasTheFocus) {
     EXPECT_EQ(framed(), 0);
 }
 
-// The map's cursor belongs to its window: a new main window starts on code 0, which inserts
-// nothing, wherever an earlier one left its cursor.
-TEST_F(MainKeys, ANewWindowsMapCursorStartsOnTheFirstCell) {
+// The map's cursor belongs to its window: a new main window starts on code 1, wherever an earlier
+// one left its cursor.
+TEST_F(MainKeys, ANewWindowsMapCursorStartsOnItsFirstCode) {
     main->shpChars.grab_focus();
-    CursorHome();
-    Key(GDK_Right); // code 1, a frame piece
+    Key(GDK_Right);
+    Key(GDK_Right); // code 3
     windows.reset();
-    windows.emplace();
+    windows.emplace(model);
     main = &windows->main;
     uitest::ShowAndWait(*main);
     main->shpChars.grab_focus();
     Key(GDK_Return);
-    EXPECT_EQ(Name(), "");
+    EXPECT_EQ(Name(), "\x01");
 }
 
 } // namespace

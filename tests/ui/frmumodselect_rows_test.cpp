@@ -3,12 +3,14 @@
 // display and a temporary game folder.
 #include "common/uCommon.hpp"
 #include "gamecfg/GamePaths.hpp"
-#include "widgets/CheckListBox.hpp"
-#include "widgets/Form.hpp"
+#include "model/Model.hpp"
 #include "support/MessageRecorder.hpp"
 #include "support/TempDir.hpp"
+#include "ui/GameWatch.hpp"
 #include "ui/UiTest.hpp"
 #include "ui/frmuModSelect.hpp"
+#include "widgets/CheckListBox.hpp"
+#include "widgets/Form.hpp"
 
 #include <memory>
 
@@ -65,15 +67,17 @@ TEST(ModSelectRows, ARowIsAtLeastItsItemHeightAndAsTallAsItsFont) {
 
 TEST(ModSelectRows, ModsAreListedByNameInRowsThatHoldTheirFont) {
     UITEST_NEED_DISPLAY();
+    TModel model;
+    TGameWatch watch;
     TTempDir game;
     TMessageRecorder boxes;
     // Names with descenders and an underscore, which a short row cuts off first.
     for (const char* mod : {"zzz_gig", "Config", "baseoa", "ALPHA_q", "alpha_j", "Beta"})
         game.Write(std::string(".openarena/") + mod + "/q3config.cfg", "seta name \"x\"\n");
-    OAConfigFile = game / ".openarena/baseoa/q3config.cfg";
-    ScanMods();
-    PlayerName = "^1Red";
-    auto window = std::make_unique<TfrmModSelect>();
+    model.SetOAConfigFile(game / ".openarena/baseoa/q3config.cfg");
+    model.ScanMods();
+    model.SetPlayerName("^1Red");
+    auto window = std::make_unique<TfrmModSelect>(model, watch);
     uitest::ShowAndWait(*window);
     uitest::Drain();
 
@@ -83,7 +87,6 @@ TEST(ModSelectRows, ModsAreListedByNameInRowsThatHoldTheirFont) {
     EXPECT_EQ(shown, (std::vector<std::string>{"alpha_j", "ALPHA_q", "baseoa", "Beta", "Config",
                                                "zzz_gig"}));
     ExpectRowsHold(window->clbMods, 18);
-    ModList.clear();
 }
 
 } // namespace

@@ -2,9 +2,11 @@
 // SelectedMods and running the batch while the window is open, Cancel.
 // Needs an X display (./test runs ctest under Xvfb) and a temporary game folder.
 #include "common/uCommon.hpp"
+#include "model/Model.hpp"
 #include "tests/support/MessageRecorder.hpp"
 #include "tests/support/TempDir.hpp"
 #include "tests/ui/UiTest.hpp"
+#include "ui/GameWatch.hpp"
 #include "ui/frmuModSelect.hpp"
 
 #include <glibmm/main.h>
@@ -25,11 +27,11 @@ class ModSelectWindow : public ::testing::Test {
         UITEST_NEED_DISPLAY();
         for (const char* mod : {"baseoa", "modA", "modB"})
             game.Write(std::string(".openarena/") + mod + "/q3config.cfg", kOriginal);
-        OAConfigFile = game / ".openarena/baseoa/q3config.cfg";
-        ModList = {"baseoa", "modA", "modB"};
-        SelectedMods = {"untouched"};
-        PlayerName = "^1New";
-        window = std::make_unique<TfrmModSelect>();
+        model.SetOAConfigFile(game / ".openarena/baseoa/q3config.cfg");
+        model.SetModList({"baseoa", "modA", "modB"});
+        model.SetSelectedMods({"untouched"});
+        model.SetPlayerName("^1New");
+        window = std::make_unique<TfrmModSelect>(model, watch);
     }
 
     std::vector<bool> Ticks() {
@@ -63,6 +65,8 @@ class ModSelectWindow : public ::testing::Test {
         ASSERT_EQ(Ticks(), ticks);
     }
 
+    TModel model;
+    TGameWatch watch;
     TTempDir game;
     std::unique_ptr<TfrmModSelect> window;
 };
@@ -77,7 +81,7 @@ TEST_F(ModSelectWindow, ShowingListsTheModsAllTicked) {
     // A showing after the toggle and a change of ModList starts afresh.
     window->btnSelectAllNoneClick();
     window->hide();
-    ModList = {"modB"};
+    model.SetModList({"modB"});
     window->show();
     EXPECT_EQ(Entries(), (std::vector<std::string>{"modB"}));
     EXPECT_EQ(Ticks(), (std::vector<bool>{true}));
@@ -85,7 +89,7 @@ TEST_F(ModSelectWindow, ShowingListsTheModsAllTicked) {
 }
 
 TEST_F(ModSelectWindow, WithoutModsOneEntryStandsForTheConfiguredFile) {
-    ModList.clear();
+    model.SetModList({});
     window->show();
     EXPECT_EQ(Entries(), (std::vector<std::string>{"Selected config file"}));
     EXPECT_EQ(Ticks(), (std::vector<bool>{true}));
@@ -96,7 +100,7 @@ TEST_F(ModSelectWindow, WithoutModsOneEntryStandsForTheConfiguredFile) {
     TickByHand({false});
     TMessageRecorder recorder;
     window->btnSaveClick();
-    EXPECT_TRUE(SelectedMods.empty());
+    EXPECT_TRUE(model.SelectedMods().empty());
     EXPECT_EQ(FileOf("baseoa"), "seta name \"^1New\"\n");
     EXPECT_EQ(FileOf("modA"), kOriginal);
     EXPECT_EQ(recorder.boxes, (std::vector<TRecordedBox>{
@@ -145,7 +149,7 @@ TEST_F(ModSelectWindow, SaveSelectsTheTickedModsInListOrder) {
         TickByHand(c.ticks);
         TMessageRecorder recorder;
         window->btnSaveClick();
-        EXPECT_EQ(SelectedMods, c.selected);
+        EXPECT_EQ(model.SelectedMods(), c.selected);
         EXPECT_EQ(recorder.boxes,
                   (std::vector<TRecordedBox>{
                       {"Success", "All config files saved successfully.", TMsgKind::Information}}));
@@ -161,7 +165,7 @@ TEST_F(ModSelectWindow, SaveWithNothingTickedSaysSoAndWritesNothing) {
     EXPECT_EQ(recorder.boxes, (std::vector<TRecordedBox>{
                                   {"Error", "No mods are selected.", TMsgKind::Information}}));
     EXPECT_TRUE(window->get_visible());
-    EXPECT_TRUE(SelectedMods.empty());
+    EXPECT_TRUE(model.SelectedMods().empty());
     for (const char* mod : {"baseoa", "modA", "modB"})
         EXPECT_EQ(FileOf(mod), kOriginal) << mod;
 }
@@ -194,7 +198,7 @@ TEST_F(ModSelectWindow, CancelWritesNothing) {
     TMessageRecorder recorder;
     window->btnCancel.clicked();
     EXPECT_FALSE(window->get_visible());
-    EXPECT_EQ(SelectedMods, TStringList{"untouched"});
+    EXPECT_EQ(model.SelectedMods(), TStringList{"untouched"});
     EXPECT_TRUE(recorder.boxes.empty());
     for (const char* mod : {"baseoa", "modA", "modB"})
         EXPECT_EQ(FileOf(mod), kOriginal) << mod;
@@ -215,15 +219,16 @@ TEST_F(ModSelectWindow, EachModShowsTheNameItsConfigGivesTheGame) {
         {"modB", "seta sensitivity 5\n", "UnnamedPlayer", ""},
         {"modC", nullptr, "", "cannot be read"},
     };
-    ModList.clear();
+    TStringList mods;
     for (const TNoteCase& c : cases) {
         const std::string path = std::string(".openarena/") + c.mod + "/q3config.cfg";
         if (c.file)
             game.Write(path, c.file);
         else
             game.Write(path + "/inside", "");
-        ModList.push_back(c.mod);
+        mods.push_back(c.mod);
     }
+    model.SetModList(mods);
     window->show();
     for (int i = 0; i < 4; ++i) {
         EXPECT_EQ(window->clbMods.Note(i), cases[i].note) << cases[i].mod;
@@ -237,7 +242,7 @@ TEST_F(ModSelectWindow, EachModShowsTheNameItsConfigGivesTheGame) {
 }
 
 TEST_F(ModSelectWindow, WithoutModsTheEntryShowsTheConfiguredFilesName) {
-    ModList.clear();
+    model.SetModList({});
     game.Write(".openarena/baseoa/q3config.cfg", "seta name \"^3Solo\"\n");
     window->show();
     EXPECT_EQ(window->clbMods.Note(0), "^3Solo");
@@ -289,7 +294,7 @@ TEST_F(ModSelectWindow, ANewWindowsToggleStartsWithSelectNone) {
     window->show();
     window->btnSelectAllNoneClick();
     ASSERT_EQ(ToggleCaption(), "Select All");
-    window = std::make_unique<TfrmModSelect>();
+    window = std::make_unique<TfrmModSelect>(model, watch);
     EXPECT_EQ(ToggleCaption(), "Select None");
     window->btnSelectAllNoneClick();
     EXPECT_EQ(ToggleCaption(), "Select All");
@@ -304,7 +309,7 @@ namespace {
 // name wider than itself.
 TEST_F(ModSelectWindow, FolderNamesAreNeverCut) {
     const std::string wide = "a_mod_folder_with_a_name_far_wider_than_the_whole_list_x";
-    ModList = {"excessiveplus_2.3.1", "excessiveplus_2.3.2", wide};
+    model.SetModList({"excessiveplus_2.3.1", "excessiveplus_2.3.2", wide});
     game.Write(".openarena/excessiveplus_2.3.1/q3config.cfg", "seta name \"^1New\"\n");
     game.Write(".openarena/excessiveplus_2.3.2/q3config.cfg/inside", "");
     game.Write(".openarena/" + wide + "/q3config.cfg", kOriginal);
@@ -313,7 +318,7 @@ TEST_F(ModSelectWindow, FolderNamesAreNeverCut) {
     for (const char* font : {"", "Sans 14"}) {
         if (*font)
             settings->property_gtk_font_name() = font;
-        window = std::make_unique<TfrmModSelect>();
+        window = std::make_unique<TfrmModSelect>(model, watch);
         uitest::ShowAndWait(*window);
         Gtk::TreeView& view = window->clbMods.View();
         EXPECT_EQ(window->clbMods.Mark(0), "already set");
@@ -366,11 +371,11 @@ TEST_F(ModSelectWindow, ALongCurrentNameIsCutWithAMarkAndShownWholeInTheTooltip)
 TEST_F(ModSelectWindow, DoubleClickingACurrentNamePicksIt) {
     game.Write(".openarena/modA/q3config.cfg", "seta name \"^2Green\"\n");
     game.Write(".openarena/modC/q3config.cfg/inside", "");
-    ModList = {"baseoa", "modA", "modC"};
+    model.SetModList({"baseoa", "modA", "modC"});
     std::vector<std::string> picked;
     window->OnNamePicked = [&](const std::string& name) {
         picked.push_back(name);
-        PlayerName = name;
+        model.SetPlayerName(name);
     };
     uitest::ShowAndWait(*window);
     Gtk::TreeView& view = window->clbMods.View();

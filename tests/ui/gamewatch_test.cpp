@@ -3,6 +3,7 @@
 // waited for without waking the process (and by polling where no pidfd can be had); no question
 // for a dedicated server or another user's game. Needs an X display, a temporary folder and
 // /bin/sleep; the other-user case needs root and setpriv.
+#include "app/Startup.hpp"
 #include "common/uCommon.hpp"
 #include "gamecfg/RunningGame.hpp"
 #include "tests/support/MessageRecorder.hpp"
@@ -69,13 +70,14 @@ class GameWatchTest : public ::testing::Test {
         UITEST_NEED_DISPLAY();
         ASSERT_EQ(::chmod(dir.Path().c_str(), 0755), 0); // another user runs a stand-in from it
         cfg = dir.Write(".openarena/baseoa/q3config.cfg", kGameLine);
-        OAConfigFile = cfg;
-        PlayerName = "^1New";
-        ModList.clear();
-        main = std::make_unique<TfrmMain>();
+        model.SetOAConfigFile(cfg);
+        model.SetPlayerName("^1New");
+        windows = std::make_unique<TWindows>(model);
+        main = &windows->main;
     }
     void TearDown() override {
-        DropGameWatch();
+        if (windows)
+            windows->watch.Drop();
         SetProcScope(previous);
     }
 
@@ -92,15 +94,17 @@ class GameWatchTest : public ::testing::Test {
     }
 
     // Mod Select over baseoa, modA and modB, with modA and modB ticked.
-    static void ShowWithModsTicked(TfrmModSelect& window) {
-        ModList = {"baseoa", "modA", "modB"};
+    void ShowWithModsTicked(TfrmModSelect& window) {
+        model.SetModList({"baseoa", "modA", "modB"});
         uitest::ShowAndWait(window);
         window.clbMods.SetChecked(0, false);
     }
 
+    TModel model;
     TTempDir dir;
     std::string cfg;
-    std::unique_ptr<TfrmMain> main;
+    std::unique_ptr<TWindows> windows;
+    TfrmMain* main = nullptr;
     TProcScope previous = SetProcScope({});
 };
 
@@ -126,7 +130,7 @@ TEST_P(GameWatchWaysTest, SaveNowSavesAgainOnceTheGameHasQuitAndItsFileIsQuiet) 
     ASSERT_EQ(recorder.boxes, (std::vector<TRecordedBox>{kQuestion, kSaved}));
     EXPECT_EQ(recorder.boxes[0].buttons, (TStringList{"Save now", "Cancel"}));
     EXPECT_EQ(TTempDir::Read(cfg), "seta name \"^1New\"\n");
-    EXPECT_TRUE(GameWatchActive());
+    EXPECT_TRUE(windows->watch.Active());
     const int sleepMs = LoopSleepMs();
     if (GetParam().exitFds)
         EXPECT_EQ(sleepMs, -1) << "the watch wakes the process while the game runs";
@@ -135,7 +139,7 @@ TEST_P(GameWatchWaysTest, SaveNowSavesAgainOnceTheGameHasQuitAndItsFileIsQuiet) 
 
     // The game writes its file while it runs: nothing is saved again yet.
     dir.Write(".openarena/baseoa/q3config.cfg", kGameLine);
-    EXPECT_FALSE(RunUntil([&] { return !GameWatchActive(); }, 700));
+    EXPECT_FALSE(RunUntil([&] { return !windows->watch.Active(); }, 700));
     EXPECT_EQ(TTempDir::Read(cfg), kGameLine);
 
     // It quits, and writes the file once more just after.
@@ -143,7 +147,7 @@ TEST_P(GameWatchWaysTest, SaveNowSavesAgainOnceTheGameHasQuitAndItsFileIsQuiet) 
     RunUntil([] { return false; }, 300);
     dir.Write(".openarena/baseoa/q3config.cfg", "// at quit\n" + kGameLine);
     const auto touched = std::chrono::steady_clock::now();
-    ASSERT_TRUE(RunUntil([&] { return !GameWatchActive(); }, 5000));
+    ASSERT_TRUE(RunUntil([&] { return !windows->watch.Active(); }, 5000));
     EXPECT_GE(std::chrono::steady_clock::now() - touched, std::chrono::milliseconds(900));
     const std::string after = TTempDir::Read(cfg);
     EXPECT_NE(after.find("seta name \"^1New\""), std::string::npos) << after;
@@ -159,7 +163,7 @@ TEST_F(GameWatchTest, CancelWritesNothing) {
     main->btnSaveCfg.clicked();
     EXPECT_EQ(recorder.boxes, std::vector<TRecordedBox>{kQuestion});
     EXPECT_EQ(TTempDir::Read(cfg), kGameLine);
-    EXPECT_FALSE(GameWatchActive());
+    EXPECT_FALSE(windows->watch.Active());
 }
 
 TEST_F(GameWatchTest, NoQuestionForADedicatedServerOrAnotherUsersGame) {
@@ -180,7 +184,7 @@ TEST_F(GameWatchTest, NoQuestionForADedicatedServerOrAnotherUsersGame) {
     main->btnSaveCfg.clicked();
     EXPECT_EQ(recorder.boxes, std::vector<TRecordedBox>{kSaved});
     EXPECT_EQ(TTempDir::Read(cfg), "seta name \"^1New\"\n");
-    EXPECT_FALSE(GameWatchActive());
+    EXPECT_FALSE(windows->watch.Active());
 }
 
 TEST_F(GameWatchTest, ANewerSaveWhileWaitingIsTheOneSavedAgain) {
@@ -191,18 +195,18 @@ TEST_F(GameWatchTest, ANewerSaveWhileWaitingIsTheOneSavedAgain) {
     main->btnSaveCfg.clicked();
     game.Stop();
     // Saved again before the watch is done, with no game running: no question.
-    PlayerName = "^2Newer";
+    model.SetPlayerName("^2Newer");
     main->btnSaveCfg.clicked();
     EXPECT_EQ(recorder.boxes, (std::vector<TRecordedBox>{kQuestion, kSaved, kSaved}));
     dir.Write(".openarena/baseoa/q3config.cfg", kGameLine);
-    ASSERT_TRUE(RunUntil([&] { return !GameWatchActive(); }, 5000));
+    ASSERT_TRUE(RunUntil([&] { return !windows->watch.Active(); }, 5000));
     EXPECT_EQ(TTempDir::Read(cfg), "seta name \"^2Newer\"\n");
 }
 
 TEST_F(GameWatchTest, SaveSelectAsksBeforeTheBatchAndSavesEveryModAgain) {
     const std::string modA = dir.Write(".openarena/modA/q3config.cfg", kGameLine);
     const std::string modB = dir.Write(".openarena/modB/q3config.cfg", kGameLine);
-    TfrmModSelect window;
+    TfrmModSelect window(model, windows->watch);
     ShowWithModsTicked(window);
     TStandIn game(dir.Path(), "openarena");
     Consider({&game});
@@ -221,7 +225,7 @@ TEST_F(GameWatchTest, SaveSelectAsksBeforeTheBatchAndSavesEveryModAgain) {
     game.Stop();
     for (const char* mod : {"modA", "modB"})
         dir.Write(std::string(".openarena/") + mod + "/q3config.cfg", kGameLine);
-    ASSERT_TRUE(RunUntil([&] { return !GameWatchActive(); }, 5000));
+    ASSERT_TRUE(RunUntil([&] { return !windows->watch.Active(); }, 5000));
     EXPECT_EQ(TTempDir::Read(modA), "seta name \"^1New\"\n");
     EXPECT_EQ(TTempDir::Read(modB), "seta name \"^1New\"\n");
     EXPECT_EQ(TTempDir::Read(cfg), kGameLine) << "baseoa was not ticked";
@@ -234,7 +238,7 @@ TEST_F(GameWatchTest, AFileTwoModsShareIsSavedAgainOnce) {
     const std::string modA = dir.Write(".openarena/modA/q3config.cfg", kGameLine);
     std::filesystem::create_directories(dir / ".openarena/modB");
     std::filesystem::create_symlink("../modA/q3config.cfg", dir / ".openarena/modB/q3config.cfg");
-    TfrmModSelect window;
+    TfrmModSelect window(model, windows->watch);
     ShowWithModsTicked(window);
     TStandIn game(dir.Path(), "openarena");
     Consider({&game});
@@ -243,7 +247,7 @@ TEST_F(GameWatchTest, AFileTwoModsShareIsSavedAgainOnce) {
     window.btnSaveClick();
     game.Stop();
     dir.Write(".openarena/modA/q3config.cfg", "// at quit\n" + kGameLine);
-    ASSERT_TRUE(RunUntil([&] { return !GameWatchActive(); }, 5000));
+    ASSERT_TRUE(RunUntil([&] { return !windows->watch.Active(); }, 5000));
     EXPECT_EQ(TTempDir::Read(modA), "// at quit\nseta name \"^1New\"\n");
     EXPECT_EQ(TTempDir::Read(modA + ".bak"), "// at quit\n" + kGameLine);
     EXPECT_TRUE(std::filesystem::is_symlink(dir / ".openarena/modB/q3config.cfg"));
@@ -259,7 +263,7 @@ TEST_F(GameWatchTest, PreviewKeepsTheBoxsNameWhileTheSecondSavesErrorIsOpen) {
     TMessageRecorder recorder;
     recorder.answers = {0};
     main->btnSaveCfg.clicked();
-    ASSERT_TRUE(GameWatchActive());
+    ASSERT_TRUE(windows->watch.Active());
     main->edName.SetText("^2Box");
     const TImage boxName = uitest::ScreenPixels(main->shpPrv);
 
@@ -275,13 +279,13 @@ TEST_F(GameWatchTest, PreviewKeepsTheBoxsNameWhileTheSecondSavesErrorIsOpen) {
             return 0;
         });
     game.Stop();
-    const bool ended = RunUntil([&] { return !GameWatchActive(); }, 5000);
+    const bool ended = RunUntil([&] { return !windows->watch.Active(); }, 5000);
     SetMessagePresenter(previous);
     ASSERT_TRUE(ended);
     ASSERT_EQ(errors, (std::vector<std::string>{
                           " The config file could not be read.No changes were made."}));
     EXPECT_TRUE(previewKept);
-    EXPECT_EQ(PlayerName, "^2Box");
+    EXPECT_EQ(model.PlayerName(), "^2Box");
 }
 
 } // namespace

@@ -53,10 +53,10 @@ const TMnemonic kMnemonics[] = {
     {"frmCfg", "btnBrowse", "...", 0, "Find the game config file (Alt+B)"},
 };
 
-std::string Expand(std::string hint) {
-    const std::pair<std::string, std::string> places[] = {{"<cfg>", OAConfigFile},
-                                                          {"<ini>", IniPath},
-                                                          {"<mods>", ModsBaseDir()},
+std::string Expand(std::string hint, const TModel& model) {
+    const std::pair<std::string, std::string> places[] = {{"<cfg>", model.OAConfigFile()},
+                                                          {"<ini>", model.IniPath()},
+                                                          {"<mods>", model.ModsBaseDir()},
                                                           {"<cwd>", uitest::CurrentDir()}};
     for (const auto& [key, value] : places)
         for (std::size_t at; (at = hint.find(key)) != std::string::npos;)
@@ -78,18 +78,18 @@ class ControlsTest : public ::testing::Test {
   protected:
     void SetUp() override {
         UITEST_NEED_DISPLAY();
-        OAConfigFile = "/home/p/.openarena/baseoa/q3config.cfg";
-        IniPath = "/home/p/.marlix/marlix.ini";
-        ModList = {"baseoa"};
-        windows.emplace();
+        model.SetOAConfigFile("/home/p/.openarena/baseoa/q3config.cfg");
+        model.SetIniPath("/home/p/.marlix/marlix.ini");
+        model.SetModList({"baseoa"});
+        windows.emplace(model);
         forms = {{"frmMain", &windows->main},
-                 {"frmFav", &FavWindow()},
-                 {"frmCfg", &CfgWindow()},
-                 {"frmModSelect", &ModSelectWindow()},
-                 {"frmAbout", &AboutWindow()}};
+                 {"frmFav", &windows->dialogs.Fav()},
+                 {"frmCfg", &windows->dialogs.Cfg()},
+                 {"frmModSelect", &windows->dialogs.ModSelect()},
+                 {"frmAbout", &windows->dialogs.About()}};
     }
-    void TearDown() override { ModList.clear(); }
 
+    TModel model;
     std::optional<TWindows> windows;
     std::map<std::string, TForm*> forms;
 };
@@ -101,7 +101,7 @@ TEST_F(ControlsTest, EachButtonAndCheckBoxHasItsOwnLetterAndSaysWhatItDoes) {
         Gtk::Widget* control = uitest::FindChild(forms[m.window]->ClientArea(), m.control);
         ASSERT_NE(control, nullptr) << what;
         if (m.hint) {
-            EXPECT_EQ(HintAt(*control), Expand(m.hint)) << what;
+            EXPECT_EQ(HintAt(*control), Expand(m.hint, model)) << what;
         }
         if (!m.letter)
             continue;
@@ -113,15 +113,15 @@ TEST_F(ControlsTest, EachButtonAndCheckBoxHasItsOwnLetterAndSaysWhatItDoes) {
         EXPECT_EQ(control->get_accessible()->get_name(), m.caption) << what;
     }
     // The tooltips name the files of the moment.
-    OAConfigFile = "/elsewhere/mod/q3config.cfg";
+    model.SetOAConfigFile("/elsewhere/mod/q3config.cfg");
     EXPECT_EQ(HintAt(windows->main.btnSaveCfg),
               "Write the name into /elsewhere/mod/q3config.cfg, keeping the old file as "
               "q3config.cfg.bak (Ctrl+S)");
-    ModList.clear();
-    EXPECT_EQ(HintAt(ModSelectWindow().btnSave),
+    model.SetModList({});
+    EXPECT_EQ(HintAt(windows->dialogs.ModSelect().btnSave),
               "Write the name into /elsewhere/mod/q3config.cfg (Enter)");
-    ModSelectWindow().btnSelectAllNoneClick();
-    EXPECT_EQ(HintAt(ModSelectWindow().btnSelectAllNone), "Tick every mod");
+    windows->dialogs.ModSelect().btnSelectAllNoneClick();
+    EXPECT_EQ(HintAt(windows->dialogs.ModSelect().btnSelectAllNone), "Tick every mod");
 
     // No button or check box is left without a letter, and no letter is used twice in a window.
     for (auto& [name, form] : forms) {
@@ -177,9 +177,10 @@ TEST_F(ControlsTest, SwatchesNameTheirCodeAndColourAndTheMapTheCodeAndCharacter)
 
 TEST(ControlsKeys, AltWithTheLetterPressesTheButtonAndAltBBrowses) {
     UITEST_NEED_DISPLAY();
+    TModel model;
     std::optional<TWindows> windows;
-    windows.emplace();
-    TfrmFav& fav = FavWindow();
+    windows.emplace(model);
+    TfrmFav& fav = windows->dialogs.Fav();
     uitest::ShowAndWait(fav);
     int pressed = 0;
     fav.btnRemove.signal_clicked().connect([&] { ++pressed; });
@@ -189,7 +190,7 @@ TEST(ControlsKeys, AltWithTheLetterPressesTheButtonAndAltBBrowses) {
         uitest::Drain();
     EXPECT_EQ(pressed, 1);
 
-    TfrmModSelect& mods = ModSelectWindow();
+    TfrmModSelect& mods = windows->dialogs.ModSelect();
     mods.btnSelectAllNoneClick();
     const bool all = mods.btnSelectAllNone.Caption() == "Select All";
     EXPECT_EQ(CaptionOf(mods.btnSelectAllNone)->get_mnemonic_keyval(), guint(all ? GDK_a : GDK_n))
@@ -198,7 +199,7 @@ TEST(ControlsKeys, AltWithTheLetterPressesTheButtonAndAltBBrowses) {
     EXPECT_EQ(CaptionOf(mods.btnSelectAllNone)->get_mnemonic_keyval(), guint(all ? GDK_n : GDK_a));
 
     // The browse button's caption has no letter; Alt+B presses it all the same.
-    TfrmCfg& cfg = CfgWindow();
+    TfrmCfg& cfg = windows->dialogs.Cfg();
     uitest::ShowAndWait(cfg);
     bool browsing = false;
     sigc::connection answer = Glib::signal_timeout().connect(

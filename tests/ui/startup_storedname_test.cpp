@@ -1,6 +1,5 @@
 // A stored name at and past what the GTK entry can hold: what fits is shown whole, what does not
 // stays out of the box with a warning. Needs an X display.
-#include "app/Settings.hpp"
 #include "app/Startup.hpp"
 #include "common/uCommon.hpp"
 #include "support/MessageRecorder.hpp"
@@ -37,21 +36,22 @@ class StoredNameTest : public testing::TestWithParam<TStoredCase> {
 TEST_P(StoredNameTest, IsShownWholeOrNotAtAll) {
     const TStoredCase& c = GetParam();
     ASSERT_EQ(TEdit::DisplaySize(c.stored), c.shown);
+    TModel model;
+    TSettings settings(model);
     std::optional<TWindows> windows;
-    windows.emplace();
-    SavedName = c.stored;
-    SavedNameStored = true;
-    PlayerName = "FromGame";
-    IniPath = "/settings/marlix.ini";
+    windows.emplace(model);
+    settings.SetSavedName(c.stored, true);
+    model.SetPlayerName("FromGame");
+    model.SetIniPath("/settings/marlix.ini");
     TMessageRecorder boxes;
-    ShowSavedName();
+    ShowSavedName(settings, model, windows->main);
     if (c.shown <= TEdit::kMaxDisplayBytes) {
         EXPECT_EQ(windows->main.edName.Text(), c.stored);
-        EXPECT_EQ(PlayerName, c.stored);
+        EXPECT_EQ(model.PlayerName(), c.stored);
         EXPECT_TRUE(boxes.boxes.empty());
     } else {
         EXPECT_EQ(windows->main.edName.Text(), "");
-        EXPECT_EQ(PlayerName, "FromGame");
+        EXPECT_EQ(model.PlayerName(), "FromGame");
         ASSERT_EQ(boxes.boxes.size(), 1u);
         EXPECT_EQ(boxes.boxes[0].kind, TMsgKind::Warning);
         EXPECT_NE(boxes.boxes[0].text.find("takes " + std::to_string(c.shown) +

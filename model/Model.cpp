@@ -1,0 +1,98 @@
+#include "model/Model.hpp"
+
+#include "gamecfg/ModNames.hpp"
+#include "gamecfg/NameLine.hpp"
+
+#include <algorithm>
+
+void TModel::SetPlayerName(const std::string& name) {
+    PlayerName_ = name;
+    nameChanged_.emit();
+}
+
+void TModel::ReadNameFromConfig() {
+    if (ReadNameFromFile(OAConfigFile_, PlayerName_))
+        nameChanged_.emit();
+}
+
+void TModel::SetOAConfigFile(const std::string& path) {
+    OAConfigFile_ = path;
+    configChanged_.emit();
+}
+
+void TModel::SetModList(const TStringList& mods) {
+    ModList_ = mods;
+    configChanged_.emit();
+}
+
+void TModel::ScanMods() {
+    SetModList(::ScanMods(OAConfigFile_));
+}
+
+TConfigCheck TModel::CheckConfigFile() {
+    std::string path = OAConfigFile_;
+    const TConfigCheck check = ::CheckConfigFile(path);
+    OAConfigFile_ = path;
+    ScanMods();
+    return check;
+}
+
+std::string TModel::ModsBaseDir() const {
+    return ::ModsBaseDir(OAConfigFile_);
+}
+
+std::string TModel::ModConfigPath(const std::string& mod) const {
+    return ::ModConfigPath(OAConfigFile_, mod);
+}
+
+void TModel::SetSelectedMods(const TStringList& mods) {
+    SelectedMods_ = mods;
+}
+
+void TModel::KeepHighlightOnAnEntry() {
+    const int last = static_cast<int>(Favorites_.size()) - 1;
+    if (highlighted_ > last)
+        highlighted_ = last;
+    else if (highlighted_ < 0 && last >= 0)
+        highlighted_ = 0;
+}
+
+void TModel::AddFavorite(const std::string& name) {
+    AddFavorites({name});
+}
+
+void TModel::AddFavorites(const TStringList& names) {
+    Favorites_.insert(Favorites_.end(), names.begin(), names.end());
+    KeepHighlightOnAnEntry();
+    favoritesChanged_.emit();
+}
+
+bool TModel::HighlightFavorite(const std::string& name) {
+    const auto at = std::find(Favorites_.begin(), Favorites_.end(), name);
+    if (at == Favorites_.end())
+        return false;
+    SetHighlightedFavorite(static_cast<int>(at - Favorites_.begin()));
+    return true;
+}
+
+void TModel::SetHighlightedFavorite(int index) {
+    if (index < 0 || index >= static_cast<int>(Favorites_.size()))
+        return;
+    highlighted_ = index;
+    favoritesChanged_.emit();
+}
+
+void TModel::RemoveFavorite(int index) {
+    if (index < 0 || index >= static_cast<int>(Favorites_.size()))
+        return;
+    Favorites_[index] = Favorites_.back();
+    Favorites_.pop_back();
+    KeepHighlightOnAnEntry();
+    favoritesChanged_.emit();
+}
+
+void TModel::ClearFavorites() {
+    Favorites_.clear();
+    highlighted_ = -1;
+    favoritesChanged_.emit();
+}

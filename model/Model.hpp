@@ -1,0 +1,88 @@
+// The state of one Marlix session: the name being composed, the game config file with the mods
+// beside it and the ones picked for saving, the favourites with the highlighted one, and where the
+// settings live. The windows show it, change it only through these methods, and redraw on its
+// signals; nothing else holds any of it.
+#pragma once
+
+#include "common/uCommon.hpp"
+#include "gamecfg/GamePaths.hpp"
+
+#include <sigc++/signal.h>
+#include <string>
+
+class TModel {
+  public:
+    TModel() = default;
+    TModel(const TModel&) = delete;
+    TModel& operator=(const TModel&) = delete;
+
+    // The name: what the name box holds, or the game's name while the box has not been filled.
+    const std::string& PlayerName() const { return PlayerName_; }
+    // Announced every time, also when the name stays the same.
+    void SetPlayerName(const std::string& name);
+    sigc::signal<void>& signal_name_changed() { return nameChanged_; }
+    // Takes the name the game loads from OAConfigFile; a file that gives none leaves the name.
+    void ReadNameFromConfig();
+
+    // The game config file Save to Config writes, and the mod folders beside it that hold one.
+    const std::string& OAConfigFile() const { return OAConfigFile_; }
+    void SetOAConfigFile(const std::string& path);
+    const TStringList& ModList() const { return ModList_; }
+    void SetModList(const TStringList& mods);
+    bool HasMods() const { return !ModList_.empty(); }
+    // Rebuilds ModList from the folders beside OAConfigFile's (see ScanMods).
+    void ScanMods();
+    // Falls back to the game's default file when OAConfigFile names nothing, then ScanMods.
+    TConfigCheck CheckConfigFile();
+    std::string ModsBaseDir() const;
+    std::string ModConfigPath(const std::string& mod) const;
+    // OAConfigFile or ModList changed.
+    sigc::signal<void>& signal_config_changed() { return configChanged_; }
+
+    // The mods the last Save Select wrote to, in ModList's order.
+    const TStringList& SelectedMods() const { return SelectedMods_; }
+    void SetSelectedMods(const TStringList& mods);
+
+    // The favourites in their order, and the highlighted one: its index, -1 when the list is
+    // empty. Whatever the list does, the highlight stays on an entry while there is one: past
+    // the end it moves to the last, and the first entry added takes it.
+    const TStringList& Favorites() const { return Favorites_; }
+    int HighlightedFavorite() const { return highlighted_; }
+    void AddFavorite(const std::string& name);
+    void AddFavorites(const TStringList& names);
+    // Highlights the first entry equal to name, if any; true then.
+    bool HighlightFavorite(const std::string& name);
+    // An index out of the list changes nothing.
+    void SetHighlightedFavorite(int index);
+    // The last entry takes the removed one's place.
+    void RemoveFavorite(int index);
+    void ClearFavorites();
+    sigc::signal<void>& signal_favorites_changed() { return favoritesChanged_; }
+
+    // Where this run's settings file is, and whether the next start keeps its settings in the
+    // working folder (the marker there says so).
+    const std::string& IniPath() const { return IniPath_; }
+    void SetIniPath(const std::string& path) { IniPath_ = path; }
+    // The per-user folder the settings file is in, with its trailing "/"; empty for local ones.
+    const std::string& ConfigDir() const { return ConfigDir_; }
+    void SetConfigDir(const std::string& folder) { ConfigDir_ = folder; }
+    bool LocalConfig() const { return LocalConfig_; }
+    void SetLocalConfig(bool local) { LocalConfig_ = local; }
+
+  private:
+    void KeepHighlightOnAnEntry();
+
+    std::string PlayerName_;
+    std::string OAConfigFile_;
+    TStringList ModList_;
+    TStringList SelectedMods_;
+    TStringList Favorites_;
+    int highlighted_ = -1;
+    std::string IniPath_;
+    std::string ConfigDir_;
+    bool LocalConfig_ = false;
+
+    sigc::signal<void> nameChanged_;
+    sigc::signal<void> configChanged_;
+    sigc::signal<void> favoritesChanged_;
+};

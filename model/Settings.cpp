@@ -1,0 +1,99 @@
+#include "model/Settings.hpp"
+
+#include "common/PathRules.hpp"
+#include "common/Places.hpp"
+#include "gamecfg/GamePaths.hpp"
+#include "model/FavoritesFile.hpp"
+#include "platform/FileOps.hpp"
+#include "platform/IniFile.hpp"
+
+#include <string>
+#include <sys/stat.h>
+
+void TSettings::InitPaths() {
+    // The data folder of an installed Marlix is the package's: a marker there is not the user's.
+    if (!WorkingFolderIsInstallTree() && ConfigFileExists(LocalDir + "writeconfighere")) {
+        model_.SetLocalConfig(true);
+        model_.SetIniPath(LocalDir + "marlix.ini");
+        return;
+    }
+    model_.SetConfigDir(PerUserDir());
+    model_.SetIniPath(model_.ConfigDir() + "marlix.ini");
+    (void)::mkdir(ExcludeTrailingSeparator(model_.ConfigDir()).c_str(), 0777);
+}
+
+std::string TSettings::Load() {
+    TIniFile ini(model_.IniPath());
+    startupReadError_ = ini.LoadError();
+    keepingSavedName_ = false;
+    // No stored value can hold a line end, so that default marks a missing key.
+    const std::string name = ini.ReadString("General", "Name", "\n");
+    savedNameStored_ = name != "\n";
+    savedName_ = savedNameStored_ ? name : "player";
+    model_.SetOAConfigFile(ini.ReadString("General", "OAConfigFile", ""));
+    LoadFavorites(ini, model_);
+    return startupReadError_ ? TIniFile::LoadErrorText(startupReadError_) : "";
+}
+
+// Writes this run's settings into the file at path, read again first so that what the program
+// does not manage stays. False when that fails.
+bool TSettings::WriteSettings(const std::string& path, std::vector<TSettingsFailure>& failures) {
+    TIniFile ini(path);
+    if (ini.LoadError()) {
+        failures.push_back({TSettingsFailure::TKind::NotRead, path,
+                            TIniFile::LoadErrorText(ini.LoadError()), "", ""});
+        return false;
+    }
+    // The file the kept name came from holds it as it is; a copy made elsewhere gets it.
+    if (!keepingSavedName_ || model_.PlayerName() != nameWhenKept_)
+        ini.WriteString("General", "Name", model_.PlayerName());
+    else if (path != model_.IniPath())
+        ini.WriteString("General", "Name", savedName_);
+    ini.WriteString("General", "OAConfigFile", model_.OAConfigFile());
+    SaveFavorites(model_, ini);
+    if (const auto& refused = ini.Refused()) {
+        failures.push_back(
+            {TSettingsFailure::TKind::Refused, path, "", refused->section, refused->key});
+        return false;
+    }
+    if (const int err = ini.UpdateFile()) {
+        failures.push_back({TSettingsFailure::TKind::NotWritten, path, ErrorText(err), "", ""});
+        return false;
+    }
+    return true;
+}
+
+// The file the next start will read, when the user switched places during this run and that
+// file does not exist yet; else empty. Copying the settings there keeps the next start from
+// beginning with the defaults.
+std::string TSettings::SwitchedSettingsPath() const {
+    const bool startedLocal = model_.IniPath() == LocalDir + "marlix.ini";
+    if (model_.LocalConfig() == startedLocal)
+        return "";
+    std::string path = LocalDir + "marlix.ini";
+    if (!model_.LocalConfig()) {
+        (void)::mkdir(ExcludeTrailingSeparator(PerUserDir()).c_str(), 0777);
+        path = PerUserDir() + "marlix.ini";
+    }
+    return ConfigFileExists(path) ? "" : path;
+}
+
+void TSettings::KeepSavedNameOutOfTheBox() {
+    keepingSavedName_ = true;
+    nameWhenKept_ = model_.PlayerName();
+}
+
+std::vector<TSettingsFailure> TSettings::Save() {
+    std::vector<TSettingsFailure> failures;
+    if (startupReadError_) {
+        failures.push_back({TSettingsFailure::TKind::NotRead, model_.IniPath(),
+                            TIniFile::LoadErrorText(startupReadError_), "", ""});
+        return failures;
+    }
+    if (!WriteSettings(model_.IniPath(), failures))
+        return failures;
+    const std::string switched = SwitchedSettingsPath();
+    if (!switched.empty())
+        WriteSettings(switched, failures);
+    return failures;
+}

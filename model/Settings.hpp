@@ -1,0 +1,73 @@
+// Where the settings file lives, and reading it at start-up and writing it at exit: the name,
+// the game config file and the favourites of the session model. What went wrong is returned; the
+// caller tells the user.
+#pragma once
+
+#include "model/Model.hpp"
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+// A settings file that could not be written at exit.
+struct TSettingsFailure {
+    enum class TKind {
+        NotRead,    // it existed but could not be read, so it was left as it was
+        NotWritten, // the new file could not take its place
+        Refused,    // a value holds a line break, which the file cannot hold; nothing was written
+    };
+    TKind kind;
+    std::string path;
+    std::string reason;  // NotRead, NotWritten: why, in the user's words
+    std::string section; // Refused: where the value would have gone
+    std::string key;
+};
+
+class TSettings {
+  public:
+    explicit TSettings(TModel& model) : model_(model) {}
+    TSettings(const TSettings&) = delete;
+    TSettings& operator=(const TSettings&) = delete;
+
+    // Local settings (marlix.ini in the working folder) when an entry writeconfighere exists
+    // there, else $HOME/.marlix/marlix.ini; creates that folder, one level only, ignoring every
+    // failure. Sets the model's IniPath and LocalConfig.
+    void InitPaths();
+
+    // SavedName, OAConfigFile and the favourites from the model's IniPath. A file that exists
+    // but cannot be read gives the defaults and keeps Save from overwriting it; the result is
+    // then the reason in the user's words, else empty.
+    std::string Load();
+
+    // The name stored in the file, "player" when none was; whether one was, even an empty one.
+    const std::string& SavedName() const { return savedName_; }
+    void SetSavedName(const std::string& name, bool stored) {
+        savedName_ = name;
+        savedNameStored_ = stored;
+    }
+    bool SavedNameStored() const { return savedNameStored_; }
+
+    // For a stored name the name box cannot hold: Save leaves the stored name in the file as it
+    // is, unless PlayerName changes before then.
+    void KeepSavedNameOutOfTheBox();
+
+    // Writes PlayerName, OAConfigFile and the favourites, replacing the file in one atomic step.
+    // After a switch of places the settings also go to the file the next start reads, when that
+    // does not exist yet. Every failure leaves the old file whole and is returned.
+    std::vector<TSettingsFailure> Save();
+
+  private:
+    bool WriteSettings(const std::string& path, std::vector<TSettingsFailure>& failures);
+    std::string SwitchedSettingsPath() const;
+
+    TModel& model_;
+    std::string savedName_;
+    bool savedNameStored_ = false;
+    // The errno of a settings file that existed but could not be read at start-up. Saving over it
+    // would replace favourites this run never saw, so Save refuses while it is set.
+    int startupReadError_ = 0;
+    // Set while the stored name is kept out of the box: PlayerName as it was then. Saving keeps
+    // the stored name while PlayerName is still that.
+    bool keepingSavedName_ = false;
+    std::string nameWhenKept_;
+};
