@@ -6,7 +6,6 @@
 
 #include <cerrno>
 #include <chrono>
-#include <csignal>
 #include <cstdio>
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -15,7 +14,6 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
-#include <time.h>
 #include <unistd.h>
 #include <vector>
 
@@ -36,12 +34,6 @@ std::string BigConfig(const std::string& name) {
     return text + "// last line\n";
 }
 
-std::uint64_t NowNs() {
-    timespec t{};
-    ::clock_gettime(CLOCK_MONOTONIC, &t);
-    return static_cast<std::uint64_t>(t.tv_sec) * 1000000000u + static_cast<std::uint64_t>(t.tv_nsec);
-}
-
 std::string ReadFd(int fd) {
     std::string out;
     char buf[65536];
@@ -59,7 +51,7 @@ void WriteText(int fd, const std::string& text) {
     (void)!::write(fd, text.data(), text.size());
 }
 
-// A child that saves name into path and reports "<status> <end time in ns>" on its pipe.
+// A child that saves name into path and reports the status on its pipe.
 struct TSaver {
     pid_t pid = -1;
     int out = -1;
@@ -73,8 +65,7 @@ TSaver StartSaver(const std::string& path, const std::string& name) {
     if (pid == 0) {
         ::close(fds[0]);
         const TSaveResult result = SaveNameToConfig(path, name);
-        WriteText(fds[1], std::to_string(static_cast<int>(result.status)) + " " +
-                              std::to_string(NowNs()));
+        WriteText(fds[1], std::to_string(static_cast<int>(result.status)));
         ::_exit(0);
     }
     ::close(fds[1]);
@@ -127,18 +118,14 @@ TReader StartReader(const std::string& path, const std::vector<std::string>& com
     return {pid, out[0], stop[1]};
 }
 
-struct TFinished {
-    int status = -1;
-    std::uint64_t at = 0;
-};
-
-TFinished Finish(const TSaver& s) {
-    TFinished f;
+// The status the saver reported, once it has ended; -1 when it reported none.
+int Finish(const TSaver& s) {
     const std::string report = ReadFd(s.out);
     ::close(s.out);
     ::waitpid(s.pid, nullptr, 0);
-    std::sscanf(report.c_str(), "%d %llu", &f.status, reinterpret_cast<unsigned long long*>(&f.at));
-    return f;
+    int status = -1;
+    std::sscanf(report.c_str(), "%d", &status);
+    return status;
 }
 
 bool Exists(const std::string& path) {
@@ -162,8 +149,8 @@ TEST(ConcurrentSaves, TwoProcessesSavingOneConfigNeverPublishAPartialFile) {
     TSaver b = StartSaver(config, "^2Second^7Player");
     ASSERT_GT(a.pid, 0);
     ASSERT_GT(b.pid, 0);
-    const TFinished fa = Finish(a);
-    const TFinished fb = Finish(b);
+    const int statusA = Finish(a);
+    const int statusB = Finish(b);
     ::close(reader.stop);
     const std::string seen = ReadFd(reader.out);
     ::close(reader.out);
@@ -171,16 +158,20 @@ TEST(ConcurrentSaves, TwoProcessesSavingOneConfigNeverPublishAPartialFile) {
 
     std::printf("reader: %s\n", seen.c_str());
     EXPECT_NE(seen.find(" 0 partial, 0 missing"), std::string::npos) << seen;
-    EXPECT_EQ(fa.status, static_cast<int>(TSaveStatus::Saved));
-    EXPECT_EQ(fb.status, static_cast<int>(TSaveStatus::Saved));
-    const bool aLast = fa.at > fb.at;
-    EXPECT_TRUE(TTempDir::Read(config) == (aLast ? first : second)) << "the last save's name";
+    EXPECT_EQ(statusA, static_cast<int>(TSaveStatus::Saved));
+    EXPECT_EQ(statusB, static_cast<int>(TSaveStatus::Saved));
+    // One save came after the other: the file is the later one's, its backup the earlier one's.
+    // Which was later is told by the content, not by the end times, which a busy machine can
+    // take out of order.
+    const std::string live = TTempDir::Read(config);
     const std::string backup = dir / "baseoa/q3config.cfg.bak";
-    EXPECT_TRUE(TTempDir::Read(backup) == (aLast ? second : first)) << "the first save's file";
-    struct stat live {}, bak {};
-    ASSERT_EQ(::stat(config.c_str(), &live), 0);
-    ASSERT_EQ(::stat(backup.c_str(), &bak), 0);
-    EXPECT_FALSE(live.st_dev == bak.st_dev && live.st_ino == bak.st_ino)
+    EXPECT_TRUE(live == first || live == second) << "a complete saved file";
+    EXPECT_TRUE(TTempDir::Read(backup) == (live == first ? second : first))
+        << "the other save's complete file";
+    struct stat liveSt {}, bakSt {};
+    ASSERT_EQ(::stat(config.c_str(), &liveSt), 0);
+    ASSERT_EQ(::stat(backup.c_str(), &bakSt), 0);
+    EXPECT_FALSE(liveSt.st_dev == bakSt.st_dev && liveSt.st_ino == bakSt.st_ino)
         << "the config and its backup are one file";
     EXPECT_FALSE(Exists(dir / "baseoa/temp.new"));
     EXPECT_FALSE(Exists(dir / "baseoa/q3config.cfg.bak.new"));
