@@ -1,7 +1,12 @@
-// Opening Mod Select with 200 mods, each config file a copy of the game's own (8 kB): from the
-// showing, which reads every config for the name beside its mod, until the X server has drawn the
-// list. Needs an X display and the glyphs in chars/ (run from the repository root), e.g.
+// Mod Select with 10,000 mods, each config file a copy of the game's own (8 kB), against a plain
+// gtkmm window whose tree view lists the same 10,000 folder names with tick boxes, measured in
+// the same run. Needs an X display and the glyphs in chars/ (run from the repository root), e.g.
 // xvfb-run -a build/bench/ui_modselect_bench
+//
+// OpenModSelect: from the showing until the X server has drawn the window (open_ms, against
+// reference_ms: ratio), then until every current name has been read with the main loop running
+// (names_ms), and the longest the loop spent on one turn meanwhile (longest_turn_ms), which is
+// how long the window gave no answer at worst.
 #include "common/uCommon.hpp"
 #include "model/Model.hpp"
 #include "names/Glyphs.hpp"
@@ -11,12 +16,87 @@
 #include "ui/frmuModSelect.hpp"
 #include "widgets/Toolkit.hpp"
 
+#include <algorithm>
 #include <benchmark/benchmark.h>
+#include <chrono>
+#include <gtkmm/cellrenderertoggle.h>
+#include <gtkmm/liststore.h>
+#include <gtkmm/scrolledwindow.h>
+#include <gtkmm/treeview.h>
+#include <gtkmm/window.h>
 #include <string>
+#include <vector>
 
 namespace {
 
-constexpr int kMods = 200;
+constexpr int kMods = 10000;
+using Clock = std::chrono::steady_clock;
+
+double MsSince(Clock::time_point start) {
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+// The least a gtkmm program does to show the same list: a tree view over a list store of the
+// folder names, each with a tick box, in a scrolled window of Mod Select's list size.
+class TReferenceList : public Gtk::Window {
+  public:
+    explicit TReferenceList(const TStringList& names) {
+        store_ = Gtk::ListStore::create(columns_);
+        set_position(Gtk::WIN_POS_CENTER);
+        scroll_.set_policy(Gtk::POLICY_AUTOMATIC, Gtk::POLICY_AUTOMATIC);
+        scroll_.set_size_request(456, 280);
+        view_.append_column_editable("", columns_.ticked);
+        view_.append_column("", columns_.name);
+        view_.set_headers_visible(false);
+        scroll_.add(view_);
+        add(scroll_);
+        names_ = names;
+    }
+    // Fills the list as a plain program would, then the window is shown.
+    void Fill() {
+        view_.unset_model();
+        store_->clear();
+        for (const std::string& name : names_) {
+            Gtk::TreeModel::Row row = *store_->append();
+            row[columns_.ticked] = true;
+            row[columns_.name] = name;
+        }
+        view_.set_model(store_);
+    }
+
+  private:
+    struct TColumns : Gtk::TreeModelColumnRecord {
+        TColumns() {
+            add(ticked);
+            add(name);
+        }
+        Gtk::TreeModelColumn<bool> ticked;
+        Gtk::TreeModelColumn<Glib::ustring> name;
+    };
+    TColumns columns_;
+    Glib::RefPtr<Gtk::ListStore> store_;
+    Gtk::ScrolledWindow scroll_;
+    Gtk::TreeView view_;
+    TStringList names_;
+};
+
+// Shown and drawn on the X server: its first paint done. The main loop runs as it would, so
+// whatever else is due in the meantime (names being read) takes its turns.
+void ShowDrawn(Gtk::Window& window) {
+    bool painted = false;
+    sigc::connection paint = window.signal_expose_event().connect(
+        [&painted](GdkEventExpose*) {
+            painted = true;
+            return false;
+        },
+        true);
+    window.show();
+    while (!painted)
+        Glib::MainContext::get_default()->iteration(true);
+    paint.disconnect();
+    gdk_window_process_all_updates();
+    gdk_display_sync(gdk_display_get_default());
+}
 
 void OpenModSelect(benchmark::State& state) {
     int argc = 0;
@@ -38,24 +118,51 @@ void OpenModSelect(benchmark::State& state) {
         game.Write(".openarena/" + mod + "/q3config.cfg", config);
         mods.push_back(mod);
     }
+    std::sort(mods.begin(), mods.end());
     model.SetModList(mods);
     model.SetOAConfigFile(game / ".openarena/mod0/q3config.cfg");
     model.SetPlayerName("^1Red^7Rocket");
     TGameWatch watch;
     TfrmModSelect modSelect(model, watch);
+    TReferenceList reference(mods);
+    std::vector<double> open, ref, names, turns, ratio;
     for (auto _ : state) {
-        uitest::ShowAndWait(modSelect);
-        gdk_window_process_all_updates();
-        gdk_display_sync(gdk_display_get_default());
-        state.PauseTiming();
+        Clock::time_point start = Clock::now();
+        reference.Fill();
+        ShowDrawn(reference);
+        ref.push_back(MsSince(start));
+        reference.hide();
+        uitest::Drain();
+
+        start = Clock::now();
+        ShowDrawn(modSelect);
+        open.push_back(MsSince(start));
+        double longest = 0;
+        while (modSelect.NamesPending()) {
+            const Clock::time_point turn = Clock::now();
+            Glib::MainContext::get_default()->iteration(false);
+            longest = std::max(longest, MsSince(turn));
+        }
+        ratio.push_back(open.back() / ref.back());
+        names.push_back(MsSince(start));
+        turns.push_back(longest);
+        state.SetIterationTime(open.back() / 1000);
+        if (modSelect.clbMods.Mark(kMods - 1) != "already set")
+            state.SkipWithError("the names were not read");
         modSelect.hide();
         uitest::Drain();
-        state.ResumeTiming();
     }
-    if (modSelect.clbMods.Mark(kMods - 1) != "already set")
-        state.SkipWithError("the names were not read");
+    const auto median = [](std::vector<double> v) {
+        std::sort(v.begin(), v.end());
+        return v.empty() ? 0 : v[v.size() / 2];
+    };
+    state.counters["open_ms"] = median(open);
+    state.counters["reference_ms"] = median(ref);
+    state.counters["ratio"] = median(ratio);
+    state.counters["names_ms"] = median(names);
+    state.counters["longest_turn_ms"] = median(turns);
 }
-BENCHMARK(OpenModSelect)->Unit(benchmark::kMillisecond);
+BENCHMARK(OpenModSelect)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

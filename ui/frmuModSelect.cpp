@@ -10,6 +10,7 @@
 #include "widgets/Hints.hpp"
 
 #include <algorithm>
+#include <glibmm/main.h>
 #include <string>
 #include <vector>
 
@@ -25,15 +26,14 @@ void DrawModName(const std::string& name, TImage& canvas) {
 
 constexpr const char* kAlreadySet = "already set";
 
-// Beside entry i, the name its config file gives the game, read once per showing.
-void ShowModName(TCheckListBox& list, int i, const std::string& configPath,
-                 const std::string& playerName) {
-    const TModName mod = ReadModName(configPath);
-    if (!mod.readable)
-        list.SetNote(i, "", "cannot be read");
-    else
-        list.SetNote(i, mod.name, mod.name == playerName ? kAlreadySet : "");
-}
+// After the redraw, so that each slice's names reach the screen, and before the list works out
+// the sizes of rows far off screen, which can wait.
+constexpr int kNameReadingPriority = GDK_PRIORITY_REDRAW + 2;
+
+// Rows whose names one slice reads at most, and how long it may take: the window answers between
+// two slices, and a showing reads one slice before the window appears.
+constexpr std::size_t kNamesPerSlice = 48;
+constexpr gint64 kSliceMicroseconds = 8000;
 
 } // namespace
 
@@ -69,23 +69,78 @@ TfrmModSelect::TfrmModSelect(TModel& model, TGameWatch& watch)
 }
 
 void TfrmModSelect::FormShow() {
-    clbMods.Clear();
+    std::vector<std::string> paths;
     if (model_.HasMods()) {
+        clbMods.SetItems(model_.ModList(), true);
         for (const std::string& mod : model_.ModList())
-            ShowModName(clbMods, clbMods.Add(mod), model_.ModConfigPath(mod), model_.PlayerName());
+            paths.push_back(model_.ModConfigPath(mod));
         btnSelectAllNone.set_sensitive(true);
     } else {
-        ShowModName(clbMods, clbMods.Add("Selected config file"), model_.OAConfigFile(),
-                    model_.PlayerName());
+        clbMods.SetItems({"Selected config file"}, true);
+        paths.push_back(model_.OAConfigFile());
         btnSelectAllNone.set_sensitive(false);
     }
     SelectAllState = true;
     UpdateSelectAllButton();
+    StartReadingNames(std::move(paths));
+}
+
+void TfrmModSelect::on_hide() {
+    reading_.disconnect();
+    unread_ = 0;
+    TForm::on_hide();
+}
+
+void TfrmModSelect::StartReadingNames(std::vector<std::string> configPaths) {
+    reading_.disconnect();
+    configPaths_ = std::move(configPaths);
+    read_.assign(configPaths_.size(), false);
+    nextInOrder_ = 0;
+    unread_ = configPaths_.size();
+    // The first rows are the ones on screen when the window appears.
+    if (ReadSomeNames())
+        reading_ = Glib::signal_idle().connect(sigc::mem_fun(*this, &TfrmModSelect::ReadSomeNames),
+                                               kNameReadingPriority);
+}
+
+// Beside each entry, the name its config file gives the game, read once per showing.
+void TfrmModSelect::ReadName(std::size_t entry) {
+    read_[entry] = true;
+    --unread_;
+    const TModName mod = ReadModName(configPaths_[entry]);
+    const int i = static_cast<int>(entry);
+    if (!mod.readable)
+        clbMods.SetNote(i, "", "cannot be read");
+    else
+        clbMods.SetNote(i, mod.name, mod.name == model_.PlayerName() ? kAlreadySet : "");
+}
+
+bool TfrmModSelect::ReadSomeNames() {
+    const gint64 end = g_get_monotonic_time() + kSliceMicroseconds;
+    std::size_t count = 0;
+    const auto more = [&] {
+        return unread_ > 0 && count < kNamesPerSlice && g_get_monotonic_time() < end;
+    };
+    int first = 0, last = -1;
+    if (clbMods.VisibleRange(first, last))
+        for (int i = std::max(first, 0); i <= last && i < static_cast<int>(read_.size()) && more();
+             ++i)
+            if (!read_[static_cast<std::size_t>(i)]) {
+                ReadName(static_cast<std::size_t>(i));
+                ++count;
+            }
+    for (; nextInOrder_ < read_.size() && more(); ++nextInOrder_)
+        if (!read_[nextInOrder_]) {
+            ReadName(nextInOrder_);
+            ++count;
+        }
+    while (nextInOrder_ < read_.size() && read_[nextInOrder_])
+        ++nextInOrder_;
+    return unread_ > 0;
 }
 
 void TfrmModSelect::SetAllChecked(bool state) {
-    for (int i = 0; i < clbMods.Count(); ++i)
-        clbMods.SetChecked(i, state);
+    clbMods.SetAllChecked(state);
 }
 
 void TfrmModSelect::UpdateSelectAllButton() {

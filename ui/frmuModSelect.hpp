@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 class TModel;
 class TGameWatch;
@@ -37,14 +38,27 @@ class TfrmModSelect : public TForm {
     // Captions the toggle after its own state and sets every tick to match it.
     void UpdateSelectAllButton();
 
+    // Whether some current names have not been read yet. The list shows at once; the names
+    // follow a slice at a time on the main loop, the rows on screen first.
+    bool NamesPending() const { return unread_ > 0; }
+
   protected:
     void FormShow() override;
+    void on_hide() override;
 
   private:
     void SetUpHints();
+    void StartReadingNames(std::vector<std::string> configPaths);
+    bool ReadSomeNames();
+    void ReadName(std::size_t entry);
 
     TModel& model_;
     TGameWatch& watch_;
     // True: the next press of the toggle clears every tick. Ticks set by hand never change it.
     bool SelectAllState = true;
+    std::vector<std::string> configPaths_; // of each entry
+    std::vector<bool> read_;
+    std::size_t nextInOrder_ = 0; // no entry before it is unread
+    std::size_t unread_ = 0;
+    sigc::connection reading_;
 };

@@ -57,6 +57,34 @@ int TCheckListBox::Add(const std::string& text) {
     return Count() - 1;
 }
 
+void TCheckListBox::SetItems(const std::vector<std::string>& texts, bool checked) {
+    view_.unset_model();
+    store_->clear();
+    for (const std::string& text : texts) {
+        Gtk::TreeModel::Row row = *store_->append();
+        row[columns_.checked] = checked;
+        row[columns_.text] = BytesToDisplay(text);
+        row[columns_.bytes] = text;
+    }
+    view_.set_model(store_);
+}
+
+void TCheckListBox::SetAllChecked(bool checked) {
+    for (Gtk::TreeModel::Row row : store_->children())
+        if (row[columns_.checked] != checked)
+            row[columns_.checked] = checked;
+}
+
+bool TCheckListBox::VisibleRange(int& first, int& last) {
+    Gtk::TreeModel::Path start, end;
+    if (!view_.get_realized() || !view_.get_visible_range(start, end) || start.empty() ||
+        end.empty())
+        return false;
+    first = start[0];
+    last = end[0];
+    return true;
+}
+
 std::string TCheckListBox::Item(int index) const {
     Gtk::TreeModel::iterator it = Iter(index);
     return it ? static_cast<std::string>((*it)[columns_.bytes]) : std::string();

@@ -8,6 +8,7 @@
 #include <gtkmm/scrolledwindow.h>
 #include <gtkmm/treeview.h>
 #include <string>
+#include <vector>
 
 // Entry texts are byte strings shown through the lossless byte/display pair. The user ticks an
 // entry by clicking its box or with the space bar on the focused entry.
@@ -19,6 +20,12 @@ class TCheckListBox : public Gtk::ScrolledWindow {
 
     void Clear();
     int Add(const std::string& text); // returns the new entry's index; it starts unticked
+    // Replaces every entry at once, all ticked or all not: thousands take no longer than a few,
+    // as the view sees the finished list instead of each row coming in.
+    void SetItems(const std::vector<std::string>& texts, bool checked);
+    void SetAllChecked(bool checked);
+    // The entries on screen now, first to last; false while none is.
+    bool VisibleRange(int& first, int& last);
     int Count() const { return static_cast<int>(store_->children().size()); }
     std::string Item(int index) const;
     bool Checked(int index) const;

@@ -9,6 +9,8 @@
 #include "ui/GameWatch.hpp"
 #include "ui/frmuModSelect.hpp"
 
+#include <cstdio>
+#include <functional>
 #include <glibmm/main.h>
 #include <gtest/gtest.h>
 #include <gtkmm/settings.h>
@@ -86,6 +88,42 @@ TEST_F(ModSelectWindow, ShowingListsTheModsAllTicked) {
     EXPECT_EQ(Entries(), (std::vector<std::string>{"modB"}));
     EXPECT_EQ(Ticks(), (std::vector<bool>{true}));
     EXPECT_EQ(ToggleCaption(), "Select None");
+}
+
+// With thousands of mods the list is up before their names are read; the names follow while the
+// main loop runs, the rows scrolled into view before the ones still above them in the list.
+TEST_F(ModSelectWindow, ManyModsShowBeforeTheirNamesAreReadAndTheNamesFollow) {
+    constexpr int kMods = 2000;
+    TStringList mods;
+    for (int i = 0; i < kMods; ++i) {
+        char mod[16];
+        std::snprintf(mod, sizeof mod, "m%04d", i);
+        game.Write(std::string(".openarena/") + mod + "/q3config.cfg",
+                   "seta name \"^3N" + std::to_string(i) + "\"\n");
+        mods.push_back(mod);
+    }
+    model.SetModList(mods);
+    window->show();
+    ASSERT_EQ(window->clbMods.Count(), kMods);
+    EXPECT_TRUE(window->NamesPending());
+    EXPECT_EQ(window->clbMods.Note(0), "^3N0") << "the rows on screen first";
+    EXPECT_EQ(window->clbMods.Note(kMods - 1), "");
+
+    const auto loopUntil = [](const std::function<bool()>& done) {
+        for (int turn = 0; turn < 20000 && !done(); ++turn)
+            if (!Glib::MainContext::get_default()->iteration(false))
+                g_usleep(1000);
+        return done();
+    };
+    ASSERT_TRUE(loopUntil([&] { return window->get_mapped(); }));
+    Gtk::TreeView& view = window->clbMods.View();
+    view.scroll_to_row(Gtk::TreeModel::Path(std::to_string(kMods - 1)));
+    ASSERT_TRUE(loopUntil([&] { return !window->clbMods.Note(kMods - 1).empty(); }));
+    EXPECT_EQ(window->clbMods.Note(kMods / 2), "") << "rows off screen wait for their turn";
+
+    ASSERT_TRUE(loopUntil([&] { return !window->NamesPending(); }));
+    for (int i = 0; i < kMods; ++i)
+        ASSERT_EQ(window->clbMods.Note(i), "^3N" + std::to_string(i)) << i;
 }
 
 TEST_F(ModSelectWindow, WithoutModsOneEntryStandsForTheConfiguredFile) {
