@@ -3,14 +3,15 @@
 
 #include "names/Glyphs.hpp"
 #include "platform/Image.hpp"
+#include "ui/UiEvents.hpp"
 #include "widgets/CairoImage.hpp"
 #include "widgets/Toolkit.hpp"
-#include "ui/UiEvents.hpp"
 
 #include <functional>
 #include <glibmm/main.h>
 #include <gtest/gtest.h>
 #include <gtkmm/container.h>
+#include <gtkmm/settings.h>
 #include <gtkmm/window.h>
 #include <memory>
 #include <string>
@@ -117,6 +118,19 @@ inline bool SourceGlyphsLoaded() {
         return LoadCharImages().ok;
     }();
     return loaded;
+}
+
+// Runs check once with the desktop's font as it is (font "") and once with it at 14 pt, then
+// puts the desktop's font back. Windows made inside check take the font in force.
+inline void AtUsualFontAnd14Pt(const std::function<void(const char* font)>& check) {
+    const Glib::RefPtr<Gtk::Settings> settings = Gtk::Settings::get_default();
+    const Glib::ustring desktopFont = settings->property_gtk_font_name();
+    for (const char* font : {"", "Sans 14"}) {
+        if (*font)
+            settings->property_gtk_font_name() = font;
+        check(font);
+    }
+    settings->property_gtk_font_name() = desktopFont;
 }
 
 } // namespace uitest

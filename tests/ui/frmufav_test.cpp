@@ -6,8 +6,8 @@
 #include "model/Model.hpp"
 #include "names/ColorCodes.hpp"
 #include "names/Glyphs.hpp"
-#include "platform/IniFile.hpp"
 #include "platform/ByteText.hpp"
+#include "platform/IniFile.hpp"
 #include "tests/support/MessageRecorder.hpp"
 #include "tests/support/Pixels.hpp"
 #include "tests/support/TempDir.hpp"
@@ -265,11 +265,7 @@ TEdgedBlock EdgedBlockOf(TStringGrid& grid, int row, TBGRAPixel stroke, TBGRAPix
 // name's strokes are edged in black or white all round, so each colour stands out from what
 // surrounds it, and the row holds the whole name.
 TEST_F(FavWindow, EveryColourIsEdgedSoItStandsOutOnTheList) {
-    const Glib::RefPtr<Gtk::Settings> settings = Gtk::Settings::get_default();
-    const Glib::ustring desktopFont = settings->property_gtk_font_name();
-    for (const char* font : {"", "Sans 14"}) {
-        if (*font)
-            settings->property_gtk_font_name() = font;
+    uitest::AtUsualFontAnd14Pt([&](const char* font) {
         window.reset();
         model.ClearFavorites();
         window = std::make_unique<TfrmFav>(model);
@@ -286,8 +282,7 @@ TEST_F(FavWindow, EveryColourIsEdgedSoItStandsOutOnTheList) {
             EXPECT_EQ(block.ringOther, 0) << font << " ^" << code;
             EXPECT_GE(ContrastRatio(stroke, edge), 4.5) << code;
         }
-    }
-    settings->property_gtk_font_name() = desktopFont;
+    });
 }
 
 // The cell still holds the name as text, which screen readers and the accessibility tree read.

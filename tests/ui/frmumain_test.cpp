@@ -330,11 +330,7 @@ TEST_F(MainWindowTest, TheStatusLineShowsItsWholeTextAndTheServersNameInColour) 
         {"^1RedRocket^7WithAVeryLongNameTail123", "^1RedRocket^7WithAVeryLongNameTail1", 2},
         {"^1R;", "Nameless", 2},
     };
-    const Glib::RefPtr<Gtk::Settings> settings = Gtk::Settings::get_default();
-    const Glib::ustring desktopFont = settings->property_gtk_font_name();
-    for (const char* font : {"", "Sans 14"}) {
-        if (*font)
-            settings->property_gtk_font_name() = font;
+    uitest::AtUsualFontAnd14Pt([&](const char* font) {
         Restart();
         ShowWindow();
         for (const TCase& c : cases) {
@@ -388,8 +384,7 @@ TEST_F(MainWindowTest, TheStatusLineShowsItsWholeTextAndTheServersNameInColour) 
                                 : p.red > 200 && p.green > 200 && p.blue > 200;
             EXPECT_GT(coloured, 20);
         }
-    }
-    settings->property_gtk_font_name() = desktopFont;
+    });
 }
 
 // With no config file yet (the game has never run), the status line says who makes it.

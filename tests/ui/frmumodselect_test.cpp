@@ -351,11 +351,7 @@ TEST_F(ModSelectWindow, FolderNamesAreNeverCut) {
     game.Write(".openarena/excessiveplus_2.3.1/q3config.cfg", "seta name \"^1New\"\n");
     game.Write(".openarena/excessiveplus_2.3.2/q3config.cfg/inside", "");
     game.Write(".openarena/" + wide + "/q3config.cfg", kOriginal);
-    const Glib::RefPtr<Gtk::Settings> settings = Gtk::Settings::get_default();
-    const Glib::ustring desktopFont = settings->property_gtk_font_name();
-    for (const char* font : {"", "Sans 14"}) {
-        if (*font)
-            settings->property_gtk_font_name() = font;
+    uitest::AtUsualFontAnd14Pt([&](const char* font) {
         window = std::make_unique<TfrmModSelect>(model, watch);
         uitest::ShowAndWait(*window);
         Gtk::TreeView& view = window->clbMods.View();
@@ -371,8 +367,7 @@ TEST_F(ModSelectWindow, FolderNamesAreNeverCut) {
         }
         const Gtk::Adjustment* sideways = view.get_hadjustment();
         EXPECT_GT(sideways->get_upper(), sideways->get_page_size()) << font << ": it scrolls";
-    }
-    settings->property_gtk_font_name() = desktopFont;
+    });
 }
 
 // A current name too long for its column: full-size glyphs up to the room, then three light dots
