@@ -12,6 +12,9 @@ const std::array<TClr, 9> ColorTable = {{
     {255, 160, 0},   // ^8 orange
 }};
 
+const std::array<const char*, 9> ColorNames = {"black", "red",     "green", "yellow", "blue",
+                                               "cyan",  "magenta", "white", "orange"};
+
 TNameScan StartNameScan(const std::string& name) {
     TNameScan scan;
     scan.text = &name;

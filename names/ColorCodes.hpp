@@ -15,6 +15,8 @@ struct TClr {
 };
 
 extern const std::array<TClr, 9> ColorTable;
+// The colours' names as a player says them, "black" to "orange".
+extern const std::array<const char*, 9> ColorNames;
 
 constexpr int StartColorIndex = 7; // white
 

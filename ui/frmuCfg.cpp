@@ -48,7 +48,7 @@ TfrmCfg::TfrmCfg(TModel& model)
     const TPlacement controls[] = {
         {lblOACfgFile, "lblOACfgFile", "OA Configuration File", 8, 8, 126, 17},
         {edFile, "edFile", "OA Configuration File", 8, 32, 432, 24},
-        {btnBrowse, "btnBrowse", "...", 448, 32, 40, 28},
+        {btnBrowse, "btnBrowse", "Browse", 448, 32, 40, 28},
         {cbLocalCfg, "cbLocalCfg", "Save configuration to same directory as MARLIX", 8, 80, 294,
          20},
         {btnOK, "btnOK", "OK", 96, 120, 136, 33},

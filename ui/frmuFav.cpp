@@ -2,6 +2,7 @@
 
 #include "common/uCommon.hpp"
 #include "model/Model.hpp"
+#include "names/ColorCodes.hpp"
 #include "names/Glyphs.hpp"
 #include "ui/NamePlate.hpp"
 #include "widgets/Art.hpp"
@@ -30,6 +31,8 @@ TfrmFav::TfrmFav(TModel& model)
     SetFontHeight(sgNames.View(), 16);
     SetFontHeight(sgNames.TitleLabel(), 16);
     sgNames.SetCellPainter(DrawRowName, kGlyphCell + 2 * kPlateMargin);
+    // A screen reader says the name as a player would, without its codes.
+    sgNames.SetCellSpeech(StripColorCodes);
     sgNames.signal_selection().connect(sigc::mem_fun(*this, &TfrmFav::sgNamesSelection));
     Place(sgNames, 9, 8, 440, 360);
 

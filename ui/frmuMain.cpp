@@ -3,6 +3,7 @@
 #include "common/PathRules.hpp"
 #include "common/uCommon.hpp"
 #include "model/Model.hpp"
+#include "names/ColorCodes.hpp"
 #include "names/Glyphs.hpp"
 #include "names/ServerName.hpp"
 #include "platform/ByteText.hpp"
@@ -26,16 +27,25 @@
 #include <optional>
 #include <utility>
 
+std::string CharCodeHint(int code) {
+    const std::string head = "Code " + std::to_string(code) + ": ";
+    if (code == 0 || code == '\n' || code == '\r')
+        return head + "cannot be part of a name";
+    if (code == ' ')
+        return head + "a blank";
+    return head + std::string(1, static_cast<char>(code));
+}
+
 namespace {
 
-struct TSwatch {
+struct TSwatchPlace {
     int left;
     std::uint8_t red, green, blue;
 };
 
 // The swatches show the toolkit's named colours; ^2 is dark green here though the preview draws
 // it bright green.
-const std::array<TSwatch, 9> kSwatches = {{
+const std::array<TSwatchPlace, 9> kSwatches = {{
     {8, 0, 0, 0},
     {57, 255, 0, 0},
     {105, 0, 128, 0},
@@ -49,20 +59,11 @@ const std::array<TSwatch, 9> kSwatches = {{
 
 constexpr int kButtonFont = 16;
 
-const char* const kColourNames[9] = {"black", "red",     "green", "yellow", "blue",
-                                     "cyan",  "magenta", "white", "orange"};
-
 // The map's cell of this code, as the name box would show the character.
 std::string CharHint(int column, int row) {
     if (column < 0 || column > 15 || row < 0 || row > 7)
         return {};
-    const int code = row * 16 + column;
-    const std::string head = "Code " + std::to_string(code) + ": ";
-    if (code == 0 || code == '\n' || code == '\r')
-        return head + "cannot be part of a name";
-    if (code == ' ')
-        return head + "a blank";
-    return head + std::string(1, static_cast<char>(code));
+    return CharCodeHint(row * 16 + column);
 }
 
 // Why the map's character of this code cannot go into a name, or null when it can: the edit box
@@ -133,12 +134,14 @@ TfrmMain::TfrmMain(TModel& model, TDialogs& dialogs, TGameWatch& watch)
                  FALSE, "gtk-show-unicode-menu", FALSE, nullptr);
 
     for (int n = 0; n < 9; ++n) {
-        const TSwatch& s = kSwatches[n];
-        TShape& swatch = clr[n];
+        const TSwatchPlace& s = kSwatches[n];
+        TSwatch& swatch = clr[n];
         const std::string code = "^" + std::to_string(n);
-        SetNames(swatch, "clr" + std::to_string(n), "Colour " + code);
+        // Named as a player says it; its action, a click, inserts the code.
+        std::string colour = ColorNames[n];
+        colour[0] = static_cast<char>(colour[0] - 'a' + 'A');
+        SetNames(swatch, "clr" + std::to_string(n), colour + " " + code);
         swatch.SetBrushColor(s.red, s.green, s.blue);
-        swatch.SetHandCursor();
         swatch.OnMouseUp = [this, n](int, int, int) { clrMouseUp(n); };
         Place(swatch, s.left, 64, 40, 30);
     }
@@ -292,8 +295,7 @@ void TfrmMain::btnAddToFavClick() {
         return;
     }
     if (model_.HighlightFavorite(name)) {
-        ShowMessageBox("Favorites", name + " is already in your favorites.",
-                       TMsgKind::Information);
+        ShowMessageBox("Favorites", name + " is already in your favorites.", TMsgKind::Information);
         return;
     }
     model_.AddFavorite(name);
@@ -369,7 +371,7 @@ void TfrmMain::InsertColorCode(int n) {
 void TfrmMain::SetUpHints() {
     for (int n = 0; n < 9; ++n) {
         const std::string code = "^" + std::to_string(n);
-        SetHint(clr[n], code + " " + kColourNames[n] + ": inserts " + code + " (Ctrl+" +
+        SetHint(clr[n], code + " " + ColorNames[n] + ": inserts " + code + " (Ctrl+" +
                             std::to_string(n) + ")");
     }
     SetCellHint(shpChars, 16, 16, CharHint);

@@ -9,6 +9,7 @@
 #include "widgets/Form.hpp"
 #include "widgets/Labels.hpp"
 #include "widgets/Shape.hpp"
+#include "widgets/Swatch.hpp"
 
 #include <array>
 #include <cstddef>
@@ -36,7 +37,7 @@ class TfrmMain : public TForm {
 
     TLabel lblEnterName;
     TEdit edName;
-    std::array<TShape, 9> clr; // clr[n] inserts ^n
+    std::array<TSwatch, 9> clr; // clr[n] inserts ^n
     TShape shpPrv;
     TShape shpChars;
     TBitBtn btnClear;
@@ -85,6 +86,8 @@ class TfrmMain : public TForm {
     // Frames the cell under the map's cursor while the map is the window's focus.
     void DrawCharCursor(TImage& canvas);
     int CharCursor() const { return charCursor_; }
+    // Names the map, for the accessibility layer, after the character under its cursor.
+    void AnnounceCharCursor();
 
   protected:
     void FormShow() override;
@@ -107,3 +110,6 @@ class TfrmMain : public TForm {
     // Told on the status line in place of the name's size until the name changes.
     std::string statusNote_;
 };
+
+// The character map's code as the tooltip and the accessibility layer say it: "Code 65: A".
+std::string CharCodeHint(int code);

@@ -1,4 +1,5 @@
 // The main window from the keyboard: its shortcuts and the character map's cursor.
+#include "platform/ByteText.hpp"
 #include "ui/frmuMain.hpp"
 
 #include <algorithm>
@@ -27,6 +28,19 @@ void TfrmMain::SetUpKeyboard() {
     shpChars.OnKeyDown = [this](unsigned keyval, unsigned modifiers) {
         return shpCharsKeyDown(keyval, modifiers);
     };
+    // To a screen reader the map is a list of the game's characters, named after the one under
+    // its cursor, so each move is announced.
+    if (const Glib::RefPtr<Atk::Object> map = shpChars.get_accessible()) {
+        map->set_role(Atk::ROLE_LIST);
+        map->set_description("The arrow keys pick a character, Enter or Space inserts it; a click "
+                             "inserts the one clicked");
+    }
+    AnnounceCharCursor();
+}
+
+void TfrmMain::AnnounceCharCursor() {
+    if (const Glib::RefPtr<Atk::Object> map = shpChars.get_accessible())
+        map->set_name("Character map, " + BytesToDisplay(CharCodeHint(charCursor_)));
 }
 
 // Left and Right run on through the row ends, as text does; Home and End go to the ends of the
@@ -35,6 +49,7 @@ bool TfrmMain::shpCharsKeyDown(unsigned keyval, unsigned modifiers) {
     if (modifiers == GDK_CONTROL_MASK && (keyval == GDK_Home || keyval == GDK_KP_Home ||
                                           keyval == GDK_End || keyval == GDK_KP_End)) {
         charCursor_ = keyval == GDK_Home || keyval == GDK_KP_Home ? 0 : kLastCode;
+        AnnounceCharCursor();
         shpChars.Invalidate();
         return true;
     }
@@ -80,6 +95,7 @@ bool TfrmMain::shpCharsKeyDown(unsigned keyval, unsigned modifiers) {
         return false;
     }
     charCursor_ = row * kColumns + column;
+    AnnounceCharCursor();
     shpChars.Invalidate();
     return true;
 }

@@ -3,6 +3,7 @@
 #include "gamecfg/BatchSave.hpp"
 #include "gamecfg/ModNames.hpp"
 #include "model/Model.hpp"
+#include "names/ColorCodes.hpp"
 #include "names/Glyphs.hpp"
 #include "ui/GameWatch.hpp"
 #include "ui/NamePlate.hpp"
@@ -50,7 +51,7 @@ TfrmModSelect::TfrmModSelect(TModel& model, TGameWatch& watch)
     SetNames(clbMods, "clbMods", "Mods");
     SetFontHeight(clbMods.View(), 19);
     clbMods.SetItemHeight(18);
-    clbMods.ShowNotes(DrawModName, kModNameWidth, kGlyphCell + 2 * kPlateMargin);
+    clbMods.ShowNotes(DrawModName, kModNameWidth, kGlyphCell + 2 * kPlateMargin, StripColorCodes);
     Place(clbMods, 8, 32, 456, 280);
     clbMods.OnNoteActivated = [this](int index) { clbModsNoteActivated(index); };
 

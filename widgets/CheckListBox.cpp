@@ -105,7 +105,9 @@ void TCheckListBox::SetItemHeight(int pixels) {
     tick_.set_fixed_size(-1, pixels);
 }
 
-void TCheckListBox::ShowNotes(TCellPainter painter, int noteWidth, int minHeight) {
+void TCheckListBox::ShowNotes(TCellPainter painter, int noteWidth, int minHeight,
+                              TCellSpeech speech) {
+    speech_ = std::move(speech);
     // Entries are never cut: the column takes the width of the longest, and the list scrolls
     // sideways when they are wider than it.
     column_.set_expand(true);
@@ -113,6 +115,7 @@ void TCheckListBox::ShowNotes(TCellPainter painter, int noteWidth, int minHeight
     note_.SetPainter(std::move(painter), minHeight);
     noteColumn_.pack_start(note_, true);
     noteColumn_.add_attribute(note_.property_text(), columns_.note);
+    noteColumn_.add_attribute(note_.property_drawn(), columns_.noteDrawn);
     noteColumn_.set_sizing(Gtk::TREE_VIEW_COLUMN_FIXED);
     noteColumn_.set_fixed_width(noteWidth);
     view_.append_column(noteColumn_);
@@ -124,7 +127,8 @@ void TCheckListBox::ShowNotes(TCellPainter painter, int noteWidth, int minHeight
 
 void TCheckListBox::SetNote(int index, const std::string& note, const std::string& mark) {
     if (Gtk::TreeModel::iterator it = Iter(index)) {
-        (*it)[columns_.note] = BytesToDisplay(note);
+        (*it)[columns_.note] = BytesToDisplay(speech_ ? speech_(note) : note);
+        (*it)[columns_.noteDrawn] = BytesToDisplay(note);
         (*it)[columns_.mark] = BytesToDisplay(mark);
         // The row's tooltip holds the whole note, which its column may have to cut.
         const std::string tip = mark.empty()   ? note
@@ -137,7 +141,7 @@ void TCheckListBox::SetNote(int index, const std::string& note, const std::strin
 
 std::string TCheckListBox::Note(int index) const {
     Gtk::TreeModel::iterator it = Iter(index);
-    return it ? DisplayToBytes(Glib::ustring((*it)[columns_.note]).raw()) : std::string();
+    return it ? DisplayToBytes(Glib::ustring((*it)[columns_.noteDrawn]).raw()) : std::string();
 }
 
 std::string TCheckListBox::Mark(int index) const {

@@ -36,7 +36,7 @@ class TCheckListBox : public Gtk::ScrolledWindow {
     // Two more columns beside the entries: a note that painter draws in noteWidth pixels, at
     // least minHeight tall, and a short mark in a smaller font. Both start empty for each entry
     // and are read by the accessibility layer as text.
-    void ShowNotes(TCellPainter painter, int noteWidth, int minHeight);
+    void ShowNotes(TCellPainter painter, int noteWidth, int minHeight, TCellSpeech speech = {});
     void SetNote(int index, const std::string& note, const std::string& mark);
     std::string Note(int index) const;
     std::string Mark(int index) const;
@@ -55,13 +55,15 @@ class TCheckListBox : public Gtk::ScrolledWindow {
             add(note);
             add(mark);
             add(tip);
+            add(noteDrawn);
         }
         Gtk::TreeModelColumn<bool> checked;
         Gtk::TreeModelColumn<Glib::ustring> text;
         Gtk::TreeModelColumn<std::string> bytes;
         Gtk::TreeModelColumn<Glib::ustring> note;
         Gtk::TreeModelColumn<Glib::ustring> mark;
-        Gtk::TreeModelColumn<Glib::ustring> tip; // markup
+        Gtk::TreeModelColumn<Glib::ustring> tip;       // markup
+        Gtk::TreeModelColumn<Glib::ustring> noteDrawn; // the note as drawn; note is as read
     };
 
     Gtk::TreeModel::iterator Iter(int index) const;
@@ -78,4 +80,5 @@ class TCheckListBox : public Gtk::ScrolledWindow {
     TPaintedTextCell note_;
     Gtk::TreeViewColumn markColumn_;
     Gtk::CellRendererText mark_;
+    TCellSpeech speech_;
 };

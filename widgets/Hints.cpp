@@ -23,6 +23,23 @@ void Install(Gtk::Widget& control, THint hint) {
                      [](void* data) { delete static_cast<THint*>(data); });
     if (!first)
         return;
+    // The tooltip is also the control's accessible description, so a screen reader tells what a
+    // button does. A text that names the files of the moment is brought up to date whenever the
+    // control is shown or gains the focus, and whenever GTK asks for the tooltip.
+    const auto describe = [&control] {
+        const THint* hint = HintOf(control);
+        const Glib::RefPtr<Atk::Object> accessible = control.get_accessible();
+        if (hint && accessible && hint->cellWidth == 0)
+            accessible->set_description(BytesToDisplay(hint->text(0, 0)));
+    };
+    describe();
+    control.signal_map().connect(describe);
+    control.signal_focus_in_event().connect(
+        [describe](GdkEventFocus*) {
+            describe();
+            return false;
+        },
+        false);
     // has-tooltip alone asks GTK nothing now; the text is made when GTK asks for it.
     control.set_has_tooltip(true);
     control.signal_query_tooltip().connect(
@@ -32,6 +49,8 @@ void Install(Gtk::Widget& control, THint hint) {
                 return false;
             tooltip->set_text(BytesToDisplay(text));
             const THint* hint = HintOf(control);
+            if (hint->cellWidth == 0 && control.get_accessible())
+                control.get_accessible()->set_description(BytesToDisplay(text));
             if (hint->cellWidth > 0 && hint->cellHeight > 0)
                 tooltip->set_tip_area(Gdk::Rectangle(x / hint->cellWidth * hint->cellWidth,
                                                      y / hint->cellHeight * hint->cellHeight,

@@ -9,7 +9,7 @@
 #include <gtkmm/widget.h>
 
 TPaintedTextCell::TPaintedTextCell()
-    : Glib::ObjectBase(typeid(TPaintedTextCell)), Gtk::CellRendererText() {}
+    : Glib::ObjectBase(typeid(TPaintedTextCell)), Gtk::CellRendererText(), drawn_(*this, "drawn") {}
 
 void TPaintedTextCell::SetPainter(TCellPainter painter, int minHeight) {
     painter_ = std::move(painter);
@@ -46,7 +46,8 @@ void TPaintedTextCell::render_vfunc(const Glib::RefPtr<Gdk::Drawable>& window, G
     Fill(canvas, TBGRAPixel{static_cast<std::uint8_t>(base.get_blue() >> 8),
                             static_cast<std::uint8_t>(base.get_green() >> 8),
                             static_cast<std::uint8_t>(base.get_red() >> 8), 255});
-    painter_(DisplayToBytes(property_text().get_value()), canvas);
+    const Glib::ustring drawn = drawn_.get_value();
+    painter_(DisplayToBytes(drawn.empty() ? property_text().get_value() : drawn), canvas);
 
     Cairo::RefPtr<Cairo::Context> cr = window->create_cairo_context();
     cr->rectangle(expose_area.get_x(), expose_area.get_y(), expose_area.get_width(),

@@ -10,6 +10,7 @@ TStringGrid::TStringGrid() : store_(Gtk::ListStore::create(columns_)), cells_(1)
 
     column_.pack_start(renderer_, true);
     column_.add_attribute(renderer_.property_text(), columns_.text);
+    column_.add_attribute(renderer_.property_drawn(), columns_.drawn);
     column_.set_sizing(Gtk::TREE_VIEW_COLUMN_FIXED);
     column_.set_alignment(0.5);
     column_.set_widget(title_);
@@ -110,8 +111,17 @@ void TStringGrid::SetCell(int row, const std::string& text) {
     cells_[row] = text;
     if (row == 0)
         title_.set_text(BytesToDisplay(text));
-    else
-        (*Iter(row))[columns_.text] = BytesToDisplay(text);
+    else {
+        Gtk::TreeModel::Row shown = *Iter(row);
+        shown[columns_.text] = BytesToDisplay(speech_ ? speech_(text) : text);
+        shown[columns_.drawn] = BytesToDisplay(text);
+    }
+}
+
+void TStringGrid::SetCellSpeech(TCellSpeech speech) {
+    speech_ = std::move(speech);
+    for (int row = 1; row < RowCount(); ++row)
+        SetCell(row, std::string(cells_[row]));
 }
 
 void TStringGrid::CopyRow(int from, int to) {

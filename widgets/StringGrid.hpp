@@ -41,6 +41,9 @@ class TStringGrid : public Gtk::ScrolledWindow {
     // Data rows draw their text through painter, at least minHeight pixels tall; the cells still
     // hold the text, which the accessibility layer reads.
     void SetCellPainter(TCellPainter painter, int minHeight);
+    // The accessibility layer reads speech(cell) for each data row instead of the cell itself,
+    // which the painter still draws.
+    void SetCellSpeech(TCellSpeech speech);
 
     Gtk::TreeView& View() { return view_; }
     Gtk::Label& TitleLabel() { return title_; }
@@ -50,8 +53,12 @@ class TStringGrid : public Gtk::ScrolledWindow {
 
   private:
     struct TColumns : Gtk::TreeModelColumnRecord {
-        TColumns() { add(text); }
-        Gtk::TreeModelColumn<Glib::ustring> text;
+        TColumns() {
+            add(text);
+            add(drawn);
+        }
+        Gtk::TreeModelColumn<Glib::ustring> text;  // what the accessibility layer reads
+        Gtk::TreeModelColumn<Glib::ustring> drawn; // what the painter draws
     };
 
     void AdjustRow();
@@ -66,6 +73,7 @@ class TStringGrid : public Gtk::ScrolledWindow {
     TPaintedTextCell renderer_;
     Gtk::Label title_;
     std::vector<std::string> cells_; // row 0 is the title
+    TCellSpeech speech_;
     int row_ = 0;
     bool programMove_ = false;
     sigc::signal<void, int, int> selection_;

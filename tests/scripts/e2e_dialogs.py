@@ -77,8 +77,8 @@ def favorites(build_dir):
         s.click(s.find(main, "push button", "Favorites"))
         fav = s.wait_frame("Favorites")
         grid = s.find(fav, "scroll pane", "Favorite names")
-        s.find(grid, "table cell", "^1Fire^7Fox")
-        row = s.find(grid, "table cell", "^4Blue")
+        s.find(grid, "table cell", "FireFox")  # read without its codes
+        row = s.find(grid, "table cell", "Blue")
         click_on(s, row)
         e2e.poll("the clicked row highlighted",
                  lambda: row.getState().contains(s.atspi.STATE_SELECTED))

@@ -46,7 +46,7 @@ def main(build_dir):
         mods = s.wait_frame("Mod Select")
         s.find(mods, "table cell", "already set")
         for name, colour in COLOURS.items():
-            cell = s.find(mods, "table cell", name)
+            cell = s.find(mods, "table cell", name[2:])  # read without its code
             counts = e2e.poll("%s drawn" % name, lambda: (lambda c: c if c[colour] > 20 else None)(
                 colours_in(s, cell)))
             others = [n for c, n in counts.items() if c != colour and n > 0]

@@ -77,7 +77,7 @@ def run(s, wm):
     s.click(s.find(main, "push button", "Config"))
     cfg = s.wait_frame("Configuration")
     check_dialog(s, "Configuration", "Marlix", wm, click_main=False)  # stays put for the next
-    s.click(s.find(cfg, "push button", "..."))
+    s.click(s.find(cfg, "push button", "Browse"))
     chooser = "Find the OpenArena base config file"
     s.window_id(chooser)
     check_dialog(s, chooser, "Configuration", wm)

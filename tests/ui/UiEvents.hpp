@@ -31,7 +31,12 @@ inline void ShowAndWait(Gtk::Window& window) {
 
 // Hands an event for widget's X window to the toolkit as if the X server had sent it.
 inline void Deliver(Gtk::Widget& widget, GdkEvent* event) {
-    event->any.window = GDK_WINDOW(g_object_ref(widget.get_window()->gobj()));
+    // A button takes its pointer events through an input-only window of its own.
+    GdkWindow* target = widget.get_window()->gobj();
+    if (GTK_IS_BUTTON(widget.gobj()) && event->type != GDK_KEY_PRESS &&
+        gtk_button_get_event_window(GTK_BUTTON(widget.gobj())))
+        target = gtk_button_get_event_window(GTK_BUTTON(widget.gobj()));
+    event->any.window = GDK_WINDOW(g_object_ref(target));
     event->any.send_event = TRUE;
     gtk_main_do_event(event);
     gdk_event_free(event);

@@ -42,12 +42,15 @@ TEST(DialogLayout, Configuration) {
                          {
                              {"lblOACfgFile", "OA Configuration File", 8, 8, 126, 17, 16, true},
                              {"edFile", nullptr, 8, 32, 432, 24, 16},
-                             {"btnBrowse", "...", 448, 32, 40, 28, 16},
+                             {"btnBrowse", nullptr, 448, 32, 40, 28, 16},
                              {"cbLocalCfg", "Save configuration to same directory as MARLIX", 8, 80,
                               294, 20, 16, true},
                              {"btnOK", "OK", 96, 120, 136, 33, 16},
                              {"btnCancel", "Cancel", 256, 120, 136, 33, 16},
                          });
+    // The button shows "..." and a screen reader calls it what it does.
+    EXPECT_EQ(window.btnBrowse.get_label(), "...");
+    EXPECT_EQ(window.btnBrowse.get_accessible()->get_name(), "Browse");
     EXPECT_EQ(uitest::TabOrder(window), (std::vector<std::string>{"edFile", "btnBrowse", "btnOK",
                                                                   "btnCancel", "cbLocalCfg"}));
 }

@@ -286,15 +286,18 @@ TEST_F(FavWindow, EveryColourIsEdgedSoItStandsOutOnTheList) {
 }
 
 // The cell still holds the name as text, which screen readers and the accessibility tree read.
+// The cell reads the name as a player says it, without its codes, and draws it with them.
 TEST_F(FavWindow, RowsKeepTheNameAsText) {
     const std::string name = "^1Red^7Rocket";
     model.AddFavorite(name);
     Gtk::TreeViewColumn& column = *window->sgNames.View().get_column(0);
-    auto* text = dynamic_cast<Gtk::CellRendererText*>(column.get_first_cell_renderer());
+    auto* text = dynamic_cast<TPaintedTextCell*>(column.get_first_cell_renderer());
     ASSERT_NE(text, nullptr);
     Glib::RefPtr<Gtk::TreeModel> model = window->sgNames.View().get_model();
     column.cell_set_cell_data(model, model->children().begin(), false, false);
-    EXPECT_EQ(DisplayToBytes(text->property_text().get_value()), name);
+    EXPECT_EQ(DisplayToBytes(text->property_text().get_value()), "RedRocket");
+    EXPECT_EQ(DisplayToBytes(text->property_drawn().get_value()), name);
+    EXPECT_EQ(window->sgNames.Cell(1), name);
 }
 
 // The shown panel repaints the moment the user moves the highlight, before any event is handled.
@@ -392,10 +395,13 @@ TEST_F(FavWindow, NamesKeepTheirBytes) {
     model.AddFavorite(name);
     EXPECT_EQ(window->sgNames.Cell(1), name);
     Gtk::TreeModel::Row row = *window->sgNames.View().get_model()->children().begin();
-    Glib::ustring shown;
-    row.get_value(0, shown);
+    Glib::ustring shown, read;
+    row.get_value(1, shown); // what the row draws
+    row.get_value(0, read);  // what a screen reader reads: the name without its codes
     EXPECT_EQ(DisplayToBytes(shown), name);
+    EXPECT_EQ(DisplayToBytes(read), name.substr(2));
     EXPECT_TRUE(shown.validate());
+    EXPECT_TRUE(read.validate());
     window->btnSelectClick();
     EXPECT_EQ(model.PlayerName(), name);
 }

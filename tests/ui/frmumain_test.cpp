@@ -158,16 +158,18 @@ TEST_F(MainWindowTest, TabOrderAndCursorsAndAccessibleNames) {
         "edName", "btnClear",    "btnQuit",    "btnAbout",   "btnName",
         "btnFav", "btnAddToFav", "btnSaveSel", "btnSaveCfg", "shpChars"};
     EXPECT_EQ(chain, expected);
-    for (TShape* shape : {&window->clr[0], &window->clr[8], &window->shpChars}) {
-        GdkCursor* cursor = gdk_window_get_cursor(shape->get_window()->gobj());
-        ASSERT_NE(cursor, nullptr) << shape->get_name();
-        EXPECT_EQ(gdk_cursor_get_cursor_type(cursor), GDK_HAND2) << shape->get_name();
+    for (GdkWindow* pointed :
+         {window->clr[0].EventWindow()->gobj(), window->clr[8].EventWindow()->gobj(),
+          window->shpChars.get_window()->gobj()}) {
+        GdkCursor* cursor = gdk_window_get_cursor(pointed);
+        ASSERT_NE(cursor, nullptr);
+        EXPECT_EQ(gdk_cursor_get_cursor_type(cursor), GDK_HAND2);
     }
     EXPECT_EQ(gdk_window_get_cursor(window->shpPrv.get_window()->gobj()), nullptr);
     for (Gtk::Widget* control : window->ClientArea().get_children()) {
         EXPECT_FALSE(control->get_accessible()->get_name().empty()) << control->get_name();
     }
-    EXPECT_EQ(window->clr[1].get_accessible()->get_name(), "Colour ^1");
+    EXPECT_EQ(window->clr[1].get_accessible()->get_name(), "Red ^1");
     EXPECT_EQ(window->btnSaveCfg.get_accessible()->get_name(), "Save to Config");
     for (Gtk::Button* b : {&static_cast<Gtk::Button&>(window->btnClear),
                            &static_cast<Gtk::Button&>(window->btnFav)}) {

@@ -236,7 +236,7 @@ TEST_F(MainKeys, InsertionsAndClearGiveTheFocusBackToTheNameBox) {
         const char* name;
         std::size_t caret;
     } cases[] = {
-        {"swatch", [&] { main->clr[3].OnMouseUp(1, 5, 5); }, "ab^3cd", 4},
+        {"swatch", [&] { uitest::SendButtonRelease(main->clr[3], 1, 5, 5); }, "ab^3cd", 4},
         {"map click", [&] { main->shpCharsMouseUp(1, 16 * 1 + 2, 16 * 4 + 2); }, "abAcd", 3},
         {"Clear", [&] { main->btnClear.clicked(); }, "", 0},
     };

@@ -6,6 +6,7 @@
 #include "gamecfg/GamePaths.hpp"
 #include "ui/UiTest.hpp"
 #include "widgets/Hints.hpp"
+#include "widgets/Swatch.hpp"
 
 #include <glibmm/main.h>
 #include <gtkmm/label.h>
@@ -128,7 +129,9 @@ TEST_F(ControlsTest, EachButtonAndCheckBoxHasItsOwnLetterAndSaysWhatItDoes) {
         std::map<guint, int> letters;
         int controls = 0;
         for (Gtk::Widget* child : form->ClientArea().get_children()) {
-            if (!dynamic_cast<Gtk::Button*>(child) || child->get_name() == "btnBrowse")
+            // The swatches have no caption: Ctrl+0 .. Ctrl+8 are their keys.
+            if (!dynamic_cast<Gtk::Button*>(child) || child->get_name() == "btnBrowse" ||
+                dynamic_cast<TSwatch*>(child))
                 continue;
             ++controls;
             Gtk::Label* caption = CaptionOf(*child);
