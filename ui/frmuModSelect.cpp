@@ -181,9 +181,18 @@ void TfrmModSelect::btnSaveClick() {
     TSaveGuard guard;
     if (!AskBeforeSaving(files, guard))
         return;
-    // Its boxes appear while this window is still open.
+    // Its boxes appear while this window is still open. The names of the list no longer matter.
+    reading_.disconnect();
+    unread_ = 0;
     const std::string name = model_.PlayerName();
-    ReportBatch(SaveNameToSelectedMods(selected, model_.OAConfigFile(), name, SaveNameAsking));
+    batchProgress.Begin(BatchProgressAfterMs);
+    const TBatchResult result =
+        SaveNameToSelectedMods(selected, model_.OAConfigFile(), name, SaveNameAsking,
+                               [this](std::size_t done, std::size_t total, const std::string& mod) {
+                                   return batchProgress.Step(done, total, mod);
+                               });
+    batchProgress.End();
+    ReportBatch(result);
     watch_.SaveAgainAfterGame(guard, name);
     Close();
 }

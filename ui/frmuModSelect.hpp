@@ -1,6 +1,7 @@
 // The Mod Select window: tick the mod folders whose config files receive the player name.
 #pragma once
 
+#include "ui/BatchProgress.hpp"
 #include "widgets/Buttons.hpp"
 #include "widgets/CheckListBox.hpp"
 #include "widgets/Form.hpp"
@@ -37,6 +38,10 @@ class TfrmModSelect : public TForm {
     void SetAllChecked(bool state);
     // Captions the toggle after its own state and sets every tick to match it.
     void UpdateSelectAllButton();
+
+    // Shown while a batch that has run for BatchProgressAfterMs goes on.
+    TBatchProgress batchProgress;
+    int BatchProgressAfterMs = 500;
 
     // Whether some current names have not been read yet. The list shows at once; the names
     // follow a slice at a time on the main loop, the rows on screen first.

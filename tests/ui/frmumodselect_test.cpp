@@ -231,6 +231,47 @@ TEST_F(ModSelectWindow, ModalSaveWritesTheTickedModsWhileOpen) {
     EXPECT_EQ(FileOf("modB"), "seta name \"^1New\"\n");
 }
 
+// A batch that runs a while shows its progress, the window answering between two files; Cancel
+// there stops it after the file being saved, and the one summary names the mods not done.
+TEST_F(ModSelectWindow, CancelInALongBatchKeepsWhatWasSavedAndListsTheRest) {
+    TStringList mods;
+    for (int i = 0; i < 30; ++i) {
+        char mod[8];
+        std::snprintf(mod, sizeof mod, "m%02d", i);
+        game.Write(std::string(".openarena/") + mod + "/q3config.cfg", kOriginal);
+        mods.push_back(mod);
+    }
+    model.SetModList(mods);
+    window->BatchProgressAfterMs = 0; // a long batch, as far as the window can tell
+    uitest::ShowAndWait(*window);
+    TMessageRecorder recorder;
+    std::string shown;
+    // The player clicks Cancel once three files are saved.
+    sigc::connection player = Glib::signal_idle().connect([&] {
+        if (!window->batchProgress.get_visible() || window->batchProgress.Done() < 3)
+            return true;
+        shown = window->batchProgress.lblMod.get_text();
+        window->batchProgress.btnCancel.clicked();
+        return false;
+    });
+    window->btnSaveClick();
+    const bool clicked = !player.connected();
+    player.disconnect();
+    ASSERT_TRUE(clicked) << "the progress window never answered";
+    EXPECT_EQ(shown, "Saving into m03");
+    EXPECT_FALSE(window->batchProgress.get_visible());
+    EXPECT_FALSE(window->get_visible());
+    for (int i = 0; i < 30; ++i)
+        EXPECT_EQ(FileOf(mods[i].c_str()), i < 3 ? "seta name \"^1New\"\n" : kOriginal) << mods[i];
+    std::string listed;
+    for (int i = 3; i < 23; ++i)
+        listed += mods[i] + "\n";
+    EXPECT_EQ(recorder.boxes,
+              (std::vector<TRecordedBox>{
+                  {"Saving stopped", "Saving was stopped. Not saved:\n" + listed + "and 7 more\n",
+                   TMsgKind::Information}}));
+}
+
 TEST_F(ModSelectWindow, CancelWritesNothing) {
     window->show();
     TMessageRecorder recorder;

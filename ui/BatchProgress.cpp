@@ -1,0 +1,67 @@
+#include "ui/BatchProgress.hpp"
+
+#include "platform/ByteText.hpp"
+
+#include <gtkmm/main.h>
+
+namespace {
+
+// Events handled between two files at most: enough for a repaint and a click, while a source
+// that is always ready (a list working out its rows) cannot hold the batch up.
+constexpr int kTurnsBetweenFiles = 50;
+
+} // namespace
+
+TBatchProgress::TBatchProgress()
+    : TForm("frmBatchProgress", "Saving", 360, 104, TBorder::Fixed), lblMod(""),
+      btnCancel("_Cancel") {
+    SetNames(lblMod, "lblMod", "Mod being saved");
+    lblMod.set_ellipsize(Pango::ELLIPSIZE_MIDDLE);
+    Place(lblMod, 8, 8, 344, 20);
+    SetNames(pbSaving, "pbSaving", "Progress");
+    Place(pbSaving, 8, 32, 344, 24);
+    PlaceButton(*this, btnCancel, "btnCancel", 16, 232, 64, 120, 32,
+                sigc::mem_fun(*this, &TBatchProgress::btnCancelClick));
+    SetCancelButton(btnCancel);
+}
+
+void TBatchProgress::Begin(int showAfterMs) {
+    showAt_ = g_get_monotonic_time() + gint64{showAfterMs} * 1000;
+    shown_ = false;
+    cancelled_ = false;
+    done_ = 0;
+}
+
+bool TBatchProgress::Step(std::size_t done, std::size_t total, const std::string& mod) {
+    done_ = done;
+    // Closed by the window manager or at the end of the run: as Cancel.
+    if (shown_ && !get_visible())
+        cancelled_ = true;
+    if (cancelled_)
+        return false;
+    if (!shown_ && g_get_monotonic_time() < showAt_)
+        return true;
+    lblMod.set_text("Saving into " + BytesToDisplay(mod));
+    pbSaving.set_fraction(total ? double(done) / double(total) : 0);
+    pbSaving.set_text(std::to_string(done) + " of " + std::to_string(total) + " mods saved");
+    if (!shown_) {
+        shown_ = true;
+        AttachDialog(*this, ModalParent());
+        set_modal(true);
+        present();
+    }
+    for (int turn = 0; turn < kTurnsBetweenFiles && Gtk::Main::events_pending(); ++turn)
+        Gtk::Main::iteration(false);
+    return !cancelled_ && get_visible();
+}
+
+void TBatchProgress::End() {
+    if (shown_)
+        hide();
+    shown_ = false;
+}
+
+void TBatchProgress::btnCancelClick() {
+    cancelled_ = true;
+    lblMod.set_text("Stopping after this file");
+}
