@@ -1,6 +1,7 @@
 #include "platform/FileOps.hpp"
 
 #include "platform/TempFile.hpp"
+#include "platform/UniqueFd.hpp"
 
 #include <cerrno>
 #include <chrono>
@@ -30,28 +31,24 @@ int CopyFdContents(int from, int to) {
 
 // Copies the content, permission bits and (where the process may) owner of from into out.
 int CopyFileInto(const std::string& from, int out) {
-    const int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
-    if (in < 0)
-        return errno;
+    const TUniqueFd in(::open(from.c_str(), O_RDONLY | O_CLOEXEC));
     struct stat st;
-    int err = ::fstat(in, &st) == 0 ? 0 : errno;
-    if (!err) {
-        CopyOwnerAndMode(out, st.st_uid, st.st_gid, st.st_mode);
-        err = CopyFdContents(in, out);
-    }
-    CloseFd(in);
-    return err;
+    if (!in.IsOpen() || ::fstat(in.Get(), &st) != 0)
+        return errno;
+    CopyOwnerAndMode(out, st.st_uid, st.st_gid, st.st_mode);
+    return CopyFdContents(in.Get(), out);
 }
 
 // from copied into a new file to, created fresh (see CreateFresh), fsynced and closed.
 int CopyFileTo(const std::string& from, const std::string& to) {
-    int out = -1;
-    if (int err = CreateFresh(to, 0600, out))
+    int fd = -1;
+    if (int err = CreateFresh(to, 0600, fd))
         return err;
-    int err = CopyFileInto(from, out);
-    if (!err && ::fsync(out) != 0)
+    TUniqueFd out(fd);
+    int err = CopyFileInto(from, fd);
+    if (!err && ::fsync(fd) != 0)
         err = errno;
-    const int closeErr = CloseFd(out);
+    const int closeErr = out.Close();
     return err ? err : closeErr;
 }
 
@@ -102,12 +99,10 @@ int FsyncParentDir(const std::string& path) {
     std::string dir = SystemFolderOf(path);
     if (dir.empty())
         dir = ".";
-    const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0)
+    const TUniqueFd fd(::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!fd.IsOpen() || ::fsync(fd.Get()) != 0)
         return errno;
-    const int err = ::fsync(fd) == 0 ? 0 : errno;
-    CloseFd(fd);
-    return err;
+    return 0;
 }
 
 int CreateFresh(const std::string& path, mode_t mode, int& fd) {
@@ -173,22 +168,20 @@ TFolderLock::~TFolderLock() {
 int TFolderLock::Acquire(const std::string& folder, int waitMs) {
     if (fd_ >= 0)
         return 0;
-    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0)
+    TUniqueFd fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!fd.IsOpen())
         return errno;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(waitMs);
     for (;;) {
-        if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
-            fd_ = fd;
+        if (::flock(fd.Get(), LOCK_EX | LOCK_NB) == 0) {
+            fd_ = fd.Release();
             return 0;
         }
         const int err = errno;
         if (err == EINTR)
             continue;
-        if (err != EWOULDBLOCK || std::chrono::steady_clock::now() >= deadline) {
-            CloseFd(fd);
+        if (err != EWOULDBLOCK || std::chrono::steady_clock::now() >= deadline)
             return err;
-        }
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
 }

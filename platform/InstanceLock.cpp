@@ -13,6 +13,7 @@
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
+#include <utility>
 
 namespace {
 
@@ -118,36 +119,29 @@ TInstanceLock::TInstanceLock(const std::string& settingsPath) {
     name_ = std::string(1, '\0') + "marlix-" + std::to_string(::getuid()) + "-" + hex;
 }
 
-TInstanceLock::~TInstanceLock() {
-    if (fd_ >= 0)
-        ::close(fd_);
-}
+TInstanceLock::~TInstanceLock() = default;
 
 TInstanceLock::TResult TInstanceLock::Acquire() {
-    if (fd_ >= 0)
+    if (fd_.IsOpen())
         return TResult::Taken;
-    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
-    if (fd < 0)
+    TUniqueFd fd(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0));
+    if (!fd.IsOpen())
         return TResult::Unavailable;
     socklen_t length = 0;
     const sockaddr_un addr = AddressOf(name_, length);
-    if (::bind(fd, reinterpret_cast<const sockaddr*>(&addr), length) != 0) {
-        const int err = errno;
-        ::close(fd);
-        return err == EADDRINUSE ? TResult::Busy : TResult::Unavailable;
-    }
-    if (::listen(fd, 8) != 0) {
-        ::close(fd);
+    if (::bind(fd.Get(), reinterpret_cast<const sockaddr*>(&addr), length) != 0)
+        return errno == EADDRINUSE ? TResult::Busy : TResult::Unavailable;
+    if (::listen(fd.Get(), 8) != 0)
         return TResult::Unavailable;
-    }
-    fd_ = fd;
+    fd_ = std::move(fd);
     return TResult::Taken;
 }
 
 bool TInstanceLock::AskToPresent(const std::string& startupId, int timeoutMs) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
     // Non-blocking, so that a holder whose queue is full (it hangs) fails the connect at once.
-    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+    const TUniqueFd socket(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0));
+    const int fd = socket.Get();
     if (fd < 0)
         return false;
     socklen_t length = 0;
@@ -158,16 +152,16 @@ bool TInstanceLock::AskToPresent(const std::string& startupId, int timeoutMs) {
                           SameUser(fd) &&
                           WriteAll(fd, kRequest + startupId.substr(0, kMaxMessage / 2) + "\n") &&
                           ReadLine(fd, reply, deadline);
-    ::close(fd);
     return answered && reply == "ok";
 }
 
 // One request per connection. A peer that sends nothing holds up the loop for half a second at
 // most.
 void TInstanceLock::AnswerRequest(const std::function<bool(const std::string&)>& present) {
-    if (fd_ < 0)
+    if (!fd_.IsOpen())
         return;
-    const int peer = ::accept4(fd_, nullptr, nullptr, SOCK_CLOEXEC);
+    const TUniqueFd connection(::accept4(fd_.Get(), nullptr, nullptr, SOCK_CLOEXEC));
+    const int peer = connection.Get();
     if (peer < 0)
         return;
     std::string line;
@@ -180,5 +174,4 @@ void TInstanceLock::AnswerRequest(const std::function<bool(const std::string&)>&
         const bool presented = present && present(line.substr(std::strlen(kRequest)));
         WriteAll(peer, presented ? "ok\n" : "no\n");
     }
-    ::close(peer);
 }

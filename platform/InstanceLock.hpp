@@ -5,6 +5,8 @@
 // the same socket, to present its window.
 #pragma once
 
+#include "platform/UniqueFd.hpp"
+
 #include <functional>
 #include <string>
 
@@ -28,7 +30,7 @@ class TInstanceLock {
 
     // The listening socket while the name is held (-1 otherwise): readable when a request waits.
     // The caller watches it on its event loop and calls AnswerRequest then.
-    int ListeningFd() const { return fd_; }
+    int ListeningFd() const { return fd_.Get(); }
 
     // Answers one waiting request, if any: present gets the start-up id and says whether it
     // presented a window. Only requests of this user's processes that still wait are heard. A
@@ -38,5 +40,5 @@ class TInstanceLock {
 
   private:
     std::string name_; // the abstract socket's name, its leading NUL included
-    int fd_ = -1;
+    TUniqueFd fd_;
 };
