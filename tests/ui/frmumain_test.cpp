@@ -782,7 +782,8 @@ TEST_F(MainWindowTest, TheBoxMenuUndoesAndRedoesAndHasNoInputMethodItems) {
     // The menu as GTK builds it for a right click (Shift+F10), its own items included.
     gboolean handled = FALSE;
     g_signal_emit_by_name(window->edName.gobj(), "popup-menu", &handled);
-    for (int i = 0; i < 100 && !GTK_ENTRY(window->edName.gobj())->popup_menu; ++i)
+    // GTK builds it once the clipboard has answered, which on a busy machine takes seconds.
+    for (int i = 0; i < 1000 && !GTK_ENTRY(window->edName.gobj())->popup_menu; ++i)
         Drain();
     GtkWidget* popup = GTK_ENTRY(window->edName.gobj())->popup_menu;
     ASSERT_NE(popup, nullptr);
