@@ -46,7 +46,13 @@ Gtk::TreeModel::iterator TCheckListBox::Iter(int index) const {
 }
 
 void TCheckListBox::Clear() {
+    cells_.DropFrom(0);
     store_->clear();
+}
+
+// A tick reads as what it does for its entry.
+void TCheckListBox::NameTick(int index, const std::string& text) {
+    cells_.Set(index, 0, 0, "Save to " + BytesToDisplay(text), "");
 }
 
 int TCheckListBox::Add(const std::string& text) {
@@ -54,10 +60,12 @@ int TCheckListBox::Add(const std::string& text) {
     row[columns_.checked] = false;
     row[columns_.text] = BytesToDisplay(text);
     row[columns_.bytes] = text;
+    NameTick(Count() - 1, text);
     return Count() - 1;
 }
 
 void TCheckListBox::SetItems(const std::vector<std::string>& texts, bool checked) {
+    cells_.DropFrom(0);
     view_.unset_model();
     store_->clear();
     for (const std::string& text : texts) {
@@ -67,6 +75,8 @@ void TCheckListBox::SetItems(const std::vector<std::string>& texts, bool checked
         row[columns_.bytes] = text;
     }
     view_.set_model(store_);
+    for (int i = 0; i < static_cast<int>(texts.size()) && i < TAccessibleCells::MaxRows; ++i)
+        NameTick(i, texts[i]);
 }
 
 void TCheckListBox::SetAllChecked(bool checked) {
@@ -129,6 +139,9 @@ void TCheckListBox::SetNote(int index, const std::string& note, const std::strin
     if (Gtk::TreeModel::iterator it = Iter(index)) {
         (*it)[columns_.note] = BytesToDisplay(speech_ ? speech_(note) : note);
         (*it)[columns_.noteDrawn] = BytesToDisplay(note);
+        // The note reads without its codes; its description gives them.
+        if (speech_ && speech_(note) != note)
+            cells_.Set(index, 1, -1, "", BytesToDisplay(note));
         (*it)[columns_.mark] = BytesToDisplay(mark);
         // The row's tooltip holds the whole note, which its column may have to cut.
         const std::string tip = mark.empty()   ? note

@@ -1,6 +1,7 @@
 // A list of entries, each with a tick box, on a Gtk::TreeView without headers.
 #pragma once
 
+#include "widgets/AccessibleCells.hpp"
 #include "widgets/PaintedTextCell.hpp"
 
 #include <functional>
@@ -81,4 +82,6 @@ class TCheckListBox : public Gtk::ScrolledWindow {
     Gtk::TreeViewColumn markColumn_;
     Gtk::CellRendererText mark_;
     TCellSpeech speech_;
+    TAccessibleCells cells_{view_};
+    void NameTick(int index, const std::string& text);
 };

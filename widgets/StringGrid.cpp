@@ -51,6 +51,7 @@ void TStringGrid::SetRowCount(int count) {
         cells_.emplace_back();
         store_->append();
     }
+    accessibleCells_.DropFrom(count - 1);
     while (RowCount() > count) {
         cells_.pop_back();
         store_->erase(Iter(RowCount()));
@@ -115,6 +116,9 @@ void TStringGrid::SetCell(int row, const std::string& text) {
         Gtk::TreeModel::Row shown = *Iter(row);
         shown[columns_.text] = BytesToDisplay(speech_ ? speech_(text) : text);
         shown[columns_.drawn] = BytesToDisplay(text);
+        // A cell read without its codes gives them in its description.
+        if (speech_ && speech_(text) != text)
+            accessibleCells_.Set(row - 1, 0, -1, "", BytesToDisplay(text));
     }
 }
 

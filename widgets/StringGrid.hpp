@@ -1,6 +1,7 @@
 // A one-column, read-only string grid with a title row, on a Gtk::TreeView.
 #pragma once
 
+#include "widgets/AccessibleCells.hpp"
 #include "widgets/PaintedTextCell.hpp"
 
 #include <gtkmm/label.h>
@@ -74,6 +75,7 @@ class TStringGrid : public Gtk::ScrolledWindow {
     Gtk::Label title_;
     std::vector<std::string> cells_; // row 0 is the title
     TCellSpeech speech_;
+    TAccessibleCells accessibleCells_{view_};
     int row_ = 0;
     bool programMove_ = false;
     sigc::signal<void, int, int> selection_;

@@ -3,7 +3,8 @@
 buttons named for their colour and code whose click action inserts the code; the character map
 is a list named after the code and character under its cursor, renamed as the cursor moves; the
 buttons' tooltips are their descriptions; the browse button has a name; name cells in Favorites
-and Mod Select read the name without its codes. Needs Xvfb, D-Bus, at-spi2, pyatspi and xdotool
+and Mod Select read the name without its codes and give the codes as their description; Mod
+Select's ticks are named. Needs Xvfb, D-Bus, at-spi2, pyatspi and xdotool
 (skips without them); argument: the build folder."""
 
 import os
@@ -64,12 +65,16 @@ def main(build_dir):
         # Names read as a player says them, without codes.
         s.click(s.find(main, "push button", "Favorites"))
         fav = s.wait_frame("Favorites")
-        s.find(fav, "table cell", "YellowSub")
+        cell = s.find(fav, "table cell", "YellowSub")
+        assert cell.description == NAME, cell.description  # the codes, for who wants them
         s.key("Favorites", "Escape")
         e2e.poll("Favorites to close", lambda: s.gone(fav))
         s.click(s.find(main, "push button", "Save Select"))
         mods = s.wait_frame("Mod Select")
-        s.find(mods, "table cell", "YellowSub")
+        cell = s.find(mods, "table cell", "YellowSub")
+        assert cell.description == NAME, cell.description
+        tick = s.find(mods, "table cell", "Save to baseoa")
+        assert tick.getState().contains(s.atspi.STATE_CHECKED)
         s.key("Mod Select", "Escape")
         e2e.poll("Mod Select to close", lambda: s.gone(mods))
 

@@ -1,0 +1,31 @@
+// Names and descriptions for the cells of a tree view as the accessibility layer shows them. The
+// layer makes a cell's object when a screen reader asks for it and drops it when nobody holds
+// it, so the objects given a name here are held until their rows go.
+#pragma once
+
+#include <atkmm/object.h>
+#include <gtkmm/treeview.h>
+#include <map>
+#include <string>
+#include <utility>
+
+class TAccessibleCells {
+  public:
+    // Rows beyond this are left as the layer makes them: a long list costs nothing per row.
+    static constexpr int MaxRows = 1000;
+
+    explicit TAccessibleCells(Gtk::TreeView& view) : view_(view) {}
+
+    // Cell (row, column), or its child part (a tick beside a text in one column) when part >= 0.
+    // Empty texts leave the name or description as the layer has it. Nothing happens while no
+    // accessibility layer is loaded.
+    void Set(int row, int column, int part, const std::string& name,
+             const std::string& description);
+    // Lets go of rows from row on (all of them for 0), after they are removed or the model
+    // replaced.
+    void DropFrom(int row);
+
+  private:
+    Gtk::TreeView& view_;
+    std::map<std::pair<int, int>, Glib::RefPtr<Atk::Object>> held_; // (row, column) -> cell
+};
