@@ -7,9 +7,14 @@
 // reference_ms: ratio), then until every current name has been read with the main loop running
 // (names_ms), and the longest the loop spent on one turn meanwhile (longest_turn_ms), which is
 // how long the window gave no answer at worst.
+//
+// SaveSelectBatch: Save Select's batch over 300 of those mods (batch_ms) against a durable copy
+// of each file beside it (copy, fsync, rename: copies_ms, ratio), and the longest stretch in which
+// the main loop did not turn (longest_stall_ms): the window is frozen for that long at worst.
 #include "common/uCommon.hpp"
 #include "model/Model.hpp"
 #include "names/Glyphs.hpp"
+#include "tests/support/MessageRecorder.hpp"
 #include "tests/support/TempDir.hpp"
 #include "tests/ui/UiEvents.hpp"
 #include "ui/GameWatch.hpp"
@@ -19,12 +24,16 @@
 #include <algorithm>
 #include <benchmark/benchmark.h>
 #include <chrono>
+#include <cstdio>
+#include <fcntl.h>
+#include <glibmm/main.h>
 #include <gtkmm/cellrenderertoggle.h>
 #include <gtkmm/liststore.h>
 #include <gtkmm/scrolledwindow.h>
 #include <gtkmm/treeview.h>
 #include <gtkmm/window.h>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -163,6 +172,86 @@ void OpenModSelect(benchmark::State& state) {
     state.counters["longest_turn_ms"] = median(turns);
 }
 BENCHMARK(OpenModSelect)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
+
+// What a save's disk work comes to at the least: the file copied beside itself, flushed to the
+// disk and renamed over itself.
+bool DurableCopy(const std::string& path) {
+    const std::string bytes = TTempDir::Read(path);
+    const std::string temp = path + ".copy";
+    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0)
+        return false;
+    const bool written = ::write(fd, bytes.data(), bytes.size()) == ssize_t(bytes.size()) &&
+                         ::fsync(fd) == 0;
+    return ::close(fd) == 0 && written && std::rename(temp.c_str(), path.c_str()) == 0;
+}
+
+void SaveSelectBatch(benchmark::State& state) {
+    int argc = 0;
+    char** argv = nullptr;
+    if (!StartToolkit(argc, argv)) {
+        state.SkipWithError("no X display");
+        return;
+    }
+    constexpr int kBatch = 300;
+    const std::string config =
+        TTempDir::Read("tests/fixtures/q3config.cfg") + "seta name \"^1Red^7Rocket\"\n";
+    TTempDir game;
+    TModel model;
+    TStringList mods;
+    for (int i = 0; i < kBatch; ++i) {
+        char mod[16];
+        std::snprintf(mod, sizeof mod, "mod%05d", i);
+        game.Write(std::string(".openarena/") + mod + "/q3config.cfg", config);
+        mods.push_back(mod);
+    }
+    model.SetModList(mods);
+    model.SetOAConfigFile(game / ".openarena/mod00000/q3config.cfg");
+    TGameWatch watch;
+    TfrmModSelect modSelect(model, watch);
+    TMessageRecorder boxes;
+    std::vector<double> batch, copies, stalls, ratio;
+    int turn = 0;
+    for (auto _ : state) {
+        Clock::time_point start = Clock::now();
+        for (const std::string& mod : mods)
+            DurableCopy(game / (".openarena/" + mod + "/q3config.cfg"));
+        copies.push_back(MsSince(start));
+
+        model.SetPlayerName("Batch" + std::to_string(++turn));
+        uitest::ShowAndWait(modSelect);
+        while (modSelect.NamesPending())
+            Glib::MainContext::get_default()->iteration(false);
+        Clock::time_point lastTurn = Clock::now();
+        double stall = 0;
+        sigc::connection ticks = Glib::signal_timeout().connect(
+            [&] {
+                stall = std::max(stall, MsSince(lastTurn));
+                lastTurn = Clock::now();
+                return true;
+            },
+            2);
+        start = lastTurn = Clock::now();
+        modSelect.btnSaveClick();
+        batch.push_back(MsSince(start));
+        stalls.push_back(std::max(stall, MsSince(lastTurn)));
+        ticks.disconnect();
+        ratio.push_back(batch.back() / copies.back());
+        state.SetIterationTime(batch.back() / 1000);
+        uitest::Drain();
+        if (boxes.boxes.empty() || boxes.boxes.back().caption != "Success")
+            state.SkipWithError("the batch did not save every file");
+    }
+    const auto median = [](std::vector<double> v) {
+        std::sort(v.begin(), v.end());
+        return v.empty() ? 0 : v[v.size() / 2];
+    };
+    state.counters["batch_ms"] = median(batch);
+    state.counters["copies_ms"] = median(copies);
+    state.counters["ratio"] = median(ratio);
+    state.counters["longest_stall_ms"] = median(stalls);
+}
+BENCHMARK(SaveSelectBatch)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -30,6 +30,11 @@ void TBatchProgress::Begin(int showAfterMs) {
     shown_ = false;
     cancelled_ = false;
     done_ = 0;
+    // The windows repaint from the first file on, while clicks and keys reach only this window:
+    // nothing can start another save meanwhile.
+    if (!grabbed_)
+        add_modal_grab();
+    grabbed_ = true;
 }
 
 bool TBatchProgress::Step(std::size_t done, std::size_t total, const std::string& mod) {
@@ -39,8 +44,14 @@ bool TBatchProgress::Step(std::size_t done, std::size_t total, const std::string
         cancelled_ = true;
     if (cancelled_)
         return false;
-    if (!shown_ && g_get_monotonic_time() < showAt_)
-        return true;
+    if (shown_ || g_get_monotonic_time() >= showAt_)
+        ShowProgress(done, total, mod);
+    for (int turn = 0; turn < kTurnsBetweenFiles && Gtk::Main::events_pending(); ++turn)
+        Gtk::Main::iteration(false);
+    return !cancelled_ && (!shown_ || get_visible());
+}
+
+void TBatchProgress::ShowProgress(std::size_t done, std::size_t total, const std::string& mod) {
     lblMod.set_text("Saving into " + BytesToDisplay(mod));
     pbSaving.set_fraction(total ? double(done) / double(total) : 0);
     pbSaving.set_text(std::to_string(done) + " of " + std::to_string(total) + " mods saved");
@@ -50,15 +61,15 @@ bool TBatchProgress::Step(std::size_t done, std::size_t total, const std::string
         set_modal(true);
         present();
     }
-    for (int turn = 0; turn < kTurnsBetweenFiles && Gtk::Main::events_pending(); ++turn)
-        Gtk::Main::iteration(false);
-    return !cancelled_ && get_visible();
 }
 
 void TBatchProgress::End() {
     if (shown_)
         hide();
     shown_ = false;
+    if (grabbed_)
+        remove_modal_grab();
+    grabbed_ = false;
 }
 
 void TBatchProgress::btnCancelClick() {

@@ -1,6 +1,6 @@
 // The window a long batch save shows while it runs: how far it has come, the mod being saved, and
 // Cancel, which stops the batch after the file being saved. It appears only once the batch has
-// taken a while, and from then on every window answers between two files.
+// taken a while; every window answers between two files from the first one on.
 #pragma once
 
 #include "widgets/Buttons.hpp"
@@ -34,7 +34,10 @@ class TBatchProgress : public TForm {
     void btnCancelClick();
 
   private:
+    void ShowProgress(std::size_t done, std::size_t total, const std::string& mod);
+
     gint64 showAt_ = 0;
+    bool grabbed_ = false;
     bool shown_ = false;
     bool cancelled_ = false;
     std::size_t done_ = 0;
