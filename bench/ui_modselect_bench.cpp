@@ -181,8 +181,8 @@ bool DurableCopy(const std::string& path) {
     const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0)
         return false;
-    const bool written = ::write(fd, bytes.data(), bytes.size()) == ssize_t(bytes.size()) &&
-                         ::fsync(fd) == 0;
+    const bool written =
+        ::write(fd, bytes.data(), bytes.size()) == ssize_t(bytes.size()) && ::fsync(fd) == 0;
     return ::close(fd) == 0 && written && std::rename(temp.c_str(), path.c_str()) == 0;
 }
 
@@ -239,8 +239,10 @@ void SaveSelectBatch(benchmark::State& state) {
         ratio.push_back(batch.back() / copies.back());
         state.SetIterationTime(batch.back() / 1000);
         uitest::Drain();
-        if (boxes.boxes.empty() || boxes.boxes.back().caption != "Success")
-            state.SkipWithError("the batch did not save every file");
+        if (boxes.boxes.empty() || boxes.boxes.back().caption != "Success") {
+            const std::string why = boxes.boxes.empty() ? "no summary" : boxes.boxes.back().text;
+            state.SkipWithError(("the batch did not save every file: " + why).c_str());
+        }
     }
     const auto median = [](std::vector<double> v) {
         std::sort(v.begin(), v.end());
