@@ -1,6 +1,7 @@
 #include "ui/GameWatch.hpp"
 
 #include "platform/FileOps.hpp"
+#include "platform/UniqueFd.hpp"
 #include "ui/Reports.hpp"
 
 #include <algorithm>
@@ -49,34 +50,17 @@ TStamp StampOf(const std::string& path) {
     return {true, st.st_dev, st.st_ino, st.st_size, ns(st.st_mtim), ns(st.st_ctim)};
 }
 
-std::string DirOf(const std::string& path) {
-    const std::size_t slash = path.rfind('/');
-    return slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+// The folder inotify watches for a file: the part before its last "/", the working folder when
+// there is none.
+std::string FolderToWatch(const std::string& path) {
+    const std::string folder = SystemFolderOf(path);
+    return folder.empty() ? "./" : folder;
 }
-
-// A descriptor closed when its owner goes.
-class TFd {
-  public:
-    explicit TFd(int fd = -1) : fd_(fd) {}
-    TFd(TFd&& o) noexcept : fd_(std::exchange(o.fd_, -1)) {}
-    TFd& operator=(TFd&& o) noexcept {
-        std::swap(fd_, o.fd_);
-        return *this;
-    }
-    ~TFd() {
-        if (fd_ >= 0)
-            ::close(fd_);
-    }
-    int get() const { return fd_; }
-
-  private:
-    int fd_;
-};
 
 // A game waited on through its exit descriptor; without one, the poll asks /proc.
 struct TGameWait {
     TGameProcess game;
-    TFd exitFd;
+    TUniqueFd exitFd;
     sigc::connection exited;
 };
 
@@ -85,7 +69,7 @@ struct TWatch {
     std::map<std::string, std::string> names; // file -> the name to write into it again
     std::map<std::string, TStamp> stamps;     // the files as last seen once every game had quit
     bool quiet = false;                       // every game has quit: the quiet second counts
-    TFd inotify;                              // watches the files' folders
+    TUniqueFd inotify;                              // watches the files' folders
     std::set<std::string> folders;            // watched so far
     bool filesPolled = false;                 // a folder could not be watched
     sigc::connection fileEvents, poll, quietTimer;
@@ -101,7 +85,7 @@ struct TWatch {
         fileEvents.disconnect();
         poll.disconnect();
         quietTimer.disconnect();
-        inotify = TFd();
+        inotify = TUniqueFd();
         folders.clear();
         filesPolled = false;
     }
@@ -140,13 +124,13 @@ void AddGames(TWatch& w, const std::vector<TGameProcess>& found) {
         };
         if (std::any_of(w.games.begin(), w.games.end(), same))
             continue;
-        TGameWait wait{game, TFd(OpenExitFd(game)), {}};
-        if (wait.exitFd.get() < 0 && !IsRunning(game))
+        TGameWait wait{game, TUniqueFd(OpenExitFd(game)), {}};
+        if (wait.exitFd.Get() < 0 && !IsRunning(game))
             continue;
-        if (wait.exitFd.get() >= 0)
+        if (wait.exitFd.Get() >= 0)
             wait.exited = Glib::signal_io().connect(
                 [&w, pid = game.pid](Glib::IOCondition c) { return GameExited(w, pid, c); },
-                wait.exitFd.get(), Glib::IO_IN);
+                wait.exitFd.Get(), Glib::IO_IN);
         w.games.push_back(std::move(wait));
     }
 }
@@ -174,7 +158,7 @@ void FilesMayHaveChanged(TWatch& w) {
 
 bool FileEvents(TWatch& w, Glib::IOCondition) {
     alignas(inotify_event) char buffer[4096];
-    while (::read(w.inotify.get(), buffer, sizeof buffer) > 0) {
+    while (::read(w.inotify.Get(), buffer, sizeof buffer) > 0) {
     }
     FilesMayHaveChanged(w);
     return true;
@@ -183,16 +167,16 @@ bool FileEvents(TWatch& w, Glib::IOCondition) {
 void WatchFolder(TWatch& w, const std::string& folder) {
     if (w.folders.count(folder))
         return;
-    if (w.inotify.get() < 0 && !w.filesPolled) {
-        w.inotify = TFd(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC));
-        if (w.inotify.get() >= 0)
+    if (w.inotify.Get() < 0 && !w.filesPolled) {
+        w.inotify = TUniqueFd(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC));
+        if (w.inotify.Get() >= 0)
             w.fileEvents =
                 Glib::signal_io().connect([&w](Glib::IOCondition c) { return FileEvents(w, c); },
-                                          w.inotify.get(), Glib::IO_IN);
+                                          w.inotify.Get(), Glib::IO_IN);
     }
     constexpr uint32_t kWrites = IN_MODIFY | IN_ATTRIB | IN_CLOSE_WRITE | IN_CREATE | IN_DELETE |
                                  IN_MOVED_FROM | IN_MOVED_TO | IN_DELETE_SELF | IN_MOVE_SELF;
-    if (w.inotify.get() < 0 || ::inotify_add_watch(w.inotify.get(), folder.c_str(), kWrites) < 0)
+    if (w.inotify.Get() < 0 || ::inotify_add_watch(w.inotify.Get(), folder.c_str(), kWrites) < 0)
         w.filesPolled = true;
     else
         w.folders.insert(folder);
@@ -200,9 +184,9 @@ void WatchFolder(TWatch& w, const std::string& folder) {
 
 // Watches the folder of the path and, for a link, that of the file it leads to.
 void WatchFile(TWatch& w, const std::string& path) {
-    WatchFolder(w, DirOf(path));
+    WatchFolder(w, FolderToWatch(path));
     if (char* real = ::realpath(path.c_str(), nullptr)) {
-        WatchFolder(w, DirOf(real));
+        WatchFolder(w, FolderToWatch(real));
         std::free(real);
     }
 }
@@ -220,7 +204,7 @@ void Advance(TWatch& w) {
         StartQuietSecond(w);
     }
     const bool gamesPolled = std::any_of(w.games.begin(), w.games.end(),
-                                         [](const TGameWait& g) { return g.exitFd.get() < 0; });
+                                         [](const TGameWait& g) { return g.exitFd.Get() < 0; });
     const bool needPoll = gamesPolled || (w.quiet && w.filesPolled);
     if (needPoll && !w.poll.connected())
         w.poll = Glib::signal_timeout().connect([&w] { return Poll(w); }, kPollMs);
@@ -231,7 +215,7 @@ void Advance(TWatch& w) {
 bool Poll(TWatch& w) {
     w.games.erase(
         std::remove_if(w.games.begin(), w.games.end(),
-                       [](const TGameWait& g) { return g.exitFd.get() < 0 && !IsRunning(g.game); }),
+                       [](const TGameWait& g) { return g.exitFd.Get() < 0 && !IsRunning(g.game); }),
         w.games.end());
     if (w.filesPolled)
         FilesMayHaveChanged(w);
