@@ -3,8 +3,11 @@
 // Needs an X display (./test runs ctest under Xvfb) and a temporary game folder.
 #include "common/uCommon.hpp"
 #include "model/Model.hpp"
+#include "names/ColorCodes.hpp"
+#include "names/Glyphs.hpp"
 #include "tests/support/MessageRecorder.hpp"
 #include "tests/support/TempDir.hpp"
+#include "tests/ui/RowPixels.hpp"
 #include "tests/ui/UiTest.hpp"
 #include "ui/GameWatch.hpp"
 #include "ui/frmuModSelect.hpp"
@@ -461,6 +464,41 @@ TEST_F(ModSelectWindow, DoubleClickingACurrentNamePicksIt) {
     view.row_activated(Gtk::TreeModel::Path("2"), window->clbMods.NoteColumn());
     view.row_activated(Gtk::TreeModel::Path("0"), *view.get_column(0));
     EXPECT_EQ(picked.size(), 1u) << "no name, or not on the name";
+}
+
+} // namespace
+
+namespace {
+
+// Every colour code beside the mods, at the usual font size and at 14 pt: the strokes are edged
+// in black or white all round, so each colour stands out from the plate and the row.
+TEST_F(ModSelectWindow, EveryColourBesideAModIsEdged) {
+    for (TImage& glyph : CharImages) {
+        glyph = TImage(16, 16);
+        for (TBGRAPixel& p : glyph.pixels)
+            p = TBGRAPixel{255, 255, 255, 255};
+    }
+    std::vector<std::string> mods;
+    for (int code = 0; code <= 8; ++code) {
+        mods.push_back("mod" + std::to_string(code));
+        game.Write(".openarena/" + mods.back() + "/q3config.cfg",
+                   "seta name \"^" + std::to_string(code) + "Ab\"\n");
+    }
+    model.SetModList(mods);
+    uitest::AtUsualFontAnd14Pt([&](const char* font) {
+        window = std::make_unique<TfrmModSelect>(model, watch);
+        window->set_default_size(473, 800); // every row in sight
+        uitest::ShowAndWait(*window);
+        for (int code = 0; code <= 8; ++code) {
+            const TClr& k = ColorTable[code];
+            const TBGRAPixel stroke{k.blue, k.green, k.red, 255};
+            const uitest::TEdgedBlock block = uitest::EdgedBlockOf(window->clbMods.View(), code, 1,
+                                                                   stroke, OutlineColour(stroke));
+            EXPECT_EQ(block.strokes, 2 * 16 * 16) << font << " ^" << code;
+            EXPECT_TRUE(block.whole) << font << " ^" << code;
+            EXPECT_EQ(block.ringOther, 0) << font << " ^" << code;
+        }
+    });
 }
 
 } // namespace
