@@ -100,6 +100,8 @@ int RunApplication(TModel& model, TSettings& settings) {
         return status;
     if (!ReportGlyphLoad(LoadCharImages()))
         return 1;
+    // Beside the installed glyphs; a player's own glyph folder does not hold it.
+    AddFontFile("chars/stand-ins.ttf");
     TWindows windows(model);
     sigc::connection serving;
     if (instance.ListeningFd() >= 0) {

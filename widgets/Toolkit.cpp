@@ -4,8 +4,10 @@
 #include <gtk/gtk.h>
 #include <gtkmm/main.h>
 #include <gtkmm/widget.h>
+#include <fontconfig/fontconfig.h>
 #include <memory>
 #include <pango/pangocairo.h>
+#include <pango/pangofc-fontmap.h>
 
 void TakeToolkitOptions(int& argc, char**& argv) {
     gtk_parse_args(&argc, &argv);
@@ -40,4 +42,18 @@ void ReadIconThemeAfterFirstPaint(Gtk::Widget& window) {
             return false;
         },
         true);
+}
+
+bool AddFontFile(const std::string& path) {
+    PangoFontMap* map = pango_cairo_font_map_get_default();
+    if (!PANGO_IS_FC_FONT_MAP(map))
+        return false;
+    // Waits for the font map's reading of the configuration on its own thread, which the file
+    // joins; the map then drops what it has made of the old one.
+    FcConfig* config = pango_fc_font_map_get_config(PANGO_FC_FONT_MAP(map));
+    const auto* file = reinterpret_cast<const FcChar8*>(path.c_str());
+    if (!FcConfigAppFontAddFile(config ? config : FcConfigGetCurrent(), file))
+        return false;
+    pango_fc_font_map_config_changed(PANGO_FC_FONT_MAP(map));
+    return true;
 }

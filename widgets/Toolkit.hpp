@@ -1,6 +1,8 @@
 // Starting the toolkit once per process.
 #pragma once
 
+#include <string>
+
 // Takes the toolkit's own options (--display and the like) out of argc/argv without opening a
 // display, so that what remains is the program's own.
 void TakeToolkitOptions(int& argc, char**& argv);
@@ -16,3 +18,8 @@ class Widget;
 // Reads the icon theme, which only message boxes use, when the loop is idle after window's first
 // paint.
 void ReadIconThemeAfterFirstPaint(Gtk::Widget& window);
+
+// Lets every text of the program draw with the font in this file, where the fonts of the desktop
+// have no glyph (the name box's stand-ins for the game's low codes). False when the file is
+// missing or not a font; the text then shows the toolkit's boxes of hex digits instead.
+bool AddFontFile(const std::string& path);

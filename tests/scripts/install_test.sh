@@ -54,6 +54,7 @@ desktop="$prefix/share/applications/io.github.marlix.Marlix.desktop"
 metainfo="$prefix/share/metainfo/io.github.marlix.Marlix.metainfo.xml"
 manpage="$prefix/share/man/man1/marlix.1.gz"
 for f in bin/marlix lib/marlix/marlix share/marlix/chars/0.png share/marlix/chars/127.png \
+    share/marlix/chars/stand-ins.ttf \
     share/icons/hicolor/16x16/apps/marlix.png share/icons/hicolor/32x32/apps/marlix.png \
     share/icons/hicolor/48x48/apps/marlix.png share/icons/hicolor/128x128/apps/marlix.png \
     share/icons/hicolor/scalable/apps/marlix.svg share/doc/marlix/copyright; do

@@ -26,6 +26,7 @@ inline bool Toolkit() {
     static const bool started = [&] {
         if (!StartToolkit(argc, argv))
             return false;
+        AddFontFile(MARLIX_SOURCE_DIR "/chars/stand-ins.ttf"); // as start-up does
         // Tests of other processes share the display and put their windows in its middle. With
         // the pointer over one of them, GTK's tooltip code asks the X server about that window,
         // which can be gone by then: an X error that ends the test. In the corner the pointer is

@@ -156,4 +156,16 @@ TEST_F(NameBoxTest, LowCodesFromTheMapShowAsTheirStandIns) {
     EXPECT_EQ(box->get_text().raw(), EscapeCharOf(14) + EscapeCharOf(127));
 }
 
+// Marlix's own font draws every stand-in with the shape of the game's glyph, where the desktop's
+// fonts would show boxes of hex digits.
+TEST_F(NameBoxTest, EveryLowCodeShowsAsAGlyphNotAHexBox) {
+    std::string codes;
+    for (int code = 0; code < 32; ++code)
+        codes += static_cast<char>(code);
+    codes += '\x7F';
+    box->SetText(codes);
+    Drain();
+    EXPECT_EQ(pango_layout_get_unknown_glyphs_count(box->get_layout()->gobj()), 0);
+}
+
 } // namespace
