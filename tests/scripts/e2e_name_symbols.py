@@ -25,7 +25,12 @@ def main(build_dir):
         s.click(s.find(main, "push button", "Clear"))
         e2e.poll("an empty box", lambda: s.text_of(name) == "")
         typed = "Pro\u2582Gamer"
-        s.type_keys("Marlix", typed)
+        s.type_keys("Marlix", "ProGamer")
+        e2e.poll("the typed letters", lambda: s.text_of(name) == "ProGamer", timeout=10)
+        # The symbol goes in as an input method commits it: xdotool would have to remap a key
+        # for it, which the program can see too late on a busy machine. GTK takes the length in
+        # bytes.
+        name.queryEditableText().insertText(3, "\u2582", len("\u2582".encode()))
         e2e.poll("the typed name", lambda: s.text_of(name) == typed, timeout=10)
         s.click(s.find(main, "push button", "Add to Fav"))
         box = s.wait_alert("Success")
