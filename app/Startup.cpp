@@ -93,7 +93,7 @@ void ShowSavedName(TSettings& settings, const TModel& model, TfrmMain& main) {
     main.edName.ClearUndo(); // undoing stops at the name the program started with
 }
 
-int RunApplication(TModel& model, TSettings& settings) {
+int RunApplication(TModel& model, TSettings& settings, const TProcScope& scope) {
     SetMessagePresenter(PresentMessageBox);
     TInstanceLock instance(model.IniPath());
     if (const int status = JoinRunningInstance(instance); status >= 0)
@@ -102,7 +102,7 @@ int RunApplication(TModel& model, TSettings& settings) {
         return 1;
     // Beside the installed glyphs; a player's own glyph folder does not hold it.
     AddFontFile("chars/stand-ins.ttf");
-    TWindows windows(model);
+    TWindows windows(model, scope);
     sigc::connection serving;
     if (instance.ListeningFd() >= 0) {
         serving = Glib::signal_io().connect(

@@ -11,10 +11,13 @@
 #include "ui/frmuMain.hpp"
 #include "ui/frmuModSelect.hpp"
 
+#include <utility>
+
 // The windows over one model: the main window, and the four dialogs, each built when first
 // wanted. Start-up destroys them only after the settings have been written.
 struct TWindows {
-    explicit TWindows(TModel& model) : dialogs(model, watch), main(model, dialogs, watch) {}
+    TWindows(TModel& model, TProcScope scope)
+        : watch(std::move(scope)), dialogs(model, watch), main(model, dialogs, watch) {}
 
     TGameWatch watch;
     TDialogs dialogs;
@@ -31,4 +34,5 @@ void ShowSavedName(TSettings& settings, const TModel& model, TfrmMain& main);
 // Everything after the toolkit has been initialised: loads the glyphs, creates the windows, reads
 // the settings and the game file, runs the main window until it closes and writes the settings.
 // Returns the exit status: non-zero when the glyphs cannot be loaded, before any window exists.
-int RunApplication(TModel& model, TSettings& settings);
+// Running games are looked for in scope.
+int RunApplication(TModel& model, TSettings& settings, const TProcScope& scope);

@@ -41,9 +41,28 @@ int HandleOptions(int argc, char** argv) {
     return 2;
 }
 
+// The test suite's seam, left out of the usage: --proc-root=<folder> has the running-game check
+// read that folder as the process table, so that the end-to-end tests can give it an empty one
+// and no game on the machine asks them a question. Taken out of argv.
+TProcScope TakeProcScope(int& argc, char** argv) {
+    static const char kOption[] = "--proc-root=";
+    TProcScope scope;
+    int kept = 1;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strncmp(argv[i], kOption, sizeof kOption - 1) == 0)
+            scope.root = argv[i] + sizeof kOption - 1;
+        else
+            argv[kept++] = argv[i];
+    }
+    argv[kept] = nullptr;
+    argc = kept;
+    return scope;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
+    const TProcScope scope = TakeProcScope(argc, argv);
     TakeToolkitOptions(argc, argv);
     if (const int status = HandleOptions(argc, argv); status >= 0)
         return status;
@@ -55,5 +74,5 @@ int main(int argc, char** argv) {
                    stderr);
         return 1;
     }
-    return RunApplication(model, settings);
+    return RunApplication(model, settings, scope);
 }

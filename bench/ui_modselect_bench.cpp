@@ -131,7 +131,7 @@ void OpenModSelect(benchmark::State& state) {
     model.SetModList(mods);
     model.SetOAConfigFile(game / ".openarena/mod0/q3config.cfg");
     model.SetPlayerName("^1Red^7Rocket");
-    TGameWatch watch;
+    TGameWatch watch{TProcScope()};
     TfrmModSelect modSelect(model, watch);
     TReferenceList reference(mods);
     std::vector<double> open, ref, names, turns, ratio;

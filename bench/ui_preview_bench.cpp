@@ -26,7 +26,7 @@ void KeyPressToPreview(benchmark::State& state) {
         return;
     }
     TModel model;
-    TWindows windows(model);
+    TWindows windows(model, TProcScope());
     TfrmMain& main = windows.main;
     uitest::ShowAndWait(main);
     main.edName.SetText("^1Red^7Whit");

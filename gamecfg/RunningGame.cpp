@@ -15,13 +15,8 @@
 
 namespace {
 
-TProcScope& Scope() {
-    static TProcScope scope;
-    return scope;
-}
-
-std::string ProcPath(int pid, const char* entry) {
-    return Scope().root + "/" + std::to_string(pid) + "/" + entry;
+std::string ProcPath(const TProcScope& scope, int pid, const char* entry) {
+    return scope.root + "/" + std::to_string(pid) + "/" + entry;
 }
 
 // A /proc file read whole; empty when it cannot be read.
@@ -36,8 +31,8 @@ bool StartsWith(const std::string& s, const char* prefix) {
 
 // The state letter and start time from /proc/<pid>/stat, whose second field, the command name in
 // parentheses, may itself hold blanks and parentheses.
-bool ReadStat(int pid, char& state, unsigned long long& startTime) {
-    const std::string stat = ReadAll(ProcPath(pid, "stat"));
+bool ReadStat(const TProcScope& scope, int pid, char& state, unsigned long long& startTime) {
+    const std::string stat = ReadAll(ProcPath(scope, pid, "stat"));
     const std::size_t close = stat.rfind(')');
     if (close == std::string::npos)
         return false;
@@ -54,8 +49,8 @@ bool ReadStat(int pid, char& state, unsigned long long& startTime) {
     return false;
 }
 
-bool RealUidIs(int pid, uid_t uid) {
-    std::istringstream status(ReadAll(ProcPath(pid, "status")));
+bool RealUidIs(const TProcScope& scope, int pid, uid_t uid) {
+    std::istringstream status(ReadAll(ProcPath(scope, pid, "status")));
     for (std::string line; std::getline(status, line);) {
         if (StartsWith(line, "Uid:")) {
             std::istringstream ids(line.substr(4));
@@ -67,21 +62,21 @@ bool RealUidIs(int pid, uid_t uid) {
 }
 
 // The name of the program file; the command name when the link cannot be read.
-std::string ExeName(int pid) {
+std::string ExeName(const TProcScope& scope, int pid) {
     char target[PATH_MAX];
-    const ssize_t n = ::readlink(ProcPath(pid, "exe").c_str(), target, sizeof target - 1);
+    const ssize_t n = ::readlink(ProcPath(scope, pid, "exe").c_str(), target, sizeof target - 1);
     if (n > 0) {
         const std::string path(target, static_cast<std::size_t>(n));
         return path.substr(path.rfind('/') + 1);
     }
-    std::string comm = ReadAll(ProcPath(pid, "comm"));
+    std::string comm = ReadAll(ProcPath(scope, pid, "comm"));
     if (!comm.empty() && comm.back() == '\n')
         comm.pop_back();
     return comm;
 }
 
-std::vector<std::string> Arguments(int pid) {
-    const std::string cmdline = ReadAll(ProcPath(pid, "cmdline"));
+std::vector<std::string> Arguments(const TProcScope& scope, int pid) {
+    const std::string cmdline = ReadAll(ProcPath(scope, pid, "cmdline"));
     std::vector<std::string> args;
     std::size_t from = cmdline.find('\0'); // past the program itself
     while (from != std::string::npos && from + 1 < cmdline.size()) {
@@ -115,57 +110,49 @@ bool IsGameClient(const std::string& exeName, const std::vector<std::string>& ar
     return false;
 }
 
-std::string DefaultProcRoot() {
-    const char* root = std::getenv("MARLIX_PROC_ROOT");
-    return root ? root : "/proc";
-}
-
-TProcScope SetProcScope(TProcScope scope) {
-    return std::exchange(Scope(), std::move(scope));
-}
-
-std::vector<TGameProcess> FindRunningGames() {
+std::vector<TGameProcess> FindRunningGames(const TProcScope& scope) {
     std::vector<TGameProcess> games;
-    const std::unique_ptr<DIR, int (*)(DIR*)> dir(::opendir(Scope().root.c_str()), ::closedir);
+    const std::unique_ptr<DIR, int (*)(DIR*)> dir(::opendir(scope.root.c_str()), ::closedir);
     if (!dir)
         return games;
     while (const dirent* entry = ::readdir(dir.get())) {
         char* end = nullptr;
         const long pid = std::strtol(entry->d_name, &end, 10);
-        if (pid <= 0 || *end != '\0' || (Scope().consider && !Scope().consider(int(pid))))
+        if (pid <= 0 || *end != '\0' || (scope.consider && !scope.consider(int(pid))))
             continue;
         TGameProcess game{int(pid), 0};
         char state = '?';
-        if (!RealUidIs(game.pid, Scope().uid) || !ReadStat(game.pid, state, game.startTime) ||
-            state == 'Z' || state == 'X')
+        if (!RealUidIs(scope, game.pid, scope.uid) ||
+            !ReadStat(scope, game.pid, state, game.startTime) || state == 'Z' || state == 'X')
             continue;
-        if (IsGameClient(ExeName(game.pid), Arguments(game.pid)))
+        if (IsGameClient(ExeName(scope, game.pid), Arguments(scope, game.pid)))
             games.push_back(game);
     }
     return games;
 }
 
-bool IsRunning(const TGameProcess& game) {
+bool IsRunning(const TProcScope& scope, const TGameProcess& game) {
     char state = '?';
     unsigned long long startTime = 0;
-    return ReadStat(game.pid, state, startTime) && state != 'Z' && state != 'X' &&
+    return ReadStat(scope, game.pid, state, startTime) && state != 'Z' && state != 'X' &&
            startTime == game.startTime;
 }
 
-int OpenExitFd(const TGameProcess& game) {
+int OpenExitFd(const TProcScope& scope, const TGameProcess& game) {
 #ifdef SYS_pidfd_open
-    if (!Scope().exitFds || Scope().root != "/proc")
+    if (!scope.exitFds || scope.root != "/proc")
         return -1;
     const int fd = static_cast<int>(::syscall(SYS_pidfd_open, game.pid, 0));
     if (fd < 0)
         return -1;
     // The id may have been taken by another process between the scan and the open.
-    if (!IsRunning(game)) {
+    if (!IsRunning(scope, game)) {
         ::close(fd);
         return -1;
     }
     return fd;
 #else
+    (void)scope;
     (void)game;
     return -1;
 #endif

@@ -20,28 +20,22 @@ struct TGameProcess {
 // (ioq3ded, oa_ded) do not write the player's config file and do not count.
 bool IsGameClient(const std::string& exeName, const std::vector<std::string>& args);
 
-// /proc, or $MARLIX_PROC_ROOT when that is set: the test suite points every run of the program at
-// an empty folder there, so that games (and stand-ins of other tests) on the machine stay unseen.
-std::string DefaultProcRoot();
-
-// Where the scan looks. Tests point it at a fake /proc tree, or keep it to their own stand-ins.
+// Where a scan looks: the process table at root, this user's processes. Tests point it at a fake
+// or empty /proc tree, or keep it to their own stand-ins.
 struct TProcScope {
-    std::string root = DefaultProcRoot();
+    std::string root = "/proc";
     uid_t uid = ::getuid();
     std::function<bool(int pid)> consider; // null: every process
     bool exitFds = true; // false: OpenExitFd refuses, as on a kernel without pidfd_open
 };
 
-// The scope every scan uses from now on; returns the one it replaces.
-TProcScope SetProcScope(TProcScope scope);
-
-// The game clients that run now with the scope's user as their real user.
-std::vector<TGameProcess> FindRunningGames();
+// The game clients in scope that run now with the scope's user as their real user.
+std::vector<TGameProcess> FindRunningGames(const TProcScope& scope);
 
 // False once the process has exited, zombies included, or its id belongs to another process.
-bool IsRunning(const TGameProcess& game);
+bool IsRunning(const TProcScope& scope, const TGameProcess& game);
 
 // A descriptor that becomes readable when the game exits (a pidfd, close-on-exec), for waiting
 // without polling; -1 when the kernel has none, the scope is not the real /proc, or the id no
 // longer belongs to this game. The caller closes it.
-int OpenExitFd(const TGameProcess& game);
+int OpenExitFd(const TProcScope& scope, const TGameProcess& game);

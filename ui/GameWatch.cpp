@@ -65,6 +65,7 @@ struct TGameWait {
 };
 
 struct TWatch {
+    TProcScope scope;                         // where games are looked for
     std::vector<TGameWait> games;             // seen running; dropped as each one exits
     std::map<std::string, std::string> names; // file -> the name to write into it again
     std::map<std::string, TStamp> stamps;     // the files as last seen once every game had quit
@@ -124,8 +125,8 @@ void AddGames(TWatch& w, const std::vector<TGameProcess>& found) {
         };
         if (std::any_of(w.games.begin(), w.games.end(), same))
             continue;
-        TGameWait wait{game, TUniqueFd(OpenExitFd(game)), {}};
-        if (wait.exitFd.Get() < 0 && !IsRunning(game))
+        TGameWait wait{game, TUniqueFd(OpenExitFd(w.scope, game)), {}};
+        if (wait.exitFd.Get() < 0 && !IsRunning(w.scope, game))
             continue;
         if (wait.exitFd.Get() >= 0)
             wait.exited = Glib::signal_io().connect(
@@ -213,10 +214,11 @@ void Advance(TWatch& w) {
 }
 
 bool Poll(TWatch& w) {
-    w.games.erase(
-        std::remove_if(w.games.begin(), w.games.end(),
-                       [](const TGameWait& g) { return g.exitFd.Get() < 0 && !IsRunning(g.game); }),
-        w.games.end());
+    w.games.erase(std::remove_if(w.games.begin(), w.games.end(),
+                                 [&w](const TGameWait& g) {
+                                     return g.exitFd.Get() < 0 && !IsRunning(w.scope, g.game);
+                                 }),
+                  w.games.end());
     if (w.filesPolled)
         FilesMayHaveChanged(w);
     Advance(w);
@@ -229,7 +231,7 @@ bool QuietSecondOver(TWatch& w) {
         return false;
     }
     // The game may have been started again in the meantime.
-    AddGames(w, FindRunningGames());
+    AddGames(w, FindRunningGames(w.scope));
     if (!w.games.empty()) {
         Advance(w);
         return false;
@@ -246,28 +248,34 @@ bool SameFile(const TSaveGuard::TFile& before, const struct stat& now) {
 
 } // namespace
 
-bool AskBeforeSaving(const TStringList& paths, TSaveGuard& guard) {
+struct TGameWatch::TState {
+    TWatch watch;
+};
+
+TGameWatch::TGameWatch(TProcScope scope) : state_(std::make_unique<TState>()) {
+    state_->watch.scope = std::move(scope);
+}
+
+TGameWatch::~TGameWatch() {
+    Drop();
+}
+
+void TGameWatch::SetScope(TProcScope scope) {
+    state_->watch.scope = std::move(scope);
+}
+
+bool TGameWatch::AskBeforeSaving(const TStringList& paths, TSaveGuard& guard) const {
     guard = TSaveGuard();
     for (const std::string& path : paths) {
         struct stat st {};
         const bool existed = ::stat(path.c_str(), &st) == 0;
         guard.before.push_back({path, existed, st.st_dev, st.st_ino});
     }
-    guard.games = FindRunningGames();
+    guard.games = FindRunningGames(state_->watch.scope);
     if (guard.games.empty())
         return true;
     return AskMessageBox("OpenArena Running", kQuestion + kQuitNote, TMsgKind::Warning,
                          {"Save now", "Cancel"}) == 0;
-}
-
-struct TGameWatch::TState {
-    TWatch watch;
-};
-
-TGameWatch::TGameWatch() : state_(std::make_unique<TState>()) {}
-
-TGameWatch::~TGameWatch() {
-    Drop();
 }
 
 void TGameWatch::SaveAgainAfterGame(const TSaveGuard& guard, const std::string& name) {

@@ -25,20 +25,24 @@ struct TSaveGuard {
     std::vector<TFile> before;
 };
 
-// Before a save of paths. When a game runs, asks whether to save now; false after Cancel, when
-// nothing must be written.
-bool AskBeforeSaving(const TStringList& paths, TSaveGuard& guard);
-
+// Games are looked for in scope: the real /proc for the program, a fake or empty one for tests.
 class TGameWatch {
   public:
-    TGameWatch();
+    explicit TGameWatch(TProcScope scope);
     ~TGameWatch();
     TGameWatch(const TGameWatch&) = delete;
     TGameWatch& operator=(const TGameWatch&) = delete;
 
+    // Before a save of paths. When a game runs, asks whether to save now; false after Cancel,
+    // when nothing must be written.
+    bool AskBeforeSaving(const TStringList& paths, TSaveGuard& guard) const;
+
     // After the save of name: the files it replaced are saved again with that name, once every
     // game seen before the save has quit. A file that the watch holds already takes this name.
     void SaveAgainAfterGame(const TSaveGuard& guard, const std::string& name);
+
+    // Where games are looked for from now on.
+    void SetScope(TProcScope scope);
 
     // Whether a save is waiting for a game to quit; Drop forgets it.
     bool Active() const;

@@ -256,7 +256,7 @@ void TfrmMain::btnClearClick() {
 
 void TfrmMain::btnSaveCfgClick() {
     TSaveGuard guard;
-    if (!AskBeforeSaving({model_.OAConfigFile()}, guard))
+    if (!watch_.AskBeforeSaving({model_.OAConfigFile()}, guard))
         return;
     const std::string name = model_.PlayerName();
     const bool saved = SaveNameAsking(model_.OAConfigFile(), name).Ok();

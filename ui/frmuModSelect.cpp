@@ -179,7 +179,7 @@ void TfrmModSelect::btnSaveClick() {
         files.push_back(model_.OAConfigFile());
     // After Cancel the window stays open, to save once the game has quit.
     TSaveGuard guard;
-    if (!AskBeforeSaving(files, guard))
+    if (!watch_.AskBeforeSaving(files, guard))
         return;
     // Its boxes appear while this window is still open. The names of the list no longer matter.
     reading_.disconnect();

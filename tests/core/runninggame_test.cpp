@@ -111,34 +111,32 @@ TEST(RunningGame, ScanKeepsGameClientsOfTheUserThatRun) {
     proc.Write("self/status", "Uid:\t1000\n");
     proc.Write("uptime", "1.0 1.0\n");
 
-    const TProcScope before = SetProcScope({proc.Path(), me, nullptr});
+    const TProcScope scope{proc.Path(), me, nullptr};
     std::vector<int> found;
-    for (const TGameProcess& g : FindRunningGames())
+    for (const TGameProcess& g : FindRunningGames(scope))
         found.push_back(g.pid);
     std::sort(found.begin(), found.end());
     EXPECT_EQ(found, (std::vector<int>{11, 12, 16}));
 
-    EXPECT_TRUE(IsRunning({11, 50}));
-    EXPECT_FALSE(IsRunning({11, 49})) << "the id now belongs to a later process";
-    EXPECT_FALSE(IsRunning({15, 90})) << "a zombie has quit";
-    EXPECT_FALSE(IsRunning({99, 1})) << "gone";
-    SetProcScope({proc.Path(), me, [](int pid) { return pid != 11; }});
-    EXPECT_EQ(FindRunningGames().size(), 2u) << "the scope leaves process 11 out";
-    SetProcScope(before);
+    EXPECT_TRUE(IsRunning(scope, {11, 50}));
+    EXPECT_FALSE(IsRunning(scope, {11, 49})) << "the id now belongs to a later process";
+    EXPECT_FALSE(IsRunning(scope, {15, 90})) << "a zombie has quit";
+    EXPECT_FALSE(IsRunning(scope, {99, 1})) << "gone";
+    EXPECT_EQ(FindRunningGames({proc.Path(), me, [](int pid) { return pid != 11; }}).size(), 2u)
+        << "the scope leaves process 11 out";
 }
 
 // Which of these stand-ins the scan sees under the real /proc.
 std::vector<int> Found(const std::vector<const TStandIn*>& standIns) {
-    const TProcScope before = SetProcScope({"/proc", ::getuid(), [&](int pid) {
-                                                for (const TStandIn* s : standIns)
-                                                    if (s->pid() == pid)
-                                                        return true;
-                                                return false;
-                                            }});
+    const TProcScope scope{"/proc", ::getuid(), [&](int pid) {
+                               for (const TStandIn* s : standIns)
+                                   if (s->pid() == pid)
+                                       return true;
+                               return false;
+                           }};
     std::vector<int> pids;
-    for (const TGameProcess& g : FindRunningGames())
+    for (const TGameProcess& g : FindRunningGames(scope))
         pids.push_back(g.pid);
-    SetProcScope(before);
     return pids;
 }
 
@@ -161,17 +159,15 @@ TEST(RunningGame, StandInsUnderTheRealProc) {
     }
 
     // Running, then a zombie, then gone.
-    const TProcScope before =
-        SetProcScope({"/proc", ::getuid(), [&](int pid) { return pid == game.pid(); }});
-    const std::vector<TGameProcess> running = FindRunningGames();
+    const TProcScope scope{"/proc", ::getuid(), [&](int pid) { return pid == game.pid(); }};
+    const std::vector<TGameProcess> running = FindRunningGames(scope);
     ASSERT_EQ(running.size(), 1u);
-    EXPECT_TRUE(IsRunning(running[0]));
+    EXPECT_TRUE(IsRunning(scope, running[0]));
     game.Stop(false);
     game.WaitUntilExited();
-    EXPECT_FALSE(IsRunning(running[0]));
+    EXPECT_FALSE(IsRunning(scope, running[0]));
     game.Stop();
-    EXPECT_FALSE(IsRunning(running[0]));
-    SetProcScope(before);
+    EXPECT_FALSE(IsRunning(scope, running[0]));
 }
 
 } // namespace

@@ -63,7 +63,8 @@ def run_case(build_dir, root, open_about):
     server, display = start_server()
     env = dict(os.environ, DISPLAY=display, HOME=home, NO_AT_BRIDGE="1", LC_ALL="C.UTF-8")
     env.pop("XAUTHORITY", None)
-    app = subprocess.Popen([os.path.join(build_dir, "marlix")], cwd=work, env=env,
+    app = subprocess.Popen([os.path.join(build_dir, "marlix"),
+                            "--proc-root=" + os.path.join(work, "no-processes")], cwd=work, env=env,
                            stdout=subprocess.PIPE, stderr=subprocess.PIPE)
     try:
         main = window(env, "Marlix")

@@ -35,7 +35,7 @@ def open_by_click(s, main, button, caption):
 
 
 def start_second(s):
-    return subprocess.Popen([s.binary], cwd=s.work, env=s.env, stdout=subprocess.PIPE,
+    return subprocess.Popen(s.argv, cwd=s.work, env=s.env, stdout=subprocess.PIPE,
                             stderr=subprocess.PIPE)
 
 

@@ -257,6 +257,8 @@ class Session:
         os.makedirs(self.home)
         os.makedirs(self.work)
         os.symlink(self.chars, os.path.join(self.work, "chars"))
+        # An empty process table, so that no game on the machine makes a save ask first.
+        self.argv = [self.binary, "--proc-root=" + os.path.join(self.root, "no-processes")]
         self.env = dict(os.environ, DISPLAY=_desktop.display,
                         DBUS_SESSION_BUS_ADDRESS=_desktop.bus,
                         XDG_RUNTIME_DIR=_desktop.runtime_dir, HOME=self.home,
@@ -294,7 +296,7 @@ class Session:
 
     # -- the program ------------------------------------------------------------------------
     def start(self):
-        self.app_proc = subprocess.Popen([self.binary], cwd=self.work, env=self.env,
+        self.app_proc = subprocess.Popen(self.argv, cwd=self.work, env=self.env,
                                          stdout=subprocess.PIPE, stderr=subprocess.PIPE)
         return self.app_proc
 

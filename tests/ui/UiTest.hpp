@@ -1,6 +1,7 @@
 // Helpers for in-process tests against real widgets. Need an X display (./test gives them Xvfb).
 #pragma once
 
+#include "gamecfg/RunningGame.hpp"
 #include "names/Glyphs.hpp"
 #include "platform/Image.hpp"
 #include "ui/UiEvents.hpp"
@@ -18,6 +19,14 @@
 #include <unistd.h>
 
 namespace uitest {
+
+// A scan that finds no game: the process table of a folder that does not exist. Windows under
+// test get it, so that no game (or stand-in of another test) on the machine makes a save ask.
+inline TProcScope NoGames() {
+    TProcScope scope;
+    scope.root = MARLIX_BINARY_DIR "/no-such-proc";
+    return scope;
+}
 
 // Initialises the toolkit once per process; false when there is no display.
 inline bool Toolkit() {

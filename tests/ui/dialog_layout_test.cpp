@@ -58,7 +58,7 @@ TEST(DialogLayout, Configuration) {
 TEST(DialogLayout, ModSelect) {
     UITEST_NEED_DISPLAY();
     TModel model;
-    TGameWatch watch;
+    TGameWatch watch{uitest::NoGames()};
     TfrmModSelect window(model, watch);
     uitest::ShowAndWait(window);
     uitest::ExpectWindow(window, "Mod Select", 473, 369, false);

@@ -206,7 +206,7 @@ class DialogKeys : public ::testing::Test {
     }
 
     TModel model;
-    TGameWatch watch;
+    TGameWatch watch{uitest::NoGames()};
     TTempDir temp;
     TMessageRecorder boxes;
     std::optional<TfrmAbout> about;

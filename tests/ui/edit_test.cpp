@@ -24,7 +24,7 @@ class NameBoxTest : public ::testing::Test {
         UITEST_NEED_DISPLAY();
         ASSERT_TRUE(uitest::SourceGlyphsLoaded()) << "chars/ of the source tree";
         model.SetPlayerName({});
-        windows.emplace(model);
+        windows.emplace(model, uitest::NoGames());
         box = &windows->main.edName;
         uitest::ShowAndWait(windows->main);
     }

@@ -51,7 +51,7 @@ class MainWindowTest : public ::testing::Test {
         ASSERT_TRUE(uitest::SourceGlyphsLoaded()) << "chars/ of the source tree";
         model.SetPlayerName({});
         model.SetOAConfigFile({});
-        windows.emplace(model);
+        windows.emplace(model, uitest::NoGames());
         window = &windows->main;
     }
 
@@ -70,7 +70,7 @@ class MainWindowTest : public ::testing::Test {
     void Restart() {
         windows.reset();
         model.ClearFavorites();
-        windows.emplace(model);
+        windows.emplace(model, uitest::NoGames());
         window = &windows->main;
     }
     void LoadSettings() { ReportSettingsLoad(model.IniPath(), settings.Load()); }
@@ -490,7 +490,7 @@ TEST_F(MainWindowTest, ControlCodesFromTheMapSurviveSettingsAndConfigFile) {
     settings.SetSavedName("", false);
     LoadSettings();
     EXPECT_EQ(settings.SavedName(), name);
-    windows.emplace(model);
+    windows.emplace(model, uitest::NoGames());
     window = &windows->main;
     ShowSavedName();
     EXPECT_EQ(window->edName.Text(), name);

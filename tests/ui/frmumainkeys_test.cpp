@@ -23,7 +23,7 @@ class MainKeys : public ::testing::Test {
         ASSERT_TRUE(uitest::SourceGlyphsLoaded()) << "chars/ of the source tree";
         model.SetPlayerName({});
         model.SetOAConfigFile(temp.Write("baseoa/q3config.cfg", "seta name \"old\"\n"));
-        windows.emplace(model);
+        windows.emplace(model, uitest::NoGames());
         main = &windows->main;
         uitest::ShowAndWait(*main);
     }
@@ -121,7 +121,7 @@ TEST_F(MainKeys, UndoAndRedoInTheNameBoxGoAWordOrAToolAtATime) {
     // The start-up name is where undoing stops.
     model.SetPlayerName("^2Saved");
     settings.SetSavedName("^2Saved", true);
-    windows.emplace(model);
+    windows.emplace(model, uitest::NoGames());
     main = &windows->main;
     ShowSavedName(settings, model, *main);
     uitest::ShowAndWait(*main);
@@ -299,7 +299,7 @@ TEST_F(MainKeys, ANewWindowsMapCursorStartsOnItsFirstCode) {
     Key(GDK_Right);
     Key(GDK_Right); // code 3
     windows.reset();
-    windows.emplace(model);
+    windows.emplace(model, uitest::NoGames());
     main = &windows->main;
     uitest::ShowAndWait(*main);
     main->shpChars.grab_focus();

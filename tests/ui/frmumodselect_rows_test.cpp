@@ -68,7 +68,7 @@ TEST(ModSelectRows, ARowIsAtLeastItsItemHeightAndAsTallAsItsFont) {
 TEST(ModSelectRows, ModsAreListedByNameInRowsThatHoldTheirFont) {
     UITEST_NEED_DISPLAY();
     TModel model;
-    TGameWatch watch;
+    TGameWatch watch{uitest::NoGames()};
     TTempDir game;
     TMessageRecorder boxes;
     // Names with descenders and an underscore, which a short row cuts off first.

@@ -71,7 +71,7 @@ class ModSelectWindow : public ::testing::Test {
     }
 
     TModel model;
-    TGameWatch watch;
+    TGameWatch watch{uitest::NoGames()};
     TTempDir game;
     std::unique_ptr<TfrmModSelect> window;
 };

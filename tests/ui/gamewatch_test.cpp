@@ -16,9 +16,9 @@
 #include "ui/frmuModSelect.hpp"
 
 #include <chrono>
+#include <filesystem>
 #include <glibmm/main.h>
 #include <gtest/gtest.h>
-#include <filesystem>
 #include <memory>
 #include <sys/stat.h>
 
@@ -72,25 +72,24 @@ class GameWatchTest : public ::testing::Test {
         cfg = dir.Write(".openarena/baseoa/q3config.cfg", kGameLine);
         model.SetOAConfigFile(cfg);
         model.SetPlayerName("^1New");
-        windows = std::make_unique<TWindows>(model);
+        windows = std::make_unique<TWindows>(model, uitest::NoGames());
         main = &windows->main;
     }
     void TearDown() override {
         if (windows)
             windows->watch.Drop();
-        SetProcScope(previous);
     }
 
     // The scan sees only the stand-ins of this test, whatever else runs on the machine.
     void Consider(std::vector<const TStandIn*> standIns, bool exitFds = true) {
-        SetProcScope({"/proc", ::getuid(),
-                      [standIns](int pid) {
-                          for (const TStandIn* s : standIns)
-                              if (s->pid() == pid)
-                                  return true;
-                          return false;
-                      },
-                      exitFds});
+        windows->watch.SetScope({"/proc", ::getuid(),
+                                 [standIns](int pid) {
+                                     for (const TStandIn* s : standIns)
+                                         if (s->pid() == pid)
+                                             return true;
+                                     return false;
+                                 },
+                                 exitFds});
     }
 
     // Mod Select over baseoa, modA and modB, with modA and modB ticked.
@@ -105,7 +104,6 @@ class GameWatchTest : public ::testing::Test {
     std::string cfg;
     std::unique_ptr<TWindows> windows;
     TfrmMain* main = nullptr;
-    TProcScope previous = SetProcScope({});
 };
 
 struct TWaitCase {

@@ -82,7 +82,7 @@ class ControlsTest : public ::testing::Test {
         model.SetOAConfigFile("/home/p/.openarena/baseoa/q3config.cfg");
         model.SetIniPath("/home/p/.marlix/marlix.ini");
         model.SetModList({"baseoa"});
-        windows.emplace(model);
+        windows.emplace(model, uitest::NoGames());
         forms = {{"frmMain", &windows->main},
                  {"frmFav", &windows->dialogs.Fav()},
                  {"frmCfg", &windows->dialogs.Cfg()},
@@ -182,7 +182,7 @@ TEST(ControlsKeys, AltWithTheLetterPressesTheButtonAndAltBBrowses) {
     UITEST_NEED_DISPLAY();
     TModel model;
     std::optional<TWindows> windows;
-    windows.emplace(model);
+    windows.emplace(model, uitest::NoGames());
     TfrmFav& fav = windows->dialogs.Fav();
     uitest::ShowAndWait(fav);
     int pressed = 0;

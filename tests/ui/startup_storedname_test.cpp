@@ -39,7 +39,7 @@ TEST_P(StoredNameTest, IsShownWholeOrNotAtAll) {
     TModel model;
     TSettings settings(model);
     std::optional<TWindows> windows;
-    windows.emplace(model);
+    windows.emplace(model, uitest::NoGames());
     settings.SetSavedName(c.stored, true);
     model.SetPlayerName("FromGame");
     model.SetIniPath("/settings/marlix.ini");
