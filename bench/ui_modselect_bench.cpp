@@ -207,7 +207,7 @@ void SaveSelectBatch(benchmark::State& state) {
     }
     model.SetModList(mods);
     model.SetOAConfigFile(game / ".openarena/mod00000/q3config.cfg");
-    TGameWatch watch;
+    TGameWatch watch{TProcScope()};
     TfrmModSelect modSelect(model, watch);
     TMessageRecorder boxes;
     std::vector<double> batch, copies, stalls, ratio;

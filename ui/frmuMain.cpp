@@ -20,21 +20,13 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <gdk/gdkkeysyms.h>
 #include <gtkmm/imagemenuitem.h>
 #include <gtkmm/menu.h>
 #include <gtkmm/separatormenuitem.h>
 #include <gtkmm/stock.h>
 #include <optional>
 #include <utility>
-
-std::string CharCodeHint(int code) {
-    const std::string head = "Code " + std::to_string(code) + ": ";
-    if (code == 0 || code == '\n' || code == '\r')
-        return head + "cannot be part of a name";
-    if (code == ' ')
-        return head + "a blank";
-    return head + std::string(1, static_cast<char>(code));
-}
 
 namespace {
 
@@ -59,12 +51,8 @@ const std::array<TSwatchPlace, 9> kSwatches = {{
 
 constexpr int kButtonFont = 16;
 
-// The map's cell of this code, as the name box would show the character.
-std::string CharHint(int column, int row) {
-    if (column < 0 || column > 15 || row < 0 || row > 7)
-        return {};
-    return CharCodeHint(row * 16 + column);
-}
+const char* const kColourNames[9] = {"black", "red",     "green", "yellow", "blue",
+                                     "cyan",  "magenta", "white", "orange"};
 
 // Why the map's character of this code cannot go into a name, or null when it can: the edit box
 // cannot hold a zero byte, and the game's config file ends its line at NUL, CR and LF.
@@ -152,10 +140,9 @@ TfrmMain::TfrmMain(TModel& model, TDialogs& dialogs, TGameWatch& watch)
     Place(shpPrv, 7, 96, 424, 40);
 
     SetNames(shpChars, "shpChars", "Character map");
-    shpChars.SetBrushColor(0, 0, 0);
-    shpChars.SetHandCursor();
-    shpChars.OnPaint = [this](TImage& canvas) { shpCharsPaint(canvas); };
-    shpChars.OnMouseUp = [this](int button, int x, int y) { shpCharsMouseUp(button, x, y); };
+    shpChars.OnChosen = [this](int code) { InsertChar(code); };
+    shpChars.FollowFocusOf(*this);
+    shpChars.AnnounceCursor();
     Place(shpChars, 7, 144, 256, 128);
 
     struct TButtonRow {
@@ -224,15 +211,6 @@ void TfrmMain::FormShow() {
 
 void TfrmMain::shpPrvPaint(TImage& canvas) {
     DrawColoredName(model_.PlayerName(), canvas);
-}
-
-void TfrmMain::shpCharsPaint(TImage& canvas) {
-    DrawCharMap(canvas);
-    DrawCharCursor(canvas);
-}
-
-void TfrmMain::shpCharsMouseUp(int button, int x, int y) {
-    InsertChar(CharMapHitTest(button, x, y));
 }
 
 void TfrmMain::InsertChar(int code) {
@@ -368,13 +346,23 @@ void TfrmMain::InsertColorCode(int n) {
     InsertAtCursor("^" + std::to_string(n));
 }
 
+void TfrmMain::SetUpKeyboard() {
+    AddShortcut(GDK_s, Gdk::CONTROL_MASK, [this] { btnSaveCfg.clicked(); });
+    // Undo and redo reach the name box from every control of the window.
+    AddShortcut(GDK_z, Gdk::CONTROL_MASK, [this] { edName.Undo(); });
+    AddShortcut(GDK_z, Gdk::CONTROL_MASK | Gdk::SHIFT_MASK, [this] { edName.Redo(); });
+    for (int n = 0; n <= 8; ++n) {
+        AddShortcut(GDK_0 + n, Gdk::CONTROL_MASK, [this, n] { InsertColorCode(n); });
+        AddShortcut(GDK_KP_0 + n, Gdk::CONTROL_MASK, [this, n] { InsertColorCode(n); });
+    }
+}
+
 void TfrmMain::SetUpHints() {
     for (int n = 0; n < 9; ++n) {
         const std::string code = "^" + std::to_string(n);
         SetHint(clr[n], code + " " + ColorNames[n] + ": inserts " + code + " (Ctrl+" +
                             std::to_string(n) + ")");
     }
-    SetCellHint(shpChars, 16, 16, CharHint);
     SetHint(btnClear, "Empty the name box");
     SetHint(btnSaveCfg, [this] {
         return "Write the name into " + model_.OAConfigFile() + ", keeping the old file as " +

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/Image.hpp"
+#include "ui/CharMap.hpp"
 #include "ui/StatusLine.hpp"
 #include "widgets/Buttons.hpp"
 #include "widgets/Edit.hpp"
@@ -39,7 +40,7 @@ class TfrmMain : public TForm {
     TEdit edName;
     std::array<TSwatch, 9> clr; // clr[n] inserts ^n
     TShape shpPrv;
-    TShape shpChars;
+    TCharMap shpChars;
     TBitBtn btnClear;
     TBitBtn btnSaveCfg;
     TBitBtn btnSaveSel;
@@ -52,8 +53,6 @@ class TfrmMain : public TForm {
 
     void edNameChange();
     void shpPrvPaint(TImage& canvas);
-    void shpCharsPaint(TImage& canvas);
-    void shpCharsMouseUp(int button, int x, int y);
     void clrMouseUp(int n); // clr0MouseUp .. clr8MouseUp
     void btnClearClick();
     void btnSaveCfgClick();
@@ -79,15 +78,9 @@ class TfrmMain : public TForm {
     // Inserts the map's character of this code; nothing for codes that a name cannot hold.
     void InsertChar(int code);
 
-    // The keyboard: Ctrl+S saves, Ctrl+0 .. Ctrl+8 insert ^0 .. ^8, and the character map takes
-    // the focus last in the tab order, its cursor walking with the arrow keys.
+    // The keyboard: Ctrl+S saves, Ctrl+0 .. Ctrl+8 insert ^0 .. ^8, Ctrl+Z and Ctrl+Shift+Z undo
+    // and redo from every control; the character map takes the focus last in the tab order.
     void SetUpKeyboard();
-    bool shpCharsKeyDown(unsigned keyval, unsigned modifiers);
-    // Frames the cell under the map's cursor while the map is the window's focus.
-    void DrawCharCursor(TImage& canvas);
-    int CharCursor() const { return charCursor_; }
-    // Names the map, for the accessibility layer, after the character under its cursor.
-    void AnnounceCharCursor();
 
   protected:
     void FormShow() override;
@@ -104,12 +97,6 @@ class TfrmMain : public TForm {
     // The name the last removal of needless codes left and the bytes it saved, told on the
     // status line until the name changes.
     std::optional<std::pair<std::string, std::size_t>> LastRemoval;
-    // The map cell the keys act on, as its code: row * 16 + column. It starts on code 1, the
-    // first a name can hold.
-    int charCursor_ = 1;
     // Told on the status line in place of the name's size until the name changes.
     std::string statusNote_;
 };
-
-// The character map's code as the tooltip and the accessibility layer say it: "Code 65: A".
-std::string CharCodeHint(int code);

@@ -165,7 +165,7 @@ TEST_F(MainKeys, TheCharacterMapTakesTheFocusLastAndInsertsWhatItsCursorIsOn) {
 
 TEST_F(MainKeys, TheMapsCursorStartsOnCodeOneAndWrapsAtTheRowEnds) {
     main->shpChars.grab_focus();
-    EXPECT_EQ(main->CharCursor(), 1) << "the first code a name can hold";
+    EXPECT_EQ(main->shpChars.Cursor(), 1) << "the first code a name can hold";
     struct TMove {
         int from;
         guint keyval, state;
@@ -191,9 +191,9 @@ TEST_F(MainKeys, TheMapsCursorStartsOnCodeOneAndWrapsAtTheRowEnds) {
         CursorHome();
         for (int i = 0; i < m.from; ++i)
             Key(GDK_Right);
-        ASSERT_EQ(main->CharCursor(), m.from);
+        ASSERT_EQ(main->shpChars.Cursor(), m.from);
         Key(m.keyval, m.state);
-        EXPECT_EQ(main->CharCursor(), m.to) << "from " << m.from << " key " << m.keyval;
+        EXPECT_EQ(main->shpChars.Cursor(), m.to) << "from " << m.from << " key " << m.keyval;
     }
 }
 
@@ -218,7 +218,7 @@ TEST_F(MainKeys, EnterOnACodeTheNameCannotHoldSaysWhyOnTheStatusLine) {
         Key(GDK_Return);
         EXPECT_EQ(Name(), "ab");
         EXPECT_EQ(main->stStatus.Text(), c.said);
-        main->shpCharsMouseUp(1, 16 * (c.code % 16) + 3, 16 * (c.code / 16) + 3);
+        main->shpChars.MouseUp(1, 16 * (c.code % 16) + 3, 16 * (c.code / 16) + 3);
         EXPECT_EQ(main->stStatus.Text(), c.said) << "a click says the same";
         Key(GDK_Right);
         Key(GDK_Return);
@@ -237,7 +237,7 @@ TEST_F(MainKeys, InsertionsAndClearGiveTheFocusBackToTheNameBox) {
         std::size_t caret;
     } cases[] = {
         {"swatch", [&] { uitest::SendButtonRelease(main->clr[3], 1, 5, 5); }, "ab^3cd", 4},
-        {"map click", [&] { main->shpCharsMouseUp(1, 16 * 1 + 2, 16 * 4 + 2); }, "abAcd", 3},
+        {"map click", [&] { main->shpChars.MouseUp(1, 16 * 1 + 2, 16 * 4 + 2); }, "abAcd", 3},
         {"Clear", [&] { main->btnClear.clicked(); }, "", 0},
     };
     for (const auto& c : cases) {
