@@ -57,6 +57,10 @@ std::string ModsBaseDir(const std::string& oaConfigFile) {
     return DirectoryPart(ExcludeTrailingSeparator(DirectoryPart(oaConfigFile)));
 }
 
+std::string ModConfigPathIn(const std::string& root, const std::string& mod) {
+    return root + "/" + mod + "/" + ConfigFileName;
+}
+
 TStringList ScanMods(const std::string& oaConfigFile) {
     TStringList mods;
     const std::string base = ModsBaseDir(oaConfigFile);
@@ -66,7 +70,7 @@ TStringList ScanMods(const std::string& oaConfigFile) {
     for (const std::string& name : names) {
         // The existence test keeps the doubled "/" the join gives: it is the path as built.
         if (!IsHiddenName(name) && IsFolder(base + name) &&
-            ConfigFileExists(base + "/" + name + "/" + ConfigFileName))
+            ConfigFileExists(ModConfigPathIn(base, name)))
             mods.push_back(name);
     }
     std::sort(mods.begin(), mods.end(), ModNameLess);

@@ -27,6 +27,11 @@ TConfigCheck CheckConfigFile(std::string& oaConfigFile);
 // does not reach that far up.
 std::string ModsBaseDir(const std::string& oaConfigFile);
 
+// root + "/" + mod + "/q3config.cfg", the one spelling of a mod's config file. Save Select gives
+// the base folder without its trailing separator; the scan gives it as it is, so the path it
+// tests holds a doubled "/".
+std::string ModConfigPathIn(const std::string& root, const std::string& mod);
+
 // The visible folders under ModsBaseDir that hold a q3config.cfg, sorted by name ignoring the
 // case of A to Z, names equal that way in byte order. A folder that cannot be listed gives an
 // empty list, silently.

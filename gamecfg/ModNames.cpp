@@ -23,5 +23,5 @@ TModName ReadModName(const std::string& configPath) {
 }
 
 std::string ModConfigPath(const std::string& oaConfigFile, const std::string& mod) {
-    return ExcludeTrailingSeparator(ModsBaseDir(oaConfigFile)) + "/" + mod + "/q3config.cfg";
+    return ModConfigPathIn(ExcludeTrailingSeparator(ModsBaseDir(oaConfigFile)), mod);
 }

@@ -70,7 +70,7 @@ struct TWatch {
     std::map<std::string, std::string> names; // file -> the name to write into it again
     std::map<std::string, TStamp> stamps;     // the files as last seen once every game had quit
     bool quiet = false;                       // every game has quit: the quiet second counts
-    TUniqueFd inotify;                              // watches the files' folders
+    TUniqueFd inotify;                        // watches the files' folders
     std::set<std::string> folders;            // watched so far
     bool filesPolled = false;                 // a folder could not be watched
     sigc::connection fileEvents, poll, quietTimer;
