@@ -26,6 +26,7 @@
 #include <filesystem>
 #include <fstream>
 #include <glibmm/main.h>
+#include <gtkmm/clipboard.h>
 #include <gtkmm/main.h>
 #include <gtkmm/menu.h>
 #include <gtkmm/menuitem.h>
@@ -780,10 +781,13 @@ TEST_F(MainWindowTest, TheBoxMenuUndoesAndRedoesAndHasNoInputMethodItems) {
     window->edName.SetText("two");
     ShowWindow();
     // The menu as GTK builds it for a right click (Shift+F10), its own items included.
+    // GTK builds it once the clipboard's owner has said what it holds. Owned here, the answer comes
+    // at once; owned by another test program on the same X server, it waits until that one runs
+    // its main loop again, or dies.
+    Gtk::Clipboard::get()->set_text("");
     gboolean handled = FALSE;
     g_signal_emit_by_name(window->edName.gobj(), "popup-menu", &handled);
-    // GTK builds it once the clipboard has answered, which on a busy machine takes seconds.
-    for (int i = 0; i < 1000 && !GTK_ENTRY(window->edName.gobj())->popup_menu; ++i)
+    for (int i = 0; i < 100 && !GTK_ENTRY(window->edName.gobj())->popup_menu; ++i)
         Drain();
     GtkWidget* popup = GTK_ENTRY(window->edName.gobj())->popup_menu;
     ASSERT_NE(popup, nullptr);
