@@ -184,11 +184,15 @@ TfrmMain::TfrmMain(TModel& model, TDialogs& dialogs, TGameWatch& watch)
     RefreshStatus();
     nameChanged_ =
         model_.signal_name_changed().connect(sigc::mem_fun(*this, &TfrmMain::NameChanged));
+    // The line says whether the config file exists yet.
+    configChanged_ =
+        model_.signal_config_changed().connect(sigc::mem_fun(*this, &TfrmMain::RefreshStatus));
     FormCreate();
 }
 
 TfrmMain::~TfrmMain() {
     nameChanged_.disconnect();
+    configChanged_.disconnect();
     unset_focus(); // while the map, which follows the focus, still exists
 }
 
@@ -239,6 +243,7 @@ void TfrmMain::btnSaveCfgClick() {
     const std::string name = model_.PlayerName();
     const bool saved = SaveNameAsking(model_.OAConfigFile(), name).Ok();
     watch_.SaveAgainAfterGame(guard, name);
+    RefreshStatus(); // a save may have created the file
     if (saved)
         ReportConfigSaved();
 }
@@ -252,6 +257,7 @@ void TfrmMain::btnSaveSelClick() {
     // A name picked from the list is one step for Ctrl+Z, as any name the program sets.
     window.OnNamePicked = [this](const std::string& name) { edName.SetText(name); };
     window.ShowModal();
+    RefreshStatus();
 }
 
 void TfrmMain::btnAboutClick() {

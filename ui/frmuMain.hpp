@@ -94,6 +94,7 @@ class TfrmMain : public TForm {
     TDialogs& dialogs_;
     TGameWatch& watch_;
     sigc::connection nameChanged_;
+    sigc::connection configChanged_;
     // The name the last removal of needless codes left and the bytes it saved, told on the
     // status line until the name changes.
     std::optional<std::pair<std::string, std::size_t>> LastRemoval;

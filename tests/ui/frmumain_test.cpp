@@ -401,6 +401,16 @@ TEST_F(MainWindowTest, WithoutAConfigFileTheStatusLineSaysHowOneIsMade) {
     home.Write(".openarena/baseoa/q3config.cfg", "");
     window->edName.SetText("Bo");
     EXPECT_EQ(window->stStatus.Text(), "2 of 35 bytes");
+    // Choosing a file that does not exist says so at once; Save to Config creating it ends it.
+    const std::string missing = home / ".openarena/modA/q3config.cfg";
+    home.Write(".openarena/modA/readme.txt", "");
+    model.SetOAConfigFile(missing);
+    EXPECT_NE(window->stStatus.Text().find("No config file yet"), std::string::npos);
+    TMessageRecorder boxes;
+    boxes.answers = {0}; // Yes, create it
+    window->btnSaveCfg.clicked();
+    EXPECT_EQ(TTempDir::Read(missing), "seta name \"Bo\"\n");
+    EXPECT_EQ(window->stStatus.Text(), "2 of 35 bytes");
     model.SetOAConfigFile({});
 }
 
