@@ -9,6 +9,7 @@
 
 #include <cstdlib>
 #include <gdk/gdkkeysyms.h>
+#include <glibmm/main.h>
 #include <memory>
 #include <unistd.h>
 
@@ -75,12 +76,17 @@ TfrmCfg::TfrmCfg(TModel& model)
     AddShortcut(GDK_b, Gdk::MOD1_MASK, [this] { btnBrowse.clicked(); });
     SetCancelButton(btnCancel);
     SetUpHints();
+    // Told once the paste is over: the box runs a loop of its own, which should not run inside
+    // the entry's half-done change.
     edFile.OnRefused = [](TInsertRefusal why) {
-        ShowMessageBox("Error",
-                       why == TInsertRefusal::ZeroByte
-                           ? "Not pasted: a path cannot hold the zero character."
-                           : "Not pasted: the settings file cannot keep a path with a line break.",
-                       TMsgKind::Error);
+        Glib::signal_idle().connect_once([why] {
+            ShowMessageBox("Error",
+                           why == TInsertRefusal::ZeroByte
+                               ? "Not pasted: a path cannot hold the zero character."
+                               : "Not pasted: the settings file cannot keep a path with a line "
+                                 "break.",
+                           TMsgKind::Error);
+        });
     };
 
     btnBrowse.signal_clicked().connect(sigc::mem_fun(*this, &TfrmCfg::btnBrowseClick));

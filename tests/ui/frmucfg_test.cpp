@@ -182,6 +182,7 @@ TEST_F(CfgWindow, APastedPathLosesItsLineEndAndOneWithABreakIsRefused) {
     EXPECT_TRUE(boxes.boxes.empty());
     window->edFile.insert_text("/a\nb", 4, at);
     EXPECT_EQ(window->edFile.Text(), other);
+    uitest::Drain();
     ASSERT_EQ(boxes.boxes.size(), 1u);
     EXPECT_EQ(boxes.boxes[0],
               (TRecordedBox{"Error", "Not pasted: the settings file cannot keep a path with a line break.",
