@@ -58,6 +58,8 @@ TSaveStatus CopyGivingTheName(TLineReader& reader, TLineWriter& writer, const st
         return TSaveStatus::Saved;
     case TCopyResult::ReadFailed:
         return TSaveStatus::ReadFailed;
+    case TCopyResult::NoSafePlace:
+        return TSaveStatus::NameRefused;
     case TCopyResult::WriteFailed:
         break;
     }
@@ -138,6 +140,11 @@ TSaveResult SaveLocked(const std::string& path, const std::string& target,
     TLineReader reader(in.Get());
     TLineWriter writer(out.Fd());
     TSaveResult copied = Result(CopyGivingTheName(reader, writer, name), path);
+    if (copied.status == TSaveStatus::NameRefused)
+        copied.why = "The name cannot be saved into: " + path +
+                     ". It holds \"*/\", and this file ends inside a /* comment that the game "
+                     "would then end early, running the commented-out text as commands. Close the "
+                     "comment in the file or change the name. No changes were made.";
     if (in.Close() != 0) {
         if (copied.Ok())
             copied.status = TSaveStatus::CloseFailed;

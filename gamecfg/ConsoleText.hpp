@@ -21,6 +21,7 @@ class TStringBytes {
         return pos_ < bytes_.size() ? static_cast<unsigned char>(bytes_[pos_]) : -1;
     }
     int GetByte() { return pos_ < bytes_.size() ? static_cast<unsigned char>(bytes_[pos_++]) : -1; }
+    long PeekAhead(unsigned long long skip, char* out, std::size_t size) const;
 
   private:
     const std::string& bytes_;
@@ -33,12 +34,23 @@ class TByteSource {
     virtual ~TByteSource() = default;
     virtual int PeekByte() = 0;
     virtual int GetByte() = 0;
+    // As TLineReader::PeekAhead, over the bytes the source holds now.
+    virtual long PeekAhead(unsigned long long skip, char* out, std::size_t size) = 0;
 };
 
 // Splits the bytes of TBytes (TLineReader, TStringBytes or TByteSource) into commands.
+//
+// The console scans a command from its start, counting quotes afresh, to its real end: a line end
+// or ";" outside a comment, the "*/" that closes a /* comment, the end of the text. It runs at most
+// MaxCommandBytes of it, drops the next byte and reads on from there in the comment state that
+// scan ended in. So where a command is cut, how the text after the cut is read depends on bytes
+// further on; the splitter looks ahead for them (at most once per byte and kind of scan) and keeps
+// what the answer depended on, so that a rewrite can tell whether a change keeps it.
 template <class TBytes> class TBasicCommandSplitter {
   public:
-    explicit TBasicCommandSplitter(TBytes& bytes) : bytes_(bytes) {}
+    // startInComment: the bytes start inside a /* comment, as a piece after a cut may.
+    explicit TBasicCommandSplitter(TBytes& bytes, bool startInComment = false)
+        : bytes_(bytes), inStar_(startInComment) {}
 
     // The next command: text is what the console runs, tail the bytes it drops after it (a line
     // end or ";", the "/" that closes a /* comment, the byte after MaxCommandBytes). The texts and
@@ -51,17 +63,57 @@ template <class TBytes> class TBasicCommandSplitter {
     bool Cut() const { return cut_; }
     bool StoppedAtNul() const { return stoppedAtNul_; }
     // Whether the bytes read so far end inside a /* comment, and whether an odd number of double
-    // quotes stands in it (the console then does not see a "*/").
+    // quotes stands in the command since its start (the console then does not see a "*/").
     bool InComment() const { return inStar_; }
     bool QuoteOpen() const { return quoteOpen_; }
+    // Whether the last command started inside a /* comment (a piece after a cut).
+    bool StartedInComment() const { return startedInStar_; }
+
+    // Whether the console would cut everything before the last command as it did if bytes
+    // [begin, end) of the last command were replacement instead: no earlier cut looked at those
+    // bytes, and none that found no "*/" after it would find one. The last command's own cut, if
+    // any, is the caller's to judge.
+    bool KeepsEarlierCuts(std::size_t begin, std::size_t end, const std::string& replacement,
+                          const std::string& text, const std::string& tail) const;
+    // Whether every cut made so far would come out the same with bytes added after all bytes read
+    // (where reading stopped).
+    bool KeepsCutsWithAdded(const std::string& added) const;
 
   private:
+    enum class THit { Break, Star, End };
+    // A scan ahead of the bytes taken, for one class of quote parity, kept between cuts: the
+    // first hit at or after from is at (End when there is none), and from..at was scanned.
+    struct TAhead {
+        bool valid = false;
+        unsigned long long from = 0;
+        unsigned long long at = 0;
+        bool quoteAt = false; // parity of all quotes before at
+        THit hit = THit::End;
+    };
+    bool Decide(bool inSlash);
+    bool Ahead(TAhead& scan, bool closes, unsigned long long from, bool quote, int parity);
+
     TBytes& bytes_;
     bool stopped_ = false;
     bool cut_ = false;
     bool stoppedAtNul_ = false;
     bool inStar_ = false;
     bool quoteOpen_ = false;
+    bool startedInStar_ = false;
+    unsigned long long taken_ = 0;   // bytes taken so far
+    bool quoteTaken_ = false;        // parity of the quotes among them
+    int lastTaken_ = -1;
+    unsigned long long start_ = 0;   // where the last command starts
+    bool quoteAtStart_ = false;      // parity of the quotes before it
+    // What the cuts so far depended on: the bytes before horizon_ (before the last command's own
+    // cut: startHorizon_), that no "*/" of a parity in noClose_ follows, and that nothing but a
+    // line end or the end follows for a parity in toEnd_.
+    unsigned long long horizon_ = 0;
+    unsigned long long startHorizon_ = 0;
+    int noClose_ = 0;
+    int toEnd_ = 0;
+    TAhead events_[2];
+    TAhead closes_[2];
 };
 
 using TCommandSplitter = TBasicCommandSplitter<TLineReader>;

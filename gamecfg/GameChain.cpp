@@ -1,3 +1,4 @@
+#include <algorithm>
 #include "gamecfg/GameChain.hpp"
 
 #include "gamecfg/ConsoleText.hpp"
@@ -92,6 +93,16 @@ class TCommandBuffer : public TByteSource {
         if (--top.left == 0)
             segments_.pop_back();
         return static_cast<unsigned char>(c);
+    }
+
+    long PeekAhead(unsigned long long skip, char* out, std::size_t size) override {
+        if (skip >= reversed_.size())
+            return 0;
+        const std::size_t n = std::min<std::size_t>(size, reversed_.size() - skip);
+        const std::size_t first = reversed_.size() - 1 - static_cast<std::size_t>(skip);
+        for (std::size_t i = 0; i < n; ++i)
+            out[i] = reversed_[first - i];
+        return static_cast<long>(n);
     }
 
     // False, inserting nothing, where the game's buffer would overflow.

@@ -11,38 +11,23 @@
 
 namespace {
 
-// What has to follow the copied text, whose final byte is lastByte (0 when it is empty) and whose
-// last command has lastSize bytes, so that a line added after it is a command of its own: the end
-// of an open /* comment and a line end. The console sees "*/" only outside quotes; its tokenizer,
-// which may have left the comment already, takes what follows "//" for a comment, so the command
-// that ends there gains no token. Where that end would make the command longer than the console
-// runs, blanks fill it up to the cut instead, after which the console starts afresh.
-std::string CloseForNewLine(const TCommandSplitter& split, char lastByte, std::size_t lastSize) {
-    std::string close;
-    if (split.InComment()) {
-        close = split.QuoteOpen() ? " //\"*/"
-                                  : " //*/"; // the blank keeps a "*" before from ending a comment
-        if (lastSize + close.size() - 1 > MaxCommandBytes)
-            close.assign(MaxCommandBytes - std::min(lastSize, MaxCommandBytes), ' ');
-    }
-    if (!close.empty() || (lastByte && lastByte != '\n' && lastByte != '\r'))
-        close += '\n';
-    return close;
-}
-
-// Whether the console reads command + tail as the one command command, which sets name, and ends
-// where it ended before: the same tail, or for the last command the same open comment (with the
-// same open quote in it).
+// Whether the console reads command + tail, starting as the splitter started the command
+// (inside a /* comment or not), as the one command command, which sets name, and ends where it
+// ended before: the same tail, or for the last command the same open comment (with the same
+// open quote in it).
 bool ReadsAsOneNameCommand(const std::string& command, const std::string& tail,
                            const std::string& name, const TCommandSplitter& before) {
     const std::string bytes = command + tail;
     TStringBytes source(bytes);
-    TBasicCommandSplitter<TStringBytes> split(source);
+    TBasicCommandSplitter<TStringBytes> split(source, before.StartedInComment());
     std::string text;
     std::string rest;
     TNameCommand found;
     if (!split.Next(text, rest) || text != command || rest != tail || !IsNameLine(text, &found) ||
         !found.hasValue || found.value != name)
+        return false;
+    // Cut where it was not, the console would read on from a dropped byte that is no line end.
+    if (split.Cut() && tail != "\n" && tail != "\r")
         return false;
     if (!tail.empty())
         return true;
@@ -50,6 +35,56 @@ bool ReadsAsOneNameCommand(const std::string& command, const std::string& tail,
            (!split.InComment() || split.QuoteOpen() == before.QuoteOpen());
 }
 
+// The name the console loads from bytes read from their start, which starts inside a /* comment
+// when inComment; empty when none.
+bool LoadsNameFrom(const std::string& bytes, bool inComment, const std::string& name) {
+    TStringBytes source(bytes);
+    TBasicCommandSplitter<TStringBytes> split(source, inComment);
+    std::string text;
+    std::string tail;
+    bool loads = false;
+    while (split.Next(text, tail)) {
+        TNameCommand found;
+        if (IsNameLine(text, &found) && found.hasValue)
+            loads = found.value == name;
+    }
+    return loads;
+}
+
+// What to add after the copied text so that the game loads name from it while reading everything
+// before it as it did: pending is what the console reads as the last command, started inside a
+// /* comment when startedInComment, lastByte the final byte copied (0 for none). Tried in turn:
+// - outside a comment: a line end if needed, then the name line; the name's own "*/" may need the
+//   quote parity turned by a "//" comment holding a quote;
+// - inside a /* comment the last command opened itself: its end, " //*/" (the blank keeps a "*" before
+//   from ending the comment early; the tokenizer, which may have left the comment already, takes
+//   what follows "//" for a comment), with a quote before the "*/" where one is open;
+// - inside a comment that runs on over cuts, where ending it would let the console read the rest
+//   of the comment after the first cut as commands: blanks up to the console's cut, one dropped
+//   byte, and the name line as a piece of its own, which the console runs as a command.
+// Empty when none of them works (a name holding "*/" in a comment open both ways).
+std::string WhatToAdd(const TCommandSplitter& split, const std::string& pending,
+                      bool startedInComment, char lastByte, const std::string& name) {
+    const std::string line = MakeNameLine(name) + "\n";
+    std::vector<std::string> candidates;
+    if (!split.InComment()) {
+        const std::string end = lastByte && lastByte != '\n' && lastByte != '\r' ? "\n" : "";
+        candidates = {end + line, end + "//\"\n" + line};
+    } else {
+        const std::string close = split.QuoteOpen() ? " //\"*/" : " //*/";
+        if (!startedInComment && pending.size() + close.size() - 1 <= MaxCommandBytes)
+            candidates.push_back(close + "\n" + line);
+        const std::string pad =
+            pending.empty() ? "" : std::string(MaxCommandBytes - pending.size(), ' ');
+        for (const char* dropped : {"\n", "\""})
+            candidates.push_back(pad + (pending.empty() ? "" : dropped) + line);
+    }
+    for (const std::string& added : candidates)
+        if (LoadsNameFrom(pending + added, startedInComment, name) &&
+            split.KeepsCutsWithAdded(added))
+            return added;
+    return {};
+}
 } // namespace
 
 bool IsNameLine(const std::string& command, TNameCommand* found) {
@@ -94,6 +129,10 @@ TNameRead ReadConfigName(const std::string& path, std::string& name) {
     std::string last;
     bool found = false;
     while (split.Next(text, tail)) {
+        // The game adds a line feed to the text it reads, which a command that runs to the end
+        // inside a /* comment takes in (a quoted value left open there ends with it).
+        if (tail.empty() && split.InComment() && text.size() < MaxCommandBytes)
+            text.push_back('\n');
         TNameCommand command;
         if (IsNameLine(text, &command) && command.hasValue) {
             last = command.value;
@@ -117,7 +156,8 @@ TCopyResult CopyWithName(TLineReader& in, TLineWriter& out, const std::string& n
     std::string text;
     std::string tail;
     char lastByte = 0;
-    std::size_t lastSize = 0;
+    std::string pending;     // the last command while it runs to where reading stopped
+    bool pendingInComment = false;
     bool needLine = true; // until a replaced command comes after every kept one
     const auto write = [&](const std::string& bytes) {
         if (!bytes.empty())
@@ -127,26 +167,40 @@ TCopyResult CopyWithName(TLineReader& in, TLineWriter& out, const std::string& n
     while (split.Next(text, tail)) {
         TNameCommand command;
         if (IsNameLine(text, &command)) {
+            const std::string value = (command.hasValue ? "\"" : " \"") + name + '"';
             const std::string replacement = ReplaceNameValue(text, command, name);
-            // The console drops the byte after a command it cuts and reads on from the next one;
-            // before a shorter command, a line end keeps it that way.
+            // The console drops the byte after a command it cuts and reads on from the next one
+            // outside any comment; before a shorter command, a line end keeps it that way.
             const bool takesTail = split.Cut() && replacement.size() < MaxCommandBytes;
             const std::string end =
                 takesTail && tail != "\n" && tail != "\r" && tail != ";" ? "\n" : tail;
-            needLine = !ReadsAsOneNameCommand(replacement, end, name, split);
+            // A cut command keeps its value only where the console then reads on outside any
+            // comment whatever the value: before a shorter command, or where the dropped byte is
+            // itself a line end.
+            const bool lineEndDropped = tail == "\n" || tail == "\r";
+            needLine = (split.Cut() && (split.InComment() || (!takesTail && !lineEndDropped))) ||
+                       !ReadsAsOneNameCommand(replacement, end, name, split) ||
+                       !split.KeepsEarlierCuts(command.valueBegin, command.valueEnd, value, text,
+                                               tail);
             if (!needLine) {
                 text = replacement;
                 tail = end;
             }
         }
-        lastSize = text.size();
+        pending = tail.empty() ? text : std::string();
+        pendingInComment = tail.empty() ? split.StartedInComment() : split.InComment();
         if (!write(text) || !write(tail))
             return TCopyResult::WriteFailed;
     }
     if (in.Error())
         return TCopyResult::ReadFailed;
-    if (needLine && !write(CloseForNewLine(split, lastByte, lastSize) + MakeNameLine(name) + "\n"))
-        return TCopyResult::WriteFailed;
+    if (needLine) {
+        const std::string added = WhatToAdd(split, pending, pendingInComment, lastByte, name);
+        if (added.empty())
+            return TCopyResult::NoSafePlace;
+        if (!write(added))
+            return TCopyResult::WriteFailed;
+    }
     // After a NUL the game reads nothing more; those bytes are kept as they are.
     std::string rest;
     for (int c = in.GetByte(); c >= 0; c = in.GetByte()) {

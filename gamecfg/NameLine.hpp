@@ -39,11 +39,17 @@ TNameRead ReadConfigName(const std::string& path, std::string& name);
 // ReadConfigName(path, name) == TNameRead::Name.
 bool ReadNameFromFile(const std::string& path, std::string& name);
 
-enum class TCopyResult { Ok, ReadFailed, WriteFailed };
+// NoSafePlace: the name holds "*/" and the file ends inside a /* comment that the console reads
+// on over its cuts both ways, so that no name line added anywhere leaves the commands before it as
+// they were.
+enum class TCopyResult { Ok, ReadFailed, WriteFailed, NoSafePlace };
 
 // Copies in to out with the value of every name command replaced by name, every other byte as it
 // was. A command that would not read back as one name command of that value is kept as it is (the
-// console would cut it, or read its comments and quotes differently). When no replaced command
-// comes after the last kept one, or there is none, MakeNameLine(name) is added where the game's
-// reading of the file ends, on a line of its own, so the game loads the name in any case.
+// console would cut it, or read its comments and quotes differently, or read what comes before it
+// differently: the console's reading of a command it cuts depends on the bytes after the cut).
+// When no replaced command comes after the last kept one, or there is none, MakeNameLine(name) is
+// added where the game's reading of the file ends, as a command of its own, so the game loads the
+// name in any case; inside a /* comment left open, after the comment's end, or where ending it
+// would change what the console runs, as a piece of its own after the console's next cut.
 TCopyResult CopyWithName(TLineReader& in, TLineWriter& out, const std::string& name);

@@ -24,6 +24,34 @@ bool TLineReader::Fill() {
     return true;
 }
 
+long TLineReader::PeekAhead(unsigned long long skip, char* out, std::size_t size) {
+    if (error_)
+        return -1;
+    const std::size_t buffered = len_ - pos_;
+    if (skip < buffered) {
+        const std::size_t n = std::min(size, buffered - static_cast<std::size_t>(skip));
+        std::memcpy(out, buffer_.data() + pos_ + skip, n);
+        return static_cast<long>(n);
+    }
+    if (eof_)
+        return 0;
+    // The file offset stands at the end of what the buffer holds.
+    const off_t end = ::lseek(fd_, 0, SEEK_CUR);
+    if (end < 0) {
+        error_ = errno;
+        return -1;
+    }
+    for (;;) {
+        const ssize_t n = ::pread(fd_, out, size, end + static_cast<off_t>(skip - buffered));
+        if (n >= 0)
+            return static_cast<long>(n);
+        if (errno != EINTR) {
+            error_ = errno;
+            return -1;
+        }
+    }
+}
+
 TLineWriter::TLineWriter(int fd, std::size_t bufferSize)
     : fd_(fd), buffer_(bufferSize ? bufferSize : 1) {}
 

@@ -24,6 +24,10 @@ class TLineReader {
             ++pos_;
         return c;
     }
+    // Up to size bytes that follow the next skip bytes not yet taken, copied to out without
+    // taking anything: the count, 0 at the end of the file, -1 after a read error (see Error()).
+    // Past the buffer it reads the file at an offset, so the file must be seekable.
+    long PeekAhead(unsigned long long skip, char* out, std::size_t size);
 
   private:
     bool Fill();

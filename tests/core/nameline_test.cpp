@@ -9,6 +9,7 @@
 #include "gamecfg/NameLine.hpp"
 #include "model/Model.hpp"
 #include "platform/TextFile.hpp"
+#include "tests/support/GameConsole.hpp"
 #include "tests/support/MessageRecorder.hpp"
 #include "tests/support/TempDir.hpp"
 
@@ -148,18 +149,122 @@ class NameCommandTest : public ::testing::Test {
         }
         return name;
     }
+    // What Marlix and the oracle read from before, against what the game loaded.
+    void ExpectLoads(const std::string& before, const std::optional<std::string>& loads) {
+        EXPECT_EQ(Loads(before), loads);
+        EXPECT_EQ(game::LoadsName(before), loads) << "the oracle disagrees with the game";
+    }
     TTempDir dir;
 };
 
 TEST_F(NameCommandTest, ReadsWhatTheGameLoadsAndRewritesOnlyTheNameValues) {
     for (const TConfigCase& c : ConfigCases) {
         SCOPED_TRACE(c.what);
-        EXPECT_EQ(Loads(c.before), c.loads);
+        ExpectLoads(c.before, c.loads);
         const std::string after = Rewrite(c.before);
         EXPECT_EQ(after, c.after);
         EXPECT_EQ(Loads(after), NewName) << "the save would not take effect";
         EXPECT_EQ(Rewrite(after), after) << "a second save changes more";
     }
+}
+
+// A /* comment that runs past the console's 1,023-byte piece: the game's scan of a command goes on
+// past the cut to the command's real end, and the next piece starts in the comment state that scan
+// ended in. So a comment closed later leaves the rest of the first piece's scan outside it, while
+// one never closed keeps every later piece inside it (each piece is still run as a command, its
+// tokens read afresh).
+const std::string X(std::size_t n) {
+    return std::string(n, 'x');
+}
+
+std::string Lines(int count) {
+    std::string lines;
+    for (int i = 0; i < count; ++i)
+        lines += X(49) + "\n";
+    return lines;
+}
+
+struct TPieceCase {
+    const char* what;
+    std::string before;
+    std::optional<std::string> loads; // as OpenArena 0.8.8 loaded it
+};
+
+const TPieceCase PieceCases[] = {
+    {"never closed: the lines after the cut stay in it", "/*" + Lines(40) + "seta name \"Far\"\n",
+     std::nullopt},
+    {"never closed: the piece after the cut is one command", "/*" + X(1021) + "\nseta name \"Old\"\n",
+     "Old"},
+    {"never closed: that command runs on over its line ends",
+     "/*" + X(1021) + "\nseta name \"Old\"\nbind y z\n", "Old bind y z"},
+    {"never closed: the cut drops the first byte of the name command",
+     "/*" + X(1020) + "\nseta name \"Old\"\n", std::nullopt},
+    {"closed in a later piece: the text after the cut is read as commands",
+     "/*" + X(1100) + "\nseta name \"Inside\"\n*/\n", "Inside"},
+    {"each piece counts quotes afresh", "/*" + X(10) + "\"" + X(1100) + "*/\nseta name \"Q\"\n", "Q"},
+    {"closed at byte 1,023", "seta name \"Before\"\n/*" + X(1019) + "*/\nseta name \"K\"\n", "K"},
+    {"closed just past the cut", "seta name \"Before\"\n/*" + X(1021) + "*/\nseta name \"K2\"\n",
+     "K2"},
+    {"opened after the cut and never closed", "\"" + X(1100) + "\" /*\nseta name \"L4\"\n",
+     std::nullopt},
+    {"opened after the cut and closed later", "\"" + X(1100) + "\" /*\nseta name \"L6\"\n*/\n",
+     "L6"},
+    // Left open at the end, the last command 1,019 to 1,025 bytes long: ended where " //*/" fits,
+    // else filled up to the cut (the game loaded the new name from each rewrite).
+    {"open at the end, 1,019 bytes", "seta rate 1\n/*" + X(1017), std::nullopt},
+    {"open at the end, 1,020 bytes", "seta rate 1\n/*" + X(1018), std::nullopt},
+    {"open at the end, 1,023 bytes", "seta rate 1\n/*" + X(1021), std::nullopt},
+    {"open at the end, 1,024 bytes", "seta rate 1\n/*" + X(1022), std::nullopt},
+    {"open at the end, 1,025 bytes", "seta rate 1\n/*" + X(1023), std::nullopt},
+};
+
+// The token lists of the commands the game runs that set no name; the last one's last token is
+// left out where the file ends inside a /* comment, which the save has to end.
+std::vector<std::vector<std::string>> OtherCommands(const std::string& file, bool dropLast) {
+    std::vector<std::vector<std::string>> commands;
+    for (const std::string& line : game::Commands(file)) {
+        const std::vector<std::string> tokens = game::Tokens(line);
+        if (!tokens.empty() && !game::IsNameCommand(tokens))
+            commands.push_back(tokens);
+    }
+    if (dropLast && !commands.empty())
+        commands.back().pop_back();
+    return commands;
+}
+
+TEST_F(NameCommandTest, CommentsAcrossTheConsolesPiecesAsTheGameReadsThem) {
+    for (const TPieceCase& c : PieceCases) {
+        SCOPED_TRACE(c.what);
+        ExpectLoads(c.before, c.loads);
+        const std::string after = Rewrite(c.before);
+        EXPECT_EQ(game::LoadsName(after), NewName) << after;
+        EXPECT_EQ(Loads(after), NewName);
+        TStringBytes bytes(c.before);
+        TBasicCommandSplitter<TStringBytes> split(bytes);
+        std::string text;
+        std::string tail;
+        while (split.Next(text, tail)) {
+        }
+        EXPECT_EQ(OtherCommands(after, split.InComment()),
+                  OtherCommands(c.before, split.InComment()));
+    }
+}
+
+TEST_F(NameCommandTest, UnclosedCommentLongerThanAPieceGetsALineTheGameRuns) {
+    const std::string before =
+        TTempDir::Read(MARLIX_SOURCE_DIR "/tests/fixtures/unclosed-comment.cfg");
+    EXPECT_EQ(Loads(before), std::nullopt);
+    const std::string after = RewriteTo(before, "^3Commented");
+    EXPECT_EQ(after.compare(0, before.size(), before), 0) << "only added to";
+    EXPECT_EQ(game::LoadsName(after), "^3Commented");
+    EXPECT_EQ(Loads(after), "^3Commented");
+    // The old binds stay inside the comment: none of them becomes a command.
+    const bool open = true;
+    EXPECT_EQ(OtherCommands(after, open), OtherCommands(before, open));
+    EXPECT_EQ(RewriteTo(after, "^3Commented"), after) << "a second save adds another line";
+    const std::string renamed = RewriteTo(after, "^2Again");
+    EXPECT_EQ(renamed.size(), after.size() - 4);
+    EXPECT_EQ(game::LoadsName(renamed), "^2Again");
 }
 
 TEST_F(NameCommandTest, GenuineGameFileChangesOnlyInItsNameLine) {

@@ -1,14 +1,17 @@
-// Fuzzes the rewrite of a config file with properties: the game loads the new name from the result
-// (it takes effect), every command that is not a name command keeps its tokens, and a second
-// rewrite changes nothing (unless the file ends inside a /* comment). The first byte gives the length of the name taken from the bytes after
-// it.
+// Fuzzes the rewrite of a config file with properties, judged by the game's own console rules
+// (tests/support/GameConsole.hpp): the game loads the new name from the result (it takes effect),
+// every command the game runs that is not a name command keeps its tokens, Marlix's reader agrees
+// with the game, and a second rewrite changes nothing (unless the file ends inside a /* comment).
+// The first byte gives the length of the name taken from the bytes after it.
 #include "gamecfg/ConfigRewrite.hpp"
 #include "gamecfg/ConsoleText.hpp"
 #include "gamecfg/NameLine.hpp"
 #include "platform/TextFile.hpp"
 #include "tests/fuzz/FuzzSupport.hpp"
+#include "tests/support/GameConsole.hpp"
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -17,60 +20,72 @@ void Check(bool ok, const char* what) {
     Require(ok, "config_rewrite_fuzz", what);
 }
 
-std::string Rewrite(const std::string& config, const std::string& name) {
+// The rewritten config, or none where the rewrite found no safe place for the name line.
+std::optional<std::string> Rewrite(const std::string& config, const std::string& name) {
     const int in = MemFile(config);
     const int out = MemFile("");
     TLineReader reader(in, 5);
     TLineWriter writer(out, 7);
-    Check(CopyWithName(reader, writer, name) == TCopyResult::Ok && writer.Flush(), "copy");
-    const std::string result = ReadAll(out);
+    const TCopyResult result = CopyWithName(reader, writer, name);
+    Check(result == TCopyResult::Ok || result == TCopyResult::NoSafePlace, "copy");
+    Check(writer.Flush(), "flush");
+    const std::string written = ReadAll(out);
     ::close(in);
     ::close(out);
-    return result;
+    if (result == TCopyResult::NoSafePlace) {
+        Check(name.find("*/") != std::string::npos, "no safe place only for a name holding */");
+        return std::nullopt;
+    }
+    return written;
 }
 
 using TCommands = std::vector<std::vector<std::string>>;
 
-// The token lists of the commands that set no name and are more than blanks and comments; inComment
-// tells whether the text ends inside a /* comment.
-TCommands OtherCommands(const std::string& config, bool& inComment) {
-    const int fd = MemFile(config);
-    TLineReader reader(fd);
-    TCommandSplitter split(reader);
+// The token lists of the commands the game runs that set no name and are more than blanks and
+// comments.
+TCommands OtherCommands(const std::string& config) {
     TCommands commands;
-    std::string text;
-    std::string tail;
-    while (split.Next(text, tail)) {
-        std::vector<std::string> tokens;
-        for (const TToken& t : Tokenize(text))
-            tokens.push_back(t.text);
-        if (!tokens.empty() && !IsNameLine(text))
-            commands.push_back(tokens);
+    for (const std::string& line : game::Commands(config)) {
+        std::vector<std::string> tokens = game::Tokens(line);
+        if (!tokens.empty() && !game::IsNameCommand(tokens))
+            commands.push_back(std::move(tokens));
     }
-    inComment = split.InComment();
-    ::close(fd);
     return commands;
 }
 
-// When the old text ends inside a /* comment, its last command runs to the end and takes in the
-// "*/" that closes it for the added name line; if that command ends inside a quoted token, the
-// token takes it in too.
-bool SameOtherCommands(const std::string& before, const std::string& after, bool& openBefore) {
-    bool openAfter = false;
-    TCommands a = OtherCommands(before, openBefore);
-    TCommands b = OtherCommands(after, openAfter);
-    if (openBefore && !a.empty() && a.size() == b.size() && a.back().size() == b.back().size()) {
+// Whether the text ends inside a /* comment, as Marlix's splitter reads it.
+bool EndsInComment(const std::string& config) {
+    const int fd = MemFile(config);
+    TLineReader reader(fd);
+    TCommandSplitter split(reader);
+    std::string text;
+    std::string tail;
+    while (split.Next(text, tail)) {
+    }
+    ::close(fd);
+    return split.InComment();
+}
+
+// When the old text ends inside a /* comment, its last command runs to the end and takes in what
+// the rewrite adds to end it or to reach the console's next cut; a quoted token left open at the
+// end takes it in too, and a quote added before the "*/" may leave one more token.
+bool SameOtherCommands(const std::string& before, const std::string& after, bool openBefore) {
+    TCommands a = OtherCommands(before);
+    TCommands b = OtherCommands(after);
+    if (openBefore && !a.empty() && a.size() == b.size() && !a.back().empty() &&
+        b.back().size() >= a.back().size() && b.back().size() <= a.back().size() + 1) {
         a.back().pop_back();
-        b.back().pop_back();
+        b.back().resize(a.back().size());
     }
     return a == b;
 }
 
-bool LoadedName(const std::string& config, std::string& name) {
+std::optional<std::string> MarlixReads(const std::string& config) {
     const int fd = MemFile(config);
+    std::string name;
     const bool found = ReadNameFromFile("/proc/self/fd/" + std::to_string(fd), name);
     ::close(fd);
-    return found;
+    return found ? std::optional<std::string>(name) : std::nullopt;
 }
 
 } // namespace
@@ -89,13 +104,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Check(NameFitsConfigLine(name, nullptr), "the name fits");
     const std::string config = bytes.substr(nameSize);
 
-    const std::string once = Rewrite(config, name);
-    std::string loaded;
-    Check(LoadedName(once, loaded) && loaded == name, "the game loads the name");
-    bool openBefore = false;
-    Check(SameOtherCommands(config, once, openBefore), "other commands keep their tokens");
-    // A comment left open at the end is closed by the first rewrite, which may change the last
-    // command (see above) and so what the next rewrites do with it.
-    Check(openBefore || Rewrite(once, name) == once, "a second rewrite changes nothing");
+    Check(MarlixReads(config) == game::LoadsName(config), "Marlix reads the name the game loads");
+    const std::optional<std::string> once = Rewrite(config, name);
+    if (!once)
+        return 0;
+    Check(game::LoadsName(*once) == name, "the game loads the name");
+    Check(MarlixReads(*once) == name, "Marlix reads the name saved");
+    const bool openBefore = EndsInComment(config);
+    Check(SameOtherCommands(config, *once, openBefore), "other commands keep their tokens");
+    // A comment left open at the end is ended or filled up by the first rewrite, which may change
+    // the last command (see above) and so what the next rewrites do with it.
+    Check(openBefore || Rewrite(*once, name) == once, "a second rewrite changes nothing");
     return 0;
 }
