@@ -1,4 +1,3 @@
-#include <algorithm>
 #include "gamecfg/GameChain.hpp"
 
 #include "gamecfg/ConsoleText.hpp"
@@ -7,6 +6,7 @@
 #include "platform/FileOps.hpp"
 #include "platform/FileRead.hpp"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <list>
