@@ -6,6 +6,7 @@
 #include <cstring>
 #include <type_traits>
 
+
 namespace {
 
 // The console compares plain chars, which are signed here, with ' '.
@@ -138,6 +139,8 @@ bool TBasicCommandSplitter<TBytes>::Next(std::string& text, std::string& tail) {
     start_ = taken_;
     quoteAtStart_ = quoteTaken_;
     startHorizon_ = horizon_;
+    startNoClose_ = noClose_;
+    startToEnd_ = toEnd_;
     startedInStar_ = inStar_;
     quoteOpen_ = false;
     bool inSlash = false;

@@ -75,6 +75,13 @@ template <class TBytes> class TBasicCommandSplitter {
     // any, is the caller's to judge.
     bool KeepsEarlierCuts(std::size_t begin, std::size_t end, const std::string& replacement,
                           const std::string& text, const std::string& tail) const;
+    // The last command no longer ends in a cut (a rewrite ended it before the console's limit):
+    // what that cut depended on no longer counts.
+    void ForgetLastCut() {
+        horizon_ = startHorizon_;
+        noClose_ = startNoClose_;
+        toEnd_ = startToEnd_;
+    }
     // Whether every cut made so far would come out the same with bytes added after all bytes read
     // (where reading stopped).
     bool KeepsCutsWithAdded(const std::string& added) const;
@@ -112,6 +119,8 @@ template <class TBytes> class TBasicCommandSplitter {
     unsigned long long startHorizon_ = 0;
     int noClose_ = 0;
     int toEnd_ = 0;
+    int startNoClose_ = 0;
+    int startToEnd_ = 0;
     TAhead events_[2];
     TAhead closes_[2];
 };

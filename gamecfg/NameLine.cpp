@@ -183,6 +183,8 @@ TCopyResult CopyWithName(TLineReader& in, TLineWriter& out, const std::string& n
                        !split.KeepsEarlierCuts(command.valueBegin, command.valueEnd, value, text,
                                                tail);
             if (!needLine) {
+                if (takesTail)
+                    split.ForgetLastCut();
                 text = replacement;
                 tail = end;
             }
