@@ -4,10 +4,13 @@
 #include "gamecfg/ConfigRewrite.hpp"
 #include "platform/FileOps.hpp"
 
+#include <algorithm>
 #include <benchmark/benchmark.h>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
+#include <functional>
 #include <string>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -78,6 +81,58 @@ void BM_PlainCopy(benchmark::State& state) {
     state.SetBytesProcessed(state.iterations() * 50000000LL);
 }
 BENCHMARK(BM_PlainCopy)->Unit(benchmark::kMillisecond);
+
+// The reference a save is held to: a durable copy of the same file, cp and then fsync of the copy.
+void DurableCopy(const std::string& from, const std::string& to) {
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::execlp("cp", "cp", from.c_str(), to.c_str(), static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    const int fd = ::open(to.c_str(), O_RDONLY);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || fd < 0 || ::fsync(fd) != 0)
+        std::abort();
+    ::close(fd);
+}
+
+double Seconds(const std::function<void()>& run) {
+    const auto start = std::chrono::steady_clock::now();
+    run();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+double Median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+// A save of the 50 MB config against a durable copy of it, in alternating turns (state.range(0)
+// of each) in one run: the medians and the median ratio of the two in each pair of turns.
+void BM_SaveAgainstDurableCopy(benchmark::State& state) {
+    const std::string& path = BigConfig();
+    const std::string copy = ScratchDir() + "/copy.cfg";
+    std::vector<double> saves;
+    std::vector<double> copies;
+    std::vector<double> ratios;
+    for (auto _ : state) {
+        for (long turn = 0; turn < state.range(0); ++turn) {
+            const double save = Seconds([&] {
+                if (!SaveNameToConfig(path, turn % 2 ? "^2Benched" : "^3Bench").Ok())
+                    state.SkipWithError("save failed");
+            });
+            const double cp = Seconds([&] { DurableCopy(path, copy); });
+            saves.push_back(save);
+            copies.push_back(cp);
+            ratios.push_back(save / cp);
+        }
+    }
+    state.counters["save_ms"] = Median(saves) * 1e3;
+    state.counters["durable_copy_ms"] = Median(copies) * 1e3;
+    state.counters["ratio"] = Median(ratios);
+}
+BENCHMARK(BM_SaveAgainstDurableCopy)->Arg(11)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // Peak resident memory of one save in a fresh child process, for a 5 MB and a 50 MB file: a
 // streaming rewrite needs the same for both.

@@ -1,5 +1,6 @@
 #include "gamecfg/ConsoleText.hpp"
 
+#include "platform/ByteScan.hpp"
 #include "platform/TextFile.hpp"
 
 #include <algorithm>
@@ -39,6 +40,19 @@ int Step(int b, int next, bool quote, int parity, bool closes) {
     if (b == '\n' || b == '\r' || (even && (b == ';' || (b == '/' && next == '/'))))
         return 1;
     return even && b == '/' && next == '*' ? 2 : 0;
+}
+
+// How many bytes from the start of data[0, size) the scan may take in one go in its state: none
+// of them is one it has to look at alone (a quote, as every quote counts, and in a /* comment a
+// "*", in a // comment or inside quotes a line end, elsewhere also "/" and ";"). A NUL ends the
+// text. data[0, readable) may be read.
+std::size_t OrdinaryRun(const char* data, std::size_t size, std::size_t readable, bool inStar,
+                        bool inSlash, bool inQuotes) {
+    if (inStar)
+        return FindAnyOf<'"', '*', '\0'>(data, size, readable);
+    if (inSlash || inQuotes)
+        return FindAnyOf<'"', '\n', '\r', '\0'>(data, size, readable);
+    return FindAnyOf<'"', '\n', '\r', '\0', '/', ';'>(data, size, readable);
 }
 
 } // namespace
@@ -152,6 +166,21 @@ bool TBasicCommandSplitter<TBytes>::Next(std::string& text, std::string& tail) {
         return static_cast<char>(c);
     };
     for (;;) {
+        // Runs of bytes that change nothing go in whole where the bytes come in buffers.
+        if constexpr (!std::is_base_of<TByteSource, TBytes>::value) {
+            const char* data = nullptr;
+            const std::size_t room = MaxCommandBytes - text.size();
+            const std::size_t buffered = room ? bytes_.Buffered(data) : 0;
+            const std::size_t size = std::min(buffered, room);
+            if (const std::size_t run =
+                    size ? OrdinaryRun(data, size, buffered, inStar_, inSlash, quoteOpen_) : 0) {
+                text.append(data, run);
+                bytes_.Take(run);
+                taken_ += run;
+                lastTaken_ = static_cast<unsigned char>(data[run - 1]);
+                continue;
+            }
+        }
         const int c = bytes_.PeekByte();
         if (c <= 0) {
             stopped_ = true;

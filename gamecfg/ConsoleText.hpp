@@ -22,6 +22,11 @@ class TStringBytes {
     }
     int GetByte() { return pos_ < bytes_.size() ? static_cast<unsigned char>(bytes_[pos_++]) : -1; }
     long PeekAhead(unsigned long long skip, char* out, std::size_t size) const;
+    std::size_t Buffered(const char*& data) const {
+        data = bytes_.data() + pos_;
+        return bytes_.size() - pos_;
+    }
+    void Take(std::size_t n) { pos_ += n; }
 
   private:
     const std::string& bytes_;

@@ -3,6 +3,7 @@
 #include "common/uCommon.hpp"
 #include "gamecfg/ConsoleText.hpp"
 #include "platform/AsciiCase.hpp"
+#include "platform/ByteScan.hpp"
 #include "platform/FileRead.hpp"
 #include "platform/TextFile.hpp"
 
@@ -87,9 +88,26 @@ std::string WhatToAdd(const TCommandSplitter& split, const std::string& pending,
 }
 } // namespace
 
+namespace {
+
+// Whether "name" in any ASCII case stands somewhere in text.
+bool HoldsNameWord(const std::string& text) {
+    const char* t = text.data();
+    const std::size_t n = text.size();
+    for (std::size_t i = 0; i + 4 <= n; ++i) {
+        i += FindAnyOf<'n', 'N'>(t + i, n - 3 - i, n - i);
+        if (i + 4 <= n && (t[i + 1] | 0x20) == 'a' && (t[i + 2] | 0x20) == 'm' &&
+            (t[i + 3] | 0x20) == 'e')
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
 bool IsNameLine(const std::string& command, TNameCommand* found) {
-    // Cheap refusal first: most commands of a config file are long settings that are not this one.
-    if (command.find_first_of("nN") == std::string::npos)
+    // Cheap refusal first: most commands of a config file are settings that are not this one.
+    if (!HoldsNameWord(command))
         return false;
     const std::vector<TToken> tokens = Tokenize(command);
     if (tokens.size() < 2 || !EqualsIgnoringAsciiCase(tokens[1].text, "name") ||

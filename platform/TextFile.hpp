@@ -24,6 +24,15 @@ class TLineReader {
             ++pos_;
         return c;
     }
+    // The bytes buffered and not yet taken, refilled when there are none: their count (0 at the
+    // end of the file or after a read error), data pointing at them. Take(n) takes n of them.
+    std::size_t Buffered(const char*& data) {
+        if (pos_ >= len_ && !Fill())
+            return 0;
+        data = buffer_.data() + pos_;
+        return len_ - pos_;
+    }
+    void Take(std::size_t n) { pos_ += n; }
     // Up to size bytes that follow the next skip bytes not yet taken, copied to out without
     // taking anything: the count, 0 at the end of the file, -1 after a read error (see Error()).
     // Past the buffer it reads the file at an offset, so the file must be seekable.
