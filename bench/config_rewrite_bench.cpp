@@ -132,7 +132,7 @@ void BM_SaveAgainstDurableCopy(benchmark::State& state) {
     state.counters["durable_copy_ms"] = Median(copies) * 1e3;
     state.counters["ratio"] = Median(ratios);
 }
-BENCHMARK(BM_SaveAgainstDurableCopy)->Arg(11)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SaveAgainstDurableCopy)->Arg(21)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // Peak resident memory of one save in a fresh child process, for a 5 MB and a 50 MB file: a
 // streaming rewrite needs the same for both.

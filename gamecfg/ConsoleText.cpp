@@ -43,16 +43,19 @@ int Step(int b, int next, bool quote, int parity, bool closes) {
 }
 
 // How many bytes from the start of data[0, size) the scan may take in one go in its state: none
-// of them is one it has to look at alone (a quote, as every quote counts, and in a /* comment a
-// "*", in a // comment or inside quotes a line end, elsewhere also "/" and ";"). A NUL ends the
-// text. data[0, readable) may be read.
+// of them is one it has to look at alone (in a /* comment a quote or a "*", since only a "*/"
+// outside quotes ends it; in a // comment a line end; elsewhere also a "/" or a ";", even inside
+// quotes). A NUL ends the text. *oddQuotes: whether an odd number of quotes is among them.
+// data[0, readable) may be read.
 std::size_t OrdinaryRun(const char* data, std::size_t size, std::size_t readable, bool inStar,
-                        bool inSlash, bool inQuotes) {
-    if (inStar)
+                        bool inSlash, bool* oddQuotes) {
+    if (inStar) {
+        *oddQuotes = false;
         return FindAnyOf<'"', '*', '\0'>(data, size, readable);
-    if (inSlash || inQuotes)
-        return FindAnyOf<'"', '\n', '\r', '\0'>(data, size, readable);
-    return FindAnyOf<'"', '\n', '\r', '\0', '/', ';'>(data, size, readable);
+    }
+    if (inSlash)
+        return FindAnyOfCountingQuotes<'\n', '\r', '\0'>(data, size, readable, oddQuotes);
+    return FindAnyOfCountingQuotes<'\n', '\r', '\0', '/', ';'>(data, size, readable, oddQuotes);
 }
 
 } // namespace
@@ -172,14 +175,39 @@ bool TBasicCommandSplitter<TBytes>::Next(std::string& text, std::string& tail) {
             const std::size_t room = MaxCommandBytes - text.size();
             const std::size_t buffered = room ? bytes_.Buffered(data) : 0;
             const std::size_t size = std::min(buffered, room);
-            if (const std::size_t run =
-                    size ? OrdinaryRun(data, size, buffered, inStar_, inSlash, quoteOpen_) : 0) {
+            bool oddQuotes = false;
+            const std::size_t run =
+                size ? OrdinaryRun(data, size, buffered, inStar_, inSlash, &oddQuotes) : 0;
+            if (run) {
                 text.append(data, run);
                 bytes_.Take(run);
                 taken_ += run;
                 lastTaken_ = static_cast<unsigned char>(data[run - 1]);
-                continue;
+                quoteTaken_ ^= oddQuotes;
+                quoteOpen_ ^= oddQuotes;
             }
+            // The two bytes that end most runs are taken here too: a quote, which only turns the
+            // quote state, and a line end outside a /* comment, which ends the command.
+            if (run < size) {
+                const char c = data[run];
+                const bool lineEnd = (c == '\n' || c == '\r') && !inStar_;
+                if (c == '"' || lineEnd) {
+                    bytes_.Take(1);
+                    ++taken_;
+                    lastTaken_ = static_cast<unsigned char>(c);
+                    if (lineEnd) {
+                        tail.push_back(c);
+                        quoteOpen_ = false;
+                        return true;
+                    }
+                    quoteTaken_ = !quoteTaken_;
+                    quoteOpen_ = !quoteOpen_;
+                    text.push_back(c);
+                    continue;
+                }
+            }
+            if (run)
+                continue;
         }
         const int c = bytes_.PeekByte();
         if (c <= 0) {

@@ -103,11 +103,38 @@ bool HoldsNameWord(const std::string& text) {
     return false;
 }
 
+// Whether command may be a name command, told from its first bytes where they are plain: its
+// first token has to be set or seta, the next one has to start with n. Quotes and comments there
+// leave it to HoldsNameWord.
+bool MayBeNameCommand(const std::string& command) {
+    const char* c = command.data();
+    const std::size_t n = command.size();
+    const auto blank = [](char b) { return static_cast<signed char>(b) <= ' '; };
+    const auto plain = [&](std::size_t i) { return c[i] != '"' && c[i] != '/'; };
+    std::size_t i = 0;
+    while (i < n && blank(c[i]))
+        ++i;
+    if (i < n && !plain(i))
+        return HoldsNameWord(command);
+    if (i + 3 > n || (c[i] | 0x20) != 's' || (c[i + 1] | 0x20) != 'e' || (c[i + 2] | 0x20) != 't')
+        return false;
+    i += 3;
+    if (i < n && (c[i] | 0x20) == 'a')
+        ++i;
+    if (i < n && !blank(c[i]) && plain(i))
+        return false; // a longer first token
+    while (i < n && blank(c[i]))
+        ++i;
+    if (i == n)
+        return false;
+    return plain(i) ? (c[i] | 0x20) == 'n' : HoldsNameWord(command);
+}
+
 } // namespace
 
 bool IsNameLine(const std::string& command, TNameCommand* found) {
     // Cheap refusal first: most commands of a config file are settings that are not this one.
-    if (!HoldsNameWord(command))
+    if (!MayBeNameCommand(command))
         return false;
     const std::vector<TToken> tokens = Tokenize(command);
     if (tokens.size() < 2 || !EqualsIgnoringAsciiCase(tokens[1].text, "name") ||

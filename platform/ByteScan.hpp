@@ -31,3 +31,43 @@ std::size_t FindAnyOf(const char* data, std::size_t size, std::size_t readable) 
             return i;
     return size;
 }
+
+// As FindAnyOf, and *oddQuotes tells whether an odd number of double quotes stands before the
+// index returned.
+template <char... Stops>
+std::size_t FindAnyOfCountingQuotes(const char* data, std::size_t size, std::size_t readable,
+                                    bool* oddQuotes) {
+    std::size_t i = 0;
+    bool odd = false;
+#if defined(__SSE2__)
+    // The parity of all quote bits is that of their exclusive or, worked out once at the end.
+    unsigned quoteBits = 0;
+    const __m128i quote = _mm_set1_epi8('"');
+    for (; i < size && i + 16 <= readable; i += 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i));
+        __m128i hit = _mm_setzero_si128();
+        ((hit = _mm_or_si128(hit, _mm_cmpeq_epi8(v, _mm_set1_epi8(Stops)))), ...);
+        const unsigned quotes = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, quote)));
+        const unsigned bits = static_cast<unsigned>(_mm_movemask_epi8(hit));
+        const std::size_t at =
+            std::min(size - i, bits ? static_cast<std::size_t>(__builtin_ctz(bits)) : 16);
+        quoteBits ^= at >= 16 ? quotes : quotes & ((1u << at) - 1);
+        if (at < 16) {
+            *oddQuotes = __builtin_parity(quoteBits) != 0;
+            return i + at;
+        }
+    }
+    odd = __builtin_parity(quoteBits) != 0;
+    if (i >= size) {
+        *oddQuotes = odd;
+        return size;
+    }
+#endif
+    for (; i < size; ++i) {
+        if (((data[i] == Stops) || ...))
+            break;
+        odd ^= data[i] == '"';
+    }
+    *oddQuotes = odd;
+    return i;
+}
