@@ -80,8 +80,8 @@ template <class TBytes> class TBasicCommandSplitter {
     // any, is the caller's to judge.
     bool KeepsEarlierCuts(std::size_t begin, std::size_t end, const std::string& replacement,
                           const std::string& text, const std::string& tail) const;
-    // The last command no longer ends in a cut (a rewrite ended it before the console's limit):
-    // what that cut depended on no longer counts.
+    // A rewrite ended the last command before the console's limit, or kept its cut only where the
+    // dropped byte is a line end: what that cut depended on no longer counts.
     void ForgetLastCut() {
         horizon_ = startHorizon_;
         noClose_ = startNoClose_;

@@ -28,7 +28,7 @@ bool ReadsAsOneNameCommand(const std::string& command, const std::string& tail,
         !found.hasValue || found.value != name)
         return false;
     // Cut where it was not, the console would read on from a dropped byte that is no line end.
-    if (split.Cut() && tail != "\n" && tail != "\r")
+    if (split.Cut() && ((tail != "\n" && tail != "\r") || split.InComment()))
         return false;
     if (!tail.empty())
         return true;
@@ -228,7 +228,9 @@ TCopyResult CopyWithName(TLineReader& in, TLineWriter& out, const std::string& n
                        !split.KeepsEarlierCuts(command.valueBegin, command.valueEnd, value, text,
                                                tail);
             if (!needLine) {
-                if (takesTail)
+                // Ended before the limit, or cut where the dropped byte is a line end, the new
+                // command depends on nothing after it.
+                if (split.Cut())
                     split.ForgetLastCut();
                 text = replacement;
                 tail = end;
