@@ -4,8 +4,8 @@
 #include "model/Model.hpp"
 #include "names/ColorCodes.hpp"
 #include "names/Glyphs.hpp"
+#include "ui/Art.hpp"
 #include "ui/NamePlate.hpp"
-#include "widgets/Art.hpp"
 #include "widgets/Hints.hpp"
 
 #include <gdk/gdkkeysyms.h>

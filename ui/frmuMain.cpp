@@ -7,6 +7,7 @@
 #include "names/Glyphs.hpp"
 #include "names/ServerName.hpp"
 #include "platform/ByteText.hpp"
+#include "ui/Art.hpp"
 #include "ui/Dialogs.hpp"
 #include "ui/GameWatch.hpp"
 #include "ui/NameToolsMenu.hpp"
@@ -15,7 +16,6 @@
 #include "ui/frmuCfg.hpp"
 #include "ui/frmuFav.hpp"
 #include "ui/frmuModSelect.hpp"
-#include "widgets/Art.hpp"
 #include "widgets/Hints.hpp"
 
 #include <algorithm>
