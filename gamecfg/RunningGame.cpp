@@ -1,6 +1,8 @@
 #include "gamecfg/RunningGame.hpp"
 
 #include "platform/AsciiCase.hpp"
+#include "platform/FileOps.hpp"
+#include "platform/UniqueFd.hpp"
 
 #include <cstdlib>
 #include <dirent.h>
@@ -67,7 +69,7 @@ std::string ExeName(const TProcScope& scope, int pid) {
     const ssize_t n = ::readlink(ProcPath(scope, pid, "exe").c_str(), target, sizeof target - 1);
     if (n > 0) {
         const std::string path(target, static_cast<std::size_t>(n));
-        return path.substr(path.rfind('/') + 1);
+        return SystemFileNameOf(path);
     }
     std::string comm = ReadAll(ProcPath(scope, pid, "comm"));
     if (!comm.empty() && comm.back() == '\n')
@@ -142,15 +144,11 @@ int OpenExitFd(const TProcScope& scope, const TGameProcess& game) {
 #ifdef SYS_pidfd_open
     if (!scope.exitFds || scope.root != "/proc")
         return -1;
-    const int fd = static_cast<int>(::syscall(SYS_pidfd_open, game.pid, 0));
-    if (fd < 0)
-        return -1;
+    TUniqueFd fd(static_cast<int>(::syscall(SYS_pidfd_open, game.pid, 0)));
     // The id may have been taken by another process between the scan and the open.
-    if (!IsRunning(scope, game)) {
-        ::close(fd);
+    if (!fd.IsOpen() || !IsRunning(scope, game))
         return -1;
-    }
-    return fd;
+    return fd.Release();
 #else
     (void)scope;
     (void)game;
