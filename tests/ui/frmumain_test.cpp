@@ -26,7 +26,6 @@
 #include <filesystem>
 #include <fstream>
 #include <glibmm/main.h>
-#include <gtkmm/clipboard.h>
 #include <gtkmm/main.h>
 #include <gtkmm/menu.h>
 #include <gtkmm/menuitem.h>
@@ -791,13 +790,13 @@ TEST_F(MainWindowTest, TheBoxMenuUndoesAndRedoesAndHasNoInputMethodItems) {
     window->edName.SetText("two");
     ShowWindow();
     // The menu as GTK builds it for a right click (Shift+F10), its own items included.
-    // GTK builds it once the clipboard's owner has said what it holds. Owned here, the answer comes
-    // at once; owned by another test program on the same X server, it waits until that one runs
-    // its main loop again, or dies.
-    Gtk::Clipboard::get()->set_text("");
+    // GTK builds it once the clipboard's owner has said what it holds. An owner in another test
+    // program on the same X server that is busy holds that up until GTK gives up asking, after 30
+    // seconds; taking the clipboard here instead would take it from the tests that copy and paste.
     gboolean handled = FALSE;
     g_signal_emit_by_name(window->edName.gobj(), "popup-menu", &handled);
-    for (int i = 0; i < 100 && !GTK_ENTRY(window->edName.gobj())->popup_menu; ++i)
+    const gint64 deadline = g_get_monotonic_time() + 40 * G_USEC_PER_SEC;
+    while (!GTK_ENTRY(window->edName.gobj())->popup_menu && g_get_monotonic_time() < deadline)
         Drain();
     GtkWidget* popup = GTK_ENTRY(window->edName.gobj())->popup_menu;
     ASSERT_NE(popup, nullptr);
