@@ -89,6 +89,70 @@ std::vector<std::string> Arguments(const TProcScope& scope, int pid) {
     return args;
 }
 
+// Words, whether the shell split them into arguments or one argument holds several.
+std::vector<std::string> Words(const std::vector<std::string>& args) {
+    std::vector<std::string> words;
+    for (const std::string& arg : args) {
+        std::istringstream split(arg);
+        for (std::string word; split >> word;)
+            words.push_back(word);
+    }
+    return words;
+}
+
+// The value the arguments give a setting last (+set name value), or none.
+bool SettingFromArgs(const std::vector<std::string>& words, const char* name, std::string& value) {
+    bool found = false;
+    for (std::size_t i = 0; i + 2 < words.size(); ++i) {
+        const std::string cmd = AsciiLowered(words[i]);
+        if ((cmd == "+set" || cmd == "+seta" || cmd == "+sets" || cmd == "+setu") &&
+            AsciiLowered(words[i + 1]) == name) {
+            value = words[i + 2];
+            found = true;
+        }
+    }
+    return found;
+}
+
+std::string EnvironValue(const TProcScope& scope, int pid, const char* key) {
+    const std::string env = ReadAll(ProcPath(scope, pid, "environ"));
+    const std::string prefix = std::string(key) + "=";
+    for (std::size_t from = 0; from < env.size();) {
+        std::size_t end = env.find('\0', from);
+        if (end == std::string::npos)
+            end = env.size();
+        if (env.compare(from, prefix.size(), prefix) == 0)
+            return env.substr(from + prefix.size(), end - from - prefix.size());
+        from = end + 1;
+    }
+    return {};
+}
+
+std::string LinkTarget(const std::string& path) {
+    char target[PATH_MAX];
+    const ssize_t n = ::readlink(path.c_str(), target, sizeof target - 1);
+    return n > 0 ? std::string(target, static_cast<std::size_t>(n)) : std::string();
+}
+
+// path with links and dot entries resolved as far as it exists, the rest appended as it stands.
+std::string Resolved(const std::string& path) {
+    std::string head = path;
+    std::string rest;
+    while (!head.empty()) {
+        if (char* real = ::realpath(head.c_str(), nullptr)) {
+            std::string out(real);
+            std::free(real);
+            return rest.empty() ? out : out + "/" + rest;
+        }
+        const std::size_t slash = head.rfind('/');
+        if (slash == std::string::npos)
+            return path;
+        rest = rest.empty() ? head.substr(slash + 1) : head.substr(slash + 1) + "/" + rest;
+        head = head.substr(0, slash);
+    }
+    return path;
+}
+
 } // namespace
 
 bool IsGameClient(const std::string& exeName, const std::vector<std::string>& args) {
@@ -97,13 +161,9 @@ bool IsGameClient(const std::string& exeName, const std::vector<std::string>& ar
         return true;
     if (!StartsWith(exe, "ioquake3"))
         return false;
-    // Words, whether the shell split them into arguments or one argument holds several.
-    std::vector<std::string> words;
-    for (const std::string& arg : args) {
-        std::istringstream split(arg);
-        for (std::string word; split >> word;)
-            words.push_back(AsciiLowered(word));
-    }
+    std::vector<std::string> words = Words(args);
+    for (std::string& word : words)
+        word = AsciiLowered(word);
     for (std::size_t i = 0; i + 1 < words.size(); ++i) {
         if ((words[i] == "com_basegame" && words[i + 1] == "baseoa") ||
             (words[i] == "com_homepath" && words[i + 1] == ".openarena"))
@@ -154,4 +214,44 @@ int OpenExitFd(const TProcScope& scope, const TGameProcess& game) {
     (void)game;
     return -1;
 #endif
+}
+
+std::string GameHomeFolder(const std::string& exeName, const std::vector<std::string>& args,
+                           const std::string& home, const std::string& cwd) {
+    const std::vector<std::string> words = Words(args);
+    std::string folder;
+    if (SettingFromArgs(words, "fs_homepath", folder) && !folder.empty())
+        return folder[0] == '/' || cwd.empty() ? folder : cwd + "/" + folder;
+    if (home.empty())
+        return {};
+    std::string sub = StartsWith(AsciiLowered(exeName), "openarena") ? ".openarena" : ".q3a";
+    std::string given;
+    if (SettingFromArgs(words, "com_homepath", given) && !given.empty())
+        sub = given;
+    return home + (home.back() == '/' ? "" : "/") + sub;
+}
+
+bool GameUsesConfig(const std::string& gameHome, const std::string& configPath) {
+    if (gameHome.empty())
+        return true;
+    const std::string base = Resolved(gameHome);
+    const std::string file = Resolved(configPath);
+    return file.size() > base.size() && file.compare(0, base.size(), base) == 0 &&
+           (base.back() == '/' || file[base.size()] == '/');
+}
+
+std::vector<TGameProcess> FindRunningGames(const TProcScope& scope,
+                                           const std::vector<std::string>& configPaths) {
+    std::vector<TGameProcess> using_;
+    for (const TGameProcess& game : FindRunningGames(scope)) {
+        const std::string homeFolder = GameHomeFolder(
+            ExeName(scope, game.pid), Arguments(scope, game.pid),
+            EnvironValue(scope, game.pid, "HOME"), LinkTarget(ProcPath(scope, game.pid, "cwd")));
+        for (const std::string& path : configPaths)
+            if (GameUsesConfig(homeFolder, path)) {
+                using_.push_back(game);
+                break;
+            }
+    }
+    return using_;
 }

@@ -32,6 +32,22 @@ struct TProcScope {
 // The game clients in scope that run now with the scope's user as their real user.
 std::vector<TGameProcess> FindRunningGames(const TProcScope& scope);
 
+// The folder a game client keeps its files in: fs_homepath from its arguments when they set it
+// (relative to cwd), else home (its HOME) joined with com_homepath, which defaults to
+// ".openarena" for an OpenArena program and ".q3a" for the plain engine. Empty when it cannot be
+// known (no HOME and no fs_homepath).
+std::string GameHomeFolder(const std::string& exeName, const std::vector<std::string>& args,
+                           const std::string& home, const std::string& cwd);
+
+// Whether configPath, links followed, lies inside gameHome: a game writes the q3config.cfg of
+// whichever mod it runs, and the player can switch mods while it runs.
+bool GameUsesConfig(const std::string& gameHome, const std::string& configPath);
+
+// The running game clients that use one of configPaths. A game whose home folder cannot be
+// read counts, since a save it undoes would be lost.
+std::vector<TGameProcess> FindRunningGames(const TProcScope& scope,
+                                           const std::vector<std::string>& configPaths);
+
 // False once the process has exited, zombies included, or its id belongs to another process.
 bool IsRunning(const TProcScope& scope, const TGameProcess& game);
 

@@ -231,7 +231,10 @@ bool QuietSecondOver(TWatch& w) {
         return false;
     }
     // The game may have been started again in the meantime.
-    AddGames(w, FindRunningGames(w.scope));
+    TStringList paths;
+    for (const auto& entry : w.names)
+        paths.push_back(entry.first);
+    AddGames(w, FindRunningGames(w.scope, paths));
     if (!w.games.empty()) {
         Advance(w);
         return false;
@@ -271,7 +274,7 @@ bool TGameWatch::AskBeforeSaving(const TStringList& paths, TSaveGuard& guard) co
         const bool existed = ::stat(path.c_str(), &st) == 0;
         guard.before.push_back({path, existed, st.st_dev, st.st_ino});
     }
-    guard.games = FindRunningGames(state_->watch.scope);
+    guard.games = FindRunningGames(state_->watch.scope, paths);
     if (guard.games.empty())
         return true;
     return AskMessageBox("OpenArena Running", kQuestion + kQuitNote, TMsgKind::Warning,

@@ -171,3 +171,60 @@ TEST(RunningGame, StandInsUnderTheRealProc) {
 }
 
 } // namespace
+
+namespace {
+
+struct THomeCase {
+    const char* what;
+    std::string exe;
+    std::vector<std::string> args;
+    std::string home;
+    std::string folder;
+};
+
+TEST(RunningGame, HomeFolderFromEnvironmentAndArguments) {
+    const std::vector<std::string> debian = {"+set", "com_basegame", "baseoa",
+                                             "+set", "com_homepath", ".openarena"};
+    const THomeCase cases[] = {
+        {"Debian's wrapper", "ioquake3", debian, "/home/p", "/home/p/.openarena"},
+        {"OpenArena's own program", "openarena.x86_64", {}, "/home/p/", "/home/p/.openarena"},
+        {"plain engine", "ioquake3", {"+set", "com_basegame", "baseoa"}, "/home/p", "/home/p/.q3a"},
+        {"fs_homepath wins", "openarena", {"+set", "fs_homepath", "/srv/oa"}, "/home/p", "/srv/oa"},
+        {"the last one counts", "openarena", {"+set fs_homepath /a", "+set fs_homepath /b"},
+         "/home/p", "/b"},
+        {"relative to the game's folder", "openarena", {"+set", "FS_HOMEPATH", "oa"}, "/home/p",
+         "/run/dir/oa"},
+        {"no HOME", "openarena", {}, "", ""},
+    };
+    for (const THomeCase& c : cases)
+        EXPECT_EQ(GameHomeFolder(c.exe, c.args, c.home, "/run/dir"), c.folder) << c.what;
+}
+
+TEST(RunningGame, AGameUsesTheConfigsInsideItsHomeFolder) {
+    TTempDir dir;
+    const std::string mine = dir.Write("me/.openarena/baseoa/q3config.cfg", "");
+    const std::string other = dir.Write("other/.openarena/baseoa/q3config.cfg", "");
+    ASSERT_EQ(::symlink((dir / "me/.openarena").c_str(), (dir / "link").c_str()), 0);
+    EXPECT_TRUE(GameUsesConfig(dir / "me/.openarena", mine));
+    EXPECT_TRUE(GameUsesConfig(dir / "link", mine)) << "links followed on both sides";
+    EXPECT_TRUE(GameUsesConfig(dir / "me/.openarena", dir / "link/mymod/q3config.cfg"))
+        << "a mod folder not made yet";
+    EXPECT_FALSE(GameUsesConfig(dir / "me/.openarena", other));
+    EXPECT_FALSE(GameUsesConfig(dir / "me/.open", mine)) << "a name that merely starts alike";
+    EXPECT_TRUE(GameUsesConfig("", other)) << "a game whose home is unknown counts";
+}
+
+// A stand-in runs with its folder as HOME, so it keeps its files in <folder>/.openarena.
+TEST(RunningGame, OnlyAGameWhoseHomeHoldsTheConfigCounts) {
+    TTempDir dir;
+    TStandIn game(dir.Path(), "openarena");
+    ASSERT_NE(game.pid(), 0);
+    const TProcScope scope{"/proc", ::getuid(), [&](int pid) { return pid == game.pid(); }};
+    EXPECT_EQ(FindRunningGames(scope, {dir / "x/.openarena/baseoa/q3config.cfg"}).size(), 0u);
+    EXPECT_EQ(
+        FindRunningGames(scope, {dir / "x/q3config.cfg", dir / ".openarena/mymod/q3config.cfg"})
+            .size(),
+        1u);
+}
+
+} // namespace

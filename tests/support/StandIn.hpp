@@ -1,5 +1,7 @@
 // A stand-in for a running game: a copy of /bin/sleep under the game's executable name, started
-// by the test (optionally through a wrapper such as setpriv) and ended by its id.
+// by the test (optionally through a wrapper such as setpriv) and ended by its id. It runs with
+// HOME set to its folder, as the game of a player whose home that is: it counts for the configs
+// under folder/.openarena.
 #pragma once
 
 #include <chrono>
@@ -31,7 +33,15 @@ class TStandIn {
         for (std::string& a : args)
             argv.push_back(a.data());
         argv.push_back(nullptr);
-        if (ec || ::posix_spawn(&pid_, argv[0], nullptr, nullptr, argv.data(), environ) != 0)
+        std::vector<std::string> env = {"HOME=" + folder};
+        for (char** e = environ; *e; ++e)
+            if (std::string(*e).rfind("HOME=", 0) != 0)
+                env.push_back(*e);
+        std::vector<char*> envp;
+        for (std::string& e : env)
+            envp.push_back(e.data());
+        envp.push_back(nullptr);
+        if (ec || ::posix_spawn(&pid_, argv[0], nullptr, nullptr, argv.data(), envp.data()) != 0)
             pid_ = 0;
         // A wrapper execs the copy a moment later.
         for (int i = 0; pid_ && i < 200 && Comm() != name.substr(0, 15); ++i)
