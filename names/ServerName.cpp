@@ -29,21 +29,44 @@ std::string RefusedCharacters(const std::string& name) {
     return JoinWords(found, " and ") + (found.size() == 1 ? " is not allowed" : " are not allowed");
 }
 
+// Whether a letter or digit of name is shown in a colour other than black, codes read as the
+// game reads them.
+bool HasLetterOutsideBlack(const std::string& name) {
+    int colour = 7;
+    for (std::size_t i = 0; i < name.size(); ++i) {
+        const char c = name[i];
+        if (c == '^' && i + 1 < name.size() && name[i + 1] >= '0' && name[i + 1] <= '8') {
+            colour = name[++i] - '0';
+            continue;
+        }
+        const bool alnum = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+        if (alnum && colour != 0)
+            return true;
+    }
+    return false;
+}
+
 } // namespace
 
 TServerName ServerShownName(const std::string& name) {
+    if (name.size() > ServerJoinSafeBytes)
+        return {"", "a name over " + std::to_string(ServerJoinSafeBytes) +
+                        " bytes can keep the game off servers, or join as Nameless"};
     if (std::string refused = RefusedCharacters(name); !refused.empty())
         return {Nameless, refused};
     if (name.empty())
         return {Nameless, "the name is empty"};
 
     std::string shown;
-    bool dots = false, leading = false, runs = false;
+    bool dots = false, percent = false, leading = false, runs = false;
     int blanks = 0; // in a row, just before this byte
     for (char c : name) {
         if (static_cast<unsigned char>(c) > 127) {
             c = '.';
             dots = true;
+        } else if (c == '%') {
+            c = '.';
+            percent = true;
         }
         if (c == ' ' && shown.empty()) {
             leading = true;
@@ -62,24 +85,41 @@ TServerName ServerShownName(const std::string& name) {
         shown.resize(ServerNameBytes);
     const std::string cutWhy = "cut at " + std::to_string(ServerNameBytes) + " bytes";
 
+    std::vector<std::string> why;
+    if (cut)
+        why.push_back(cutWhy);
     const std::string visible = StripColorCodes(shown);
     if (visible.find_first_not_of(' ') == std::string::npos) {
         const bool codes = visible.size() != shown.size();
         const bool blank = name.find(' ') != std::string::npos;
-        const std::string alone = codes && blank ? "only blanks and colour codes"
-                                  : codes        ? "only colour codes"
-                                                 : "only blanks";
-        return {Nameless, cut ? cutWhy + ", " + alone : alone};
+        why.push_back(codes && blank ? "only blanks and colour codes"
+                      : codes        ? "only colour codes"
+                                     : "only blanks");
+        return {Nameless, JoinWords(why, ", ")};
     }
-    std::vector<std::string> why;
+    if (!HasLetterOutsideBlack(shown)) {
+        std::string plain;
+        for (char c : visible)
+            if (static_cast<unsigned char>(c) >= 32 && c != 127)
+                plain += c;
+        if (plain.find_first_not_of(' ') == std::string::npos) {
+            why.push_back("only control characters");
+            return {Nameless, JoinWords(why, ", ")};
+        }
+        if (plain != shown)
+            why.push_back("no letter or digit outside black, so colour codes "
+                          "and control characters are dropped");
+        shown = plain;
+    }
     if (dots)
-        why.push_back("characters above 127 show as dots");
-    if (leading)
-        why.push_back("blanks at the start are dropped");
+        why.insert(why.begin(), "characters above 127 show as dots");
+    if (percent)
+        why.insert(why.begin() + (dots ? 1 : 0), "% shows as a dot");
+    const std::size_t blankAt = (dots ? 1 : 0) + (percent ? 1 : 0);
     if (runs)
-        why.push_back("at most 3 blanks in a row");
-    if (cut)
-        why.push_back(cutWhy);
+        why.insert(why.begin() + blankAt, "at most 3 blanks in a row");
+    if (leading)
+        why.insert(why.begin() + blankAt, "blanks at the start are dropped");
     return {shown, JoinWords(why, ", ")};
 }
 
@@ -91,7 +131,9 @@ TStatusParts NameStatusParts(const std::string& name, std::optional<std::size_t>
                       : *savedBytes == 1 ? " (1 byte saved)"
                                          : " (" + std::to_string(*savedBytes) + " bytes saved)";
     const TServerName server = ServerShownName(name);
-    if (!server.why.empty()) {
+    if (!server.why.empty() && server.shown.empty()) {
+        parts.head += "    Servers: " + server.why; // no name to draw: it may not get there
+    } else if (!server.why.empty()) {
         parts.head += "    Servers show:";
         parts.shown = server.shown;
         parts.tail = "(" + server.why + ")";

@@ -9,15 +9,25 @@
 // A server keeps this many bytes of a name, colour codes included.
 constexpr std::size_t ServerNameBytes = 35;
 
+// Past this many bytes a name can keep the game off a server altogether. The game sends the name
+// among its other userinfo settings in one string of at most 1,024 bytes, to which the server
+// adds the player's address: with the genuine config's settings, over loopback, names of 700 to
+// 931 bytes were refused ("Userinfo string length exceeded") and longer ones joined as Nameless.
+// An internet address is up to 38 bytes longer than "localhost", and a config may hold more or
+// longer userinfo settings; this bound leaves room for both.
+constexpr std::size_t ServerJoinSafeBytes = 600;
+
 struct TServerName {
     std::string shown; // the name as others see it
     std::string why;   // plain words for every change made; empty when shown is the name itself
 };
 
 // The game refuses to send a name holding \ ; or " (the player shows as Nameless), and shows
-// every byte above 127 as a dot. A server drops blanks at the start of a name, keeps at most three
-// in a row, cuts what is left to ServerNameBytes, and turns it into Nameless when nothing in it
-// is visible but blanks.
+// every byte above 127, and "%", as a dot. A server drops blanks at the start of a name, keeps at
+// most three in a row, cuts what is left to ServerNameBytes, and turns it into Nameless when
+// nothing in it is visible but blanks. When no letter or digit is left outside black (^0), it
+// drops every colour code and every byte below 32 and 127, and gives Nameless when nothing is
+// left. A name over ServerJoinSafeBytes may not reach a server at all: shown is then empty.
 TServerName ServerShownName(const std::string& name);
 
 // The status line in the pieces the window draws: the words up to the server's version of the

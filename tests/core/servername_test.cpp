@@ -53,12 +53,67 @@ TEST(ServerName, StatusLineSaysWhatServersShowAndWhy) {
         {"^1   ^2   ^3   ^4   ^5   ^6   ^7   Late",
          "39 of 35 bytes    Servers show: Nameless (cut at 35 bytes, only blanks and colour "
          "codes)"},
-        // A lone "^" left at the end by the cut is seen as it stands.
+        // A lone "^" left at the end by the cut is seen as it stands; with no letter, the codes
+        // before it go (OpenArena 0.8.8 showed "^").
         {"^1^2^3^4^5^6^7^8^1^2^3^4^5^6^7^8^1^2",
-         "36 of 35 bytes    Servers show: ^1^2^3^4^5^6^7^8^1^2^3^4^5^6^7^8^1^ (cut at 35 bytes)"},
+         "36 of 35 bytes    Servers show: ^ (cut at 35 bytes, no letter or digit outside black, "
+         "so colour codes and control characters are dropped)"},
     };
     for (const TStatusCase& c : cases)
         EXPECT_EQ(NameStatusLine(c.name), c.line) << c.name;
+}
+
+// Each name was saved in the genuine config and taken onto a local server by OpenArena 0.8.8
+// (realgame/game-loads-name.sh --ingame); shown is the name the server gave the player, Nameless0
+// written as Nameless.
+TEST(ServerName, ShownAsTheRealServerShowedIt) {
+    const struct {
+        std::string name;
+        std::string shown;
+    } cases[] = {
+        {"^0Black", "Black"},
+        {"^0123", "123"},
+        {"^0abc^1", "abc"},
+        {"-=^0[x]^7=-", "-=[x]=-"},
+        {"^1:^2)", ":)"},
+        {"^^1", "^"},
+        {"\x01\x02\x03", "Nameless"},
+        {"\x7f", "Nameless"},
+        {"^0^1", "Nameless"},
+        {"^1Red^0Black", "^1Red^0Black"},
+        {"^1\x01" "A", "^1\x01" "A"},
+        {"\x01 :)", " :)"},
+        {"^1^2^3^4^5^6^7^8^1^2^3^4^5^6^7^8^1^2", "^"},
+        {"A\x0b" "B", "A\x0b" "B"},
+        {"^9x", "^9x"},
+        {"100%", "100."},
+        {"x%y", "x.y"},
+        {"\xc3\xa9t\xc3\xa9", "..t.."},
+        {"  a    b", "a   b"},
+        {std::string(34, 'x') + "^1abc", std::string(34, 'x') + "^"},
+        {"^1" + std::string(40, 'y'), "^1" + std::string(33, 'y')},
+        // The game joined with these over loopback, cut to 35 bytes; beyond the safe bound
+        // Marlix warns instead, since another address or config can keep them off.
+        {std::string(600, 'x'), std::string(35, 'x')},
+        {std::string(650, 'x'), ""},
+        {std::string(699, 'x'), ""},
+        // Refused ("Userinfo string length exceeded") and, longer, joined as Nameless0.
+        {std::string(700, 'x'), ""},
+        {std::string(932, 'x'), ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ServerShownName(c.name).shown, c.shown) << c.name;
+    EXPECT_EQ(NameStatusLine(std::string(700, 'x')),
+              "700 of 35 bytes    Servers: a name over 600 bytes can keep the game off servers, or "
+              "join as Nameless");
+    EXPECT_EQ(NameStatusLine("^1:^2)"),
+              "6 of 35 bytes    Servers show: :) (no letter or digit outside black, so colour codes "
+              "and control characters are dropped)");
+    EXPECT_EQ(NameStatusLine("\x01\x02"),
+              "2 of 35 bytes    Servers show: Nameless (only control characters)");
+    EXPECT_EQ(NameStatusLine("\xe9 100%"),
+              "6 of 35 bytes    Servers show: . 100. (characters above 127 show as dots, % shows as a "
+              "dot)");
 }
 
 TEST(ServerName, StatusLineCanSayWhatRemovingCodesSaved) {
