@@ -3,6 +3,7 @@
 #include "gamecfg/ConsoleText.hpp"
 #include "gamecfg/ModNames.hpp"
 #include "platform/AsciiCase.hpp"
+#include "platform/AsciiCase.hpp"
 #include "platform/FileOps.hpp"
 #include "platform/FileRead.hpp"
 
