@@ -1,6 +1,7 @@
 #include "gamecfg/ConfigRewrite.hpp"
 
 #include "common/PathRules.hpp"
+#include "gamecfg/ChainSave.hpp"
 #include "gamecfg/NameLine.hpp"
 #include "platform/FileOps.hpp"
 #include "platform/FileRead.hpp"
@@ -17,8 +18,10 @@ namespace {
 // while it copies and renames, which even for a large file takes well under a second.
 constexpr int kLockWaitMs = 5000;
 
+// lines: null for every name command of the file, else only those starting on these lines.
 TSaveResult SaveLocked(const std::string& path, const std::string& target,
-                       const std::string& folder, const std::string& name, bool createMissing);
+                       const std::string& folder, const std::string& name, bool createMissing,
+                       const std::vector<std::size_t>* lines = nullptr);
 
 TSaveResult Result(TSaveStatus status, const std::string& path) {
     TSaveResult result;
@@ -51,9 +54,11 @@ int OpenOldFile(const std::string& path, TUniqueFd& fd, struct stat& st) {
     return EINVAL;
 }
 
-// Copies in to the writer with every name command given name.
-TSaveStatus CopyGivingTheName(TLineReader& reader, TLineWriter& writer, const std::string& name) {
-    switch (CopyWithName(reader, writer, name)) {
+// Copies in to the writer with every name command, or those starting on lines, given name.
+TSaveStatus CopyGivingTheName(TLineReader& reader, TLineWriter& writer, const std::string& name,
+                              const std::vector<std::size_t>* lines) {
+    switch (lines ? CopyWithNameAt(reader, writer, name, *lines)
+                  : CopyWithName(reader, writer, name)) {
     case TCopyResult::Ok:
         return TSaveStatus::Saved;
     case TCopyResult::ReadFailed:
@@ -120,7 +125,8 @@ namespace {
 // The save itself, with the folder's lock held. target is path with its links followed, folder
 // the folder prefix of target.
 TSaveResult SaveLocked(const std::string& path, const std::string& target,
-                       const std::string& folder, const std::string& name, bool createMissing) {
+                       const std::string& folder, const std::string& name, bool createMissing,
+                       const std::vector<std::size_t>* lines) {
     const std::string newPath = folder + "temp.new";
 
     // The old file is opened first, so a file that cannot be read leaves no temp.new behind.
@@ -128,7 +134,7 @@ TSaveResult SaveLocked(const std::string& path, const std::string& target,
     struct stat old;
     const int openErr = OpenOldFile(target, in, old);
     if (openErr == ENOENT && IsFolder(DirectoryPart(target)))
-        return createMissing ? Create(path, target, folder, name)
+        return createMissing && !lines ? Create(path, target, folder, name)
                              : Result(TSaveStatus::Missing, path);
     TTempFile out;
     if (openErr != 0 || out.Create(newPath, 0600) != 0)
@@ -139,7 +145,7 @@ TSaveResult SaveLocked(const std::string& path, const std::string& target,
 
     TLineReader reader(in.Get());
     TLineWriter writer(out.Fd());
-    TSaveResult copied = Result(CopyGivingTheName(reader, writer, name), path);
+    TSaveResult copied = Result(CopyGivingTheName(reader, writer, name, lines), path);
     if (copied.status == TSaveStatus::NameRefused)
         copied.why = "The name cannot be saved into: " + path +
                      ". It holds \"*/\", and this file ends inside a /* comment that the game "
@@ -170,8 +176,10 @@ TSaveResult SaveLocked(const std::string& path, const std::string& target,
 
 } // namespace
 
-TSaveResult SaveNameToConfig(const std::string& path, const std::string& name,
-                             bool createMissing) {
+namespace {
+
+TSaveResult SaveWithLock(const std::string& path, const std::string& name, bool createMissing,
+                         const std::vector<std::size_t>* lines) {
     TSaveResult refused = Result(TSaveStatus::NameRefused, path);
     if (!NameFitsConfigLine(name, &refused.why))
         return refused;
@@ -190,5 +198,17 @@ TSaveResult SaveNameToConfig(const std::string& path, const std::string& name,
     TFolderLock lock;
     if (lock.Acquire(folder, kLockWaitMs) == EWOULDBLOCK)
         return Result(TSaveStatus::Busy, path);
-    return SaveLocked(path, target, folder, name, createMissing);
+    return SaveLocked(path, target, folder, name, createMissing, lines);
+}
+
+} // namespace
+
+TSaveResult SaveNameToConfig(const std::string& path, const std::string& name,
+                             bool createMissing) {
+    return SaveWithLock(path, name, createMissing, nullptr);
+}
+
+TSaveResult SaveNameAtLines(const std::string& path, const std::string& name,
+                            const std::vector<std::size_t>& lines) {
+    return SaveWithLock(path, name, false, &lines);
 }

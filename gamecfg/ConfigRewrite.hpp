@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <string>
+#include <vector>
 
 // The longest name the game keeps: it writes a setting back only while `seta <setting> "<value>"`
 // and its line end fit in 1,024 bytes, which also keeps the line within one console command.
@@ -50,3 +51,9 @@ struct TSaveResult {
 // process or another) waits for it to end first, and gives Busy when it does not end in time.
 TSaveResult SaveNameToConfig(const std::string& path, const std::string& name,
                              bool createMissing = false);
+
+// The same safe replacement for a file the game runs but never rewrites (autoexec.cfg, a file
+// run by exec): only the name commands that start on one of lines (from 1) get name, every other
+// byte stays, nothing is added; a missing file stays missing (Missing).
+TSaveResult SaveNameAtLines(const std::string& path, const std::string& name,
+                            const std::vector<std::size_t>& lines);

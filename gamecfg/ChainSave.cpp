@@ -1,0 +1,225 @@
+#include "gamecfg/ChainSave.hpp"
+
+#include "gamecfg/ConsoleText.hpp"
+#include "gamecfg/NameLine.hpp"
+#include "platform/AsciiCase.hpp"
+#include "platform/FileOps.hpp"
+#include "platform/TextFile.hpp"
+
+#include <algorithm>
+#include <cerrno>
+#include <fcntl.h>
+#include <map>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+// A file this much larger than the command buffer cannot shrink into it by a change of one name
+// (which holds at most 1,010 bytes per command); it is not rewritten in memory.
+constexpr off_t MaxPlannedBytes = 4 * off_t(GameCommandBufferBytes);
+
+std::string ModFolderOf(const std::string& configPath) {
+    const std::size_t slash = configPath.rfind('/');
+    return slash == std::string::npos ? "." : configPath.substr(0, slash);
+}
+
+std::string ParentOf(const std::string& folder) {
+    const std::size_t slash = folder.rfind('/');
+    return slash == std::string::npos ? "." : folder.substr(0, slash);
+}
+
+// A name command with a value, in any of the forms the console sets the name by.
+bool IsNameValueCommand(const std::string& command, TNameCommand& found) {
+    if (command.find_first_of("nN") == std::string::npos)
+        return false;
+    const std::vector<TToken> tokens = Tokenize(command);
+    std::size_t value = 0;
+    if (tokens.size() > 2 && EqualsIgnoringAsciiCase(tokens[1].text, "name")) {
+        const std::string verb = AsciiLowered(tokens[0].text);
+        if (verb == "seta" || verb == "set" || verb == "sets" || verb == "setu")
+            value = 2;
+    } else if (tokens.size() > 1 && EqualsIgnoringAsciiCase(tokens[0].text, "name")) {
+        value = 1;
+    }
+    if (value == 0)
+        return false;
+    found = TNameCommand();
+    found.hasValue = true;
+    found.valueBegin = tokens[value].begin;
+    found.valueEnd = tokens.back().end;
+    return true;
+}
+
+enum class TMemory { Ok, Missing, Unreadable, TooLarge };
+
+// What copy writes from the file at path, in memory.
+template <class TCopy> TMemory CopyInMemory(const std::string& path, TCopy copy, std::string& out) {
+    out.clear();
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return errno == ENOENT ? TMemory::Missing : TMemory::Unreadable;
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        CloseFd(fd);
+        return TMemory::Unreadable;
+    }
+    if (st.st_size > MaxPlannedBytes) {
+        CloseFd(fd);
+        return TMemory::TooLarge;
+    }
+    const int mem = ::memfd_create("marlix-plan", MFD_CLOEXEC);
+    if (mem < 0) {
+        CloseFd(fd);
+        return TMemory::Unreadable;
+    }
+    TLineReader reader(fd);
+    TLineWriter writer(mem);
+    const bool ok = copy(reader, writer) == TCopyResult::Ok && writer.Flush();
+    CloseFd(fd);
+    if (ok && ::lseek(mem, 0, SEEK_SET) == 0) {
+        char chunk[16 * 1024];
+        for (ssize_t n; (n = ::read(mem, chunk, sizeof chunk)) > 0;)
+            out.append(chunk, static_cast<std::size_t>(n));
+    }
+    CloseFd(mem);
+    return ok ? TMemory::Ok : TMemory::Unreadable;
+}
+
+} // namespace
+
+std::vector<std::string> ChainFoldersOf(const std::string& configPath) {
+    const std::string folder = ModFolderOf(configPath);
+    const std::size_t slash = folder.rfind('/');
+    return ChainFolders(ParentOf(folder), slash == std::string::npos ? folder : folder.substr(slash + 1));
+}
+
+std::string ChainPathOf(const std::string& configPath) {
+    return ChainFoldersOf(configPath).front() + "/q3config.cfg";
+}
+
+TGameName ReadGameNameFor(const std::string& configPath) {
+    return ReadGameName(ChainFoldersOf(configPath));
+}
+
+TSavePlan PlanNameSave(const std::string& configPath, const std::string& name) {
+    TSavePlan plan;
+    plan.configPath = configPath;
+    plan.gameDir = ParentOf(ModFolderOf(configPath));
+    const std::size_t slash = configPath.rfind('/');
+    const std::string file = slash == std::string::npos ? configPath : configPath.substr(slash + 1);
+    if (file != "q3config.cfg") {
+        plan.loadsName = false;
+        plan.blockedWhy = "OpenArena does not read " + file + " at start-up, only q3config.cfg";
+        return plan;
+    }
+    const std::vector<std::string> folders = ChainFoldersOf(configPath);
+    const std::string key = ChainPathOf(configPath);
+    std::map<std::string, std::string> contents;
+    std::string saved;
+    switch (CopyInMemory(
+        configPath,
+        [&](TLineReader& in, TLineWriter& out) { return CopyWithName(in, out, name); }, saved)) {
+    case TMemory::Ok:
+        break;
+    case TMemory::Missing:
+        saved = MakeNameLine(name) + "\n";
+        break;
+    case TMemory::Unreadable:
+        return plan; // the save itself says what went wrong
+    case TMemory::TooLarge:
+        plan.loadsName = false;
+        plan.blockedWhy = "OpenArena runs no q3config.cfg larger than " +
+                          std::to_string(GameCommandBufferBytes / 1024) + " KiB, and this one is";
+        return plan;
+    }
+    contents[key] = saved;
+    plan.after = ReadGameName(folders, contents);
+    if (!plan.after.known) {
+        plan.loadsName = false;
+        plan.blockedWhy = "OpenArena's start-up cannot be worked out: " + plan.after.reason;
+        return plan;
+    }
+    if (plan.after.name == name)
+        return plan;
+    plan.loadsName = false;
+    const auto& steps = plan.after.steps;
+    const auto last = std::find_if(steps.rbegin(), steps.rend(),
+                                   [&](const TNameStep& s) { return s.file == key; });
+    if (last == steps.rend()) {
+        plan.blockedWhy = saved.size() >= GameCommandBufferBytes
+                              ? "OpenArena runs no q3config.cfg larger than " +
+                                    std::to_string(GameCommandBufferBytes / 1024) + " KiB"
+                              : "OpenArena does not run this q3config.cfg";
+        return plan;
+    }
+    for (auto it = last.base(); it != steps.end(); ++it)
+        (it->kind == TNameStepKind::Value && it->file != key ? plan.rewritable : plan.blocking)
+            .push_back(*it);
+    // Nothing after it: the file's own last step, which a save does not change (cvar_restart,
+    // unset, vstr), is what wins.
+    if (plan.rewritable.empty() && plan.blocking.empty())
+        plan.blocking.push_back(*last);
+    if (!plan.blocking.empty() || plan.rewritable.empty())
+        return plan;
+    for (const TLaterFile& later : LaterFiles(plan)) {
+        std::string rewritten;
+        if (CopyInMemory(
+                later.path,
+                [&](TLineReader& in, TLineWriter& out) {
+                    return CopyWithNameAt(in, out, name, later.lines);
+                },
+                rewritten) != TMemory::Ok)
+            return plan;
+        contents[later.path] = rewritten;
+    }
+    const TGameName fixed = ReadGameName(folders, contents);
+    plan.rewriteLoadsName = fixed.known && fixed.name == name;
+    return plan;
+}
+
+TCopyResult CopyWithNameAt(TLineReader& in, TLineWriter& out, const std::string& name,
+                           const std::vector<std::size_t>& lines) {
+    TCommandSplitter split(in);
+    std::string text;
+    std::string tail;
+    std::size_t line = 1;
+    while (split.Next(text, tail)) {
+        TNameCommand command;
+        if (std::find(lines.begin(), lines.end(), line) != lines.end() &&
+            IsNameValueCommand(text, command))
+            text = ReplaceNameValue(text, command, name);
+        line += std::count(text.begin(), text.end(), '\n') + std::count(tail.begin(), tail.end(), '\n');
+        if (!out.Write(text) || !out.Write(tail))
+            return TCopyResult::WriteFailed;
+    }
+    if (in.Error())
+        return TCopyResult::ReadFailed;
+    // What follows a NUL is never run; it is kept as it is.
+    std::string rest;
+    for (int c = in.GetByte(); c >= 0; c = in.GetByte()) {
+        rest.push_back(static_cast<char>(c));
+        if (rest.size() == 64 * 1024) {
+            if (!out.Write(rest))
+                return TCopyResult::WriteFailed;
+            rest.clear();
+        }
+    }
+    if (in.Error())
+        return TCopyResult::ReadFailed;
+    return out.Write(rest) ? TCopyResult::Ok : TCopyResult::WriteFailed;
+}
+
+std::vector<TLaterFile> LaterFiles(const TSavePlan& plan) {
+    std::vector<TLaterFile> files;
+    for (const TNameStep& step : plan.rewritable) {
+        auto file = std::find_if(files.begin(), files.end(),
+                                 [&](const TLaterFile& f) { return f.path == step.file; });
+        if (file == files.end())
+            file = files.insert(files.end(), TLaterFile{step.file, {}});
+        if (std::find(file->lines.begin(), file->lines.end(), step.line) == file->lines.end())
+            file->lines.push_back(step.line);
+    }
+    return files;
+}
