@@ -100,19 +100,23 @@ void ReportSaveFailure(const TSaveResult& result) {
         ShowSaveError(OldFileNotClosedText(path));
 }
 
-void ReportConfigSaved() {
-    ShowMessageBox("Success", "OpenArena configuration file saved successfully.",
-                   TMsgKind::Information);
+void ReportConfigSaved(const std::string& note) {
+    if (note.empty())
+        ShowMessageBox("Success", "OpenArena configuration file saved successfully.",
+                       TMsgKind::Information);
+    else
+        ShowMessageBox("Success", "OpenArena configuration file saved successfully.\n\n" + note,
+                       TMsgKind::Warning);
 }
 
-void ReportBatch(const TBatchResult& result) {
+void ReportBatch(const TBatchResult& result, const std::string& note) {
     switch (result.kind) {
     case TBatchResult::TKind::Refused:
         ShowSaveError(result.why);
         return;
     case TBatchResult::TKind::OneFile:
         if (result.oneFile.Ok())
-            ReportConfigSaved();
+            ReportConfigSaved(note);
         return;
     case TBatchResult::TKind::Mods:
         break;
@@ -128,8 +132,9 @@ void ReportBatch(const TBatchResult& result) {
     if (result.failed.empty()) {
         ShowMessageBox("Success",
                        "All config files saved successfully." +
-                           (shared.empty() ? "" : "\n" + shared),
-                       TMsgKind::Information);
+                           (shared.empty() ? "" : "\n" + shared) +
+                           (note.empty() ? "" : "\n\n" + note),
+                       note.empty() ? TMsgKind::Information : TMsgKind::Warning);
         return;
     }
     std::string list;

@@ -19,11 +19,13 @@ TSaveResult SaveNameAsking(const std::string& path, const std::string& name);
 // The error box of a failed save; nothing for a success or a declined question.
 void ReportSaveFailure(const TSaveResult& result);
 
-// The box after a successful save of the one configured file.
-void ReportConfigSaved();
+// The box after a successful save of the one configured file; a note (such as the name the game
+// will still start with) goes under its text and makes it a warning.
+void ReportConfigSaved(const std::string& note = {});
 
 // The summary of a batch whose files each reported on their own as they were saved.
-void ReportBatch(const TBatchResult& result);
+// A note goes under the text of a success, as for ReportConfigSaved.
+void ReportBatch(const TBatchResult& result, const std::string& note = {});
 
 // The warning for a configured file that was not found at start-up.
 void ReportConfigCheck(TConfigCheck check);

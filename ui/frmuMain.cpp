@@ -8,6 +8,7 @@
 #include "names/ServerName.hpp"
 #include "platform/ByteText.hpp"
 #include "ui/Art.hpp"
+#include "ui/ChainQuestions.hpp"
 #include "ui/Dialogs.hpp"
 #include "ui/GameWatch.hpp"
 #include "ui/NameToolsMenu.hpp"
@@ -237,15 +238,28 @@ void TfrmMain::btnClearClick() {
 }
 
 void TfrmMain::btnSaveCfgClick() {
-    TSaveGuard guard;
-    if (!watch_.AskBeforeSaving({model_.OAConfigFile()}, guard))
-        return;
+    const std::string path = model_.OAConfigFile();
     const std::string name = model_.PlayerName();
-    const bool saved = SaveNameAsking(model_.OAConfigFile(), name).Ok();
+    // A name the file cannot hold is refused before any question about the game.
+    TSaveResult refused;
+    refused.status = TSaveStatus::NameRefused;
+    refused.path = path;
+    if (!NameFitsConfigLine(name, &refused.why)) {
+        ReportSaveFailure(refused);
+        return;
+    }
+    const TChainDecision chain = AskAboutLaterNames({{"", path}}, name);
+    if (!chain.go)
+        return;
+    TSaveGuard guard;
+    if (!watch_.AskBeforeSaving({path}, guard))
+        return;
+    const bool saved = SaveNameAsking(path, name).Ok();
+    const std::string note = saved ? RewriteLaterNames(chain, name) : std::string();
     watch_.SaveAgainAfterGame(guard, name);
     RefreshStatus(); // a save may have created the file
     if (saved)
-        ReportConfigSaved();
+        ReportConfigSaved(note);
 }
 
 void TfrmMain::btnSaveSelClick() {

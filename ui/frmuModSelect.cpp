@@ -5,6 +5,7 @@
 #include "model/Model.hpp"
 #include "names/ColorCodes.hpp"
 #include "names/Glyphs.hpp"
+#include "ui/ChainQuestions.hpp"
 #include "ui/GameWatch.hpp"
 #include "ui/NamePlate.hpp"
 #include "ui/Reports.hpp"
@@ -177,6 +178,21 @@ void TfrmModSelect::btnSaveClick() {
         files.push_back(model_.ModConfigPath(mod));
     if (files.empty())
         files.push_back(model_.OAConfigFile());
+    const std::string name = model_.PlayerName();
+    // A name the files cannot hold is refused before any question about the game.
+    TBatchResult refused;
+    refused.kind = TBatchResult::TKind::Refused;
+    if (!NameFitsConfigLine(name, &refused.why)) {
+        ReportBatch(refused);
+        return;
+    }
+    // One question for every mod whose later start-up files would set another name.
+    std::vector<TChainTarget> targets;
+    for (std::size_t i = 0; i < files.size(); ++i)
+        targets.push_back({i < selected.size() ? selected[i] : std::string(), files[i]});
+    const TChainDecision chain = AskAboutLaterNames(targets, name);
+    if (!chain.go)
+        return;
     // After Cancel the window stays open, to save once the game has quit.
     TSaveGuard guard;
     if (!watch_.AskBeforeSaving(files, guard))
@@ -184,7 +200,6 @@ void TfrmModSelect::btnSaveClick() {
     // Its boxes appear while this window is still open. The names of the list no longer matter.
     reading_.disconnect();
     unread_ = 0;
-    const std::string name = model_.PlayerName();
     batchProgress.Begin(BatchProgressAfterMs);
     const TBatchResult result =
         SaveNameToSelectedMods(selected, model_.OAConfigFile(), name, SaveNameAsking,
@@ -192,7 +207,11 @@ void TfrmModSelect::btnSaveClick() {
                                    return batchProgress.Step(done, total, mod);
                                });
     batchProgress.End();
-    ReportBatch(result);
+    const bool allSaved = result.kind == TBatchResult::TKind::OneFile
+                              ? result.oneFile.Ok()
+                              : result.failed.empty() && result.notDone.empty();
+    const std::string note = allSaved ? RewriteLaterNames(chain, name) : chain.note;
+    ReportBatch(result, note);
     watch_.SaveAgainAfterGame(guard, name);
     Close();
 }
