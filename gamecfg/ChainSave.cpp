@@ -107,6 +107,10 @@ TSavePlan PlanNameSave(const std::string& configPath, const std::string& name) {
     TSavePlan plan;
     plan.configPath = configPath;
     plan.gameDir = ParentOf(ModFolderOf(configPath));
+    // What is there but no regular file cannot be saved into; the save says so.
+    struct stat st;
+    if (::stat(configPath.c_str(), &st) == 0 && !S_ISREG(st.st_mode))
+        return plan;
     const std::size_t slash = configPath.rfind('/');
     const std::string file = slash == std::string::npos ? configPath : configPath.substr(slash + 1);
     if (file != "q3config.cfg") {

@@ -11,8 +11,13 @@ void TModel::SetPlayerName(const std::string& name) {
 }
 
 void TModel::ReadNameFromConfig() {
-    if (ReadNameFromFile(OAConfigFile_, PlayerName_))
-        nameChanged_.emit();
+    // The name the game starts with: its default for a config that sets none, nothing for a
+    // file that cannot be read (the box then keeps its own).
+    const TModName game = ReadModName(OAConfigFile_);
+    if (!game.readable)
+        return;
+    PlayerName_ = game.name;
+    nameChanged_.emit();
 }
 
 void TModel::SetOAConfigFile(const std::string& path) {

@@ -21,7 +21,8 @@ class TModel {
     // Announced every time, also when the name stays the same.
     void SetPlayerName(const std::string& name);
     sigc::signal<void>& signal_name_changed() { return nameChanged_; }
-    // Takes the name the game loads from OAConfigFile; a file that gives none leaves the name.
+    // Takes the name the game starts with for OAConfigFile (its whole start-up, the game's default
+    // when nothing sets one); a file that cannot be read leaves the name.
     void ReadNameFromConfig();
 
     // The game config file Save to Config writes, and the mod folders beside it that hold one.

@@ -113,8 +113,12 @@ void TfrmModSelect::ReadName(std::size_t entry) {
     const int i = static_cast<int>(entry);
     if (!mod.readable)
         clbMods.SetNote(i, "", "cannot be read");
-    else
+    else if (mod.source.empty())
         clbMods.SetNote(i, mod.name, mod.name == model_.PlayerName() ? kAlreadySet : "");
+    else // the name comes from a later start-up file, which the mark names
+        clbMods.SetNote(i, mod.name,
+                        (mod.name == model_.PlayerName() ? std::string(kAlreadySet) + ", " : "") +
+                            mod.source);
 }
 
 bool TfrmModSelect::ReadSomeNames() {

@@ -325,19 +325,41 @@ TEST_F(ReadNameFromConfigTest, SetsTheNameTheGameLoads) {
     EXPECT_TRUE(boxes.boxes.empty());
 }
 
-TEST_F(ReadNameFromConfigTest, NoNameAndNoRegularFileLeaveTheNameSilently) {
+TEST_F(ReadNameFromConfigTest, NoRegularFileLeavesTheNameSilently) {
     ASSERT_EQ(::mkfifo((dir / "fifo").c_str(), 0600), 0);
     ASSERT_EQ(::symlink("/dev/zero", (dir / "zero-link").c_str()), 0);
     for (const std::string& path :
-         {dir.Write("empty", ""), dir.Write("other", "seta rate \"25000\"\nbind x \"+attack\"\n"),
-          dir.Write("bare", "seta name\n"), dir / "missing.cfg", dir.Path(), std::string(),
-          dir / "fifo", dir / "zero-link", std::string("/dev/zero"), std::string("/dev/urandom")}) {
+         {dir / "missing.cfg", dir.Path(), std::string(), dir / "fifo", dir / "zero-link",
+          std::string("/dev/zero"), std::string("/dev/urandom")}) {
         SCOPED_TRACE(path);
         model.SetOAConfigFile(path);
         model.ReadNameFromConfig();
         EXPECT_EQ(model.PlayerName(), "unchanged");
     }
     EXPECT_TRUE(boxes.boxes.empty());
+}
+
+// A config that sets no name starts the game as its default, as the game does.
+TEST_F(ReadNameFromConfigTest, AConfigWithoutANameGivesTheGamesDefault) {
+    for (const std::string& path :
+         {dir.Write("baseoa/q3config.cfg", ""),
+          dir.Write("other/q3config.cfg", "seta rate \"25000\"\nbind x \"+attack\"\n"),
+          dir.Write("bare/q3config.cfg", "seta name\n")}) {
+        SCOPED_TRACE(path);
+        model.SetPlayerName("unchanged");
+        model.SetOAConfigFile(path);
+        model.ReadNameFromConfig();
+        EXPECT_EQ(model.PlayerName(), "UnnamedPlayer");
+    }
+    EXPECT_TRUE(boxes.boxes.empty());
+}
+
+// The name a later start-up file sets is the one the game starts with.
+TEST_F(ReadNameFromConfigTest, ANameFromAutoexecIsTheGamesName) {
+    model.SetOAConfigFile(dir.Write("baseoa/q3config.cfg", "seta name \"Saved\"\n"));
+    dir.Write("baseoa/autoexec.cfg", "seta name \"FromAutoexec\"\n");
+    model.ReadNameFromConfig();
+    EXPECT_EQ(model.PlayerName(), "FromAutoexec");
 }
 
 } // namespace

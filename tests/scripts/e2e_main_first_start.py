@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """First start as a player sees it: no box, the game's own name in the box with its size on
 the status line, a typed name saved to the game's config with its .bak, and the settings written
-at close; and "player" in the box when the game's config holds no name. Needs Xvfb, D-Bus, at-spi2,
+at close; the game's default "UnnamedPlayer" in the box when the game's config holds no name. Needs Xvfb, D-Bus, at-spi2,
 pyatspi and xdotool (skips without them); argument: the build folder."""
 
 import os
@@ -59,7 +59,7 @@ def first_start_without_a_name(build_dir):
         s.start()
         main = s.wait_frame("Marlix")
         name = s.find(main, "text", "Name")
-        e2e.poll("player in the box", lambda: s.text_of(name) == "player")
+        e2e.poll("the game's default in the box", lambda: s.text_of(name) == "UnnamedPlayer")
         s.key("Marlix", "Escape")
         assert s.wait_exit() == 0, s.stderr
 
