@@ -43,8 +43,9 @@ class TStandIn {
         envp.push_back(nullptr);
         if (ec || ::posix_spawn(&pid_, argv[0], nullptr, nullptr, argv.data(), envp.data()) != 0)
             pid_ = 0;
-        // A wrapper execs the copy a moment later.
-        for (int i = 0; pid_ && i < 200 && Comm() != name.substr(0, 15); ++i)
+        // A wrapper execs the copy a moment later; the new program's name shows before its
+        // environment does.
+        for (int i = 0; pid_ && i < 200 && (Comm() != name.substr(0, 15) || !HasEnvironment()); ++i)
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     ~TStandIn() { Stop(); }
@@ -74,6 +75,10 @@ class TStandIn {
     }
 
   private:
+    bool HasEnvironment() const {
+        std::ifstream in("/proc/" + std::to_string(pid_) + "/environ");
+        return in.get() != std::char_traits<char>::eof();
+    }
     std::string Comm() const {
         std::ifstream in("/proc/" + std::to_string(pid_) + "/comm");
         std::string comm;
