@@ -1,5 +1,6 @@
 #include "gamecfg/ChainSave.hpp"
 
+#include "gamecfg/NameAtLines.hpp"
 #include "gamecfg/ConsoleText.hpp"
 #include "gamecfg/NameLine.hpp"
 #include "platform/AsciiCase.hpp"
@@ -28,28 +29,6 @@ std::string ModFolderOf(const std::string& configPath) {
 std::string ParentOf(const std::string& folder) {
     const std::size_t slash = folder.rfind('/');
     return slash == std::string::npos ? "." : folder.substr(0, slash);
-}
-
-// A name command with a value, in any of the forms the console sets the name by.
-bool IsNameValueCommand(const std::string& command, TNameCommand& found) {
-    if (command.find_first_of("nN") == std::string::npos)
-        return false;
-    const std::vector<TToken> tokens = Tokenize(command);
-    std::size_t value = 0;
-    if (tokens.size() > 2 && EqualsIgnoringAsciiCase(tokens[1].text, "name")) {
-        const std::string verb = AsciiLowered(tokens[0].text);
-        if (verb == "seta" || verb == "set" || verb == "sets" || verb == "setu")
-            value = 2;
-    } else if (tokens.size() > 1 && EqualsIgnoringAsciiCase(tokens[0].text, "name")) {
-        value = 1;
-    }
-    if (value == 0)
-        return false;
-    found = TNameCommand();
-    found.hasValue = true;
-    found.valueBegin = tokens[value].begin;
-    found.valueEnd = tokens.back().end;
-    return true;
 }
 
 enum class TMemory { Ok, Missing, Unreadable, TooLarge };
@@ -181,38 +160,6 @@ TSavePlan PlanNameSave(const std::string& configPath, const std::string& name) {
     const TGameName fixed = ReadGameName(folders, contents);
     plan.rewriteLoadsName = fixed.known && fixed.name == name;
     return plan;
-}
-
-TCopyResult CopyWithNameAt(TLineReader& in, TLineWriter& out, const std::string& name,
-                           const std::vector<std::size_t>& lines) {
-    TCommandSplitter split(in);
-    std::string text;
-    std::string tail;
-    std::size_t line = 1;
-    while (split.Next(text, tail)) {
-        TNameCommand command;
-        if (std::find(lines.begin(), lines.end(), line) != lines.end() &&
-            IsNameValueCommand(text, command))
-            text = ReplaceNameValue(text, command, name);
-        line += std::count(text.begin(), text.end(), '\n') + std::count(tail.begin(), tail.end(), '\n');
-        if (!out.Write(text) || !out.Write(tail))
-            return TCopyResult::WriteFailed;
-    }
-    if (in.Error())
-        return TCopyResult::ReadFailed;
-    // What follows a NUL is never run; it is kept as it is.
-    std::string rest;
-    for (int c = in.GetByte(); c >= 0; c = in.GetByte()) {
-        rest.push_back(static_cast<char>(c));
-        if (rest.size() == 64 * 1024) {
-            if (!out.Write(rest))
-                return TCopyResult::WriteFailed;
-            rest.clear();
-        }
-    }
-    if (in.Error())
-        return TCopyResult::ReadFailed;
-    return out.Write(rest) ? TCopyResult::Ok : TCopyResult::WriteFailed;
 }
 
 std::vector<TLaterFile> LaterFiles(const TSavePlan& plan) {

@@ -9,10 +9,6 @@
 #include <string>
 #include <vector>
 
-class TLineReader;
-class TLineWriter;
-enum class TCopyResult;
-
 // What the game holds after a save of name into configPath, and what stands in the way.
 struct TSavePlan {
     std::string configPath;
@@ -40,12 +36,6 @@ TGameName ReadGameNameFor(const std::string& configPath);
 
 // Reads configPath and every file concerned, writes nothing.
 TSavePlan PlanNameSave(const std::string& configPath, const std::string& name);
-
-// Copies in to out with the value of every name command (seta, set, sets, setu or the bare
-// setting name, with a value) that starts on one of lines (from 1) set to name; every other byte
-// as it was, nothing added.
-TCopyResult CopyWithNameAt(TLineReader& in, TLineWriter& out, const std::string& name,
-                           const std::vector<std::size_t>& lines);
 
 // The files of the rewritable steps, each once, in the order they run, with their lines.
 struct TLaterFile {

@@ -1,7 +1,7 @@
 #include "gamecfg/ConfigRewrite.hpp"
 
 #include "common/PathRules.hpp"
-#include "gamecfg/ChainSave.hpp"
+#include "gamecfg/NameAtLines.hpp"
 #include "gamecfg/NameLine.hpp"
 #include "platform/FileOps.hpp"
 #include "platform/FileRead.hpp"

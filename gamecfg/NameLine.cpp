@@ -251,6 +251,10 @@ TCopyResult CopyWithName(TLineReader& in, TLineWriter& out, const std::string& n
             return TCopyResult::WriteFailed;
     }
     // After a NUL the game reads nothing more; those bytes are kept as they are.
+    return CopyTheRest(in, out);
+}
+
+TCopyResult CopyTheRest(TLineReader& in, TLineWriter& out) {
     std::string rest;
     for (int c = in.GetByte(); c >= 0; c = in.GetByte()) {
         rest.push_back(static_cast<char>(c));

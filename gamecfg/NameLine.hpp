@@ -53,3 +53,7 @@ enum class TCopyResult { Ok, ReadFailed, WriteFailed, NoSafePlace };
 // name in any case; inside a /* comment left open, after the comment's end, or where ending it
 // would change what the console runs, as a piece of its own after the console's next cut.
 TCopyResult CopyWithName(TLineReader& in, TLineWriter& out, const std::string& name);
+
+// Copies what in still holds to out as it stands (the bytes after a NUL, which the game never
+// reads).
+TCopyResult CopyTheRest(TLineReader& in, TLineWriter& out);

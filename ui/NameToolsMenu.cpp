@@ -1,11 +1,13 @@
 #include "ui/NameToolsMenu.hpp"
 
 #include "names/ColorCodes.hpp"
+#include "names/ConsoleCommand.hpp"
 #include "names/Glyphs.hpp"
 #include "names/NameTools.hpp"
 #include "platform/ByteText.hpp"
 
 #include <algorithm>
+#include <gtkmm/clipboard.h>
 #include <gtkmm/menuitem.h>
 #include <gtkmm/separatormenuitem.h>
 
@@ -50,6 +52,19 @@ void AddItem(Gtk::Menu& menu, const char* caption, const std::function<void()>& 
 }
 
 } // namespace
+
+void AddConsoleCopy(Gtk::Menu& menu, TEdit& box, const std::function<void(const std::string&)>& told) {
+    AddItem(menu, "Copy as _console command", [&box, told] {
+        std::string command, why;
+        if (!ConsoleCommandFor(box.Text(), command, why)) {
+            told("Not copied: " + why + ".");
+            return;
+        }
+        // Valid UTF-8 without control characters, so the text is the name's bytes as they are.
+        Gtk::Clipboard::get()->set_text(command);
+        told("Copied " + command + ": paste it into the game's console (Shift+Insert).");
+    });
+}
 
 void AddNameTools(Gtk::Menu& menu, TEdit& box, const std::function<void(const TToolEdit&)>& apply) {
     auto* separator = Gtk::manage(new Gtk::SeparatorMenuItem());

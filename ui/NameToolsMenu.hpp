@@ -22,6 +22,10 @@ struct TToolEdit {
 // The tools work on the box's text and selection (byte offsets) and hand the result to apply.
 void AddNameTools(Gtk::Menu& menu, TEdit& box, const std::function<void(const TToolEdit&)>& apply);
 
+// "Copy as console command": puts the command that sets the box's name in the game's console on
+// the clipboard; told gets the status line's words, what was copied or why nothing could be.
+void AddConsoleCopy(Gtk::Menu& menu, TEdit& box, const std::function<void(const std::string&)>& told);
+
 // What each tool makes of text with [start, end) selected.
 TToolEdit ColorLettersTool(const std::string& text, std::size_t start, std::size_t end);
 TToolEdit RemoveCodesTool(const std::string& text, std::size_t caret);

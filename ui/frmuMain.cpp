@@ -334,6 +334,10 @@ void TfrmMain::RefreshStatus() {
 void TfrmMain::edNamePopulatePopup(Gtk::Menu* menu) {
     AddUndoItems(*menu, edName);
     AddNameTools(*menu, edName, [this](const TToolEdit& edit) { ApplyNameTool(edit); });
+    AddConsoleCopy(*menu, edName, [this](const std::string& note) {
+        statusNote_ = note;
+        RefreshStatus();
+    });
 }
 
 void TfrmMain::ApplyNameTool(const TToolEdit& edit) {

@@ -3,6 +3,7 @@
 #include "gamecfg/ChainSave.hpp"
 
 #include "gamecfg/ConfigRewrite.hpp"
+#include "gamecfg/NameAtLines.hpp"
 #include "gamecfg/NameLine.hpp"
 #include "platform/TextFile.hpp"
 #include "support/TempDir.hpp"

@@ -867,6 +867,23 @@ TEST_F(MainWindowTest, RemovingNeedlessCodesTellsTheBytesSavedUntilTheNameChange
     EXPECT_EQ(window->edName.Text(), "^7^1Red^1Rocket^7") << "the removal is one step";
 }
 
+// The clipboard gets the command the game's console runs as the name, or the status line says
+// why no pasted line could give that name.
+TEST_F(MainWindowTest, CopyAsConsoleCommandPutsTheNameCommandOnTheClipboard) {
+    window->edName.SetText("^1Red;Rocket");
+    TBoxMenu(window->edName).Activate("Copy as console command");
+    EXPECT_EQ(Gtk::Clipboard::get()->wait_for_text(), "/name \"^1Red;Rocket\"");
+    EXPECT_EQ(window->stStatus.Text(),
+              "Copied /name \"^1Red;Rocket\": paste it into the game's console (Shift+Insert).");
+
+    window->edName.SetText("a\x01" "b");
+    TBoxMenu(window->edName).Activate("Copy as console command");
+    EXPECT_EQ(window->stStatus.Text(),
+              "Not copied: the game's console drops the control characters of a pasted name.");
+    EXPECT_EQ(Gtk::Clipboard::get()->wait_for_text(), "/name \"^1Red;Rocket\"")
+        << "the clipboard keeps what it had";
+}
+
 struct TSavedNameCase {
     const char* what;
     bool stored; // the settings hold a Name key
