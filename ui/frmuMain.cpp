@@ -2,6 +2,7 @@
 
 #include "common/PathRules.hpp"
 #include "common/uCommon.hpp"
+#include "gamecfg/ModNames.hpp"
 #include "model/Model.hpp"
 #include "names/ColorCodes.hpp"
 #include "names/Glyphs.hpp"
@@ -57,6 +58,17 @@ const char* const kColourNames[9] = {"black", "red",     "green", "yellow", "blu
 
 // Why the map's character of this code cannot go into a name, or null when it can: the edit box
 // cannot hold a zero byte, and the game's config file ends its line at NUL, CR and LF.
+// Whether the game starts with the box's name, and where its own comes from when not from the
+// file being edited.
+std::string GameNameNote(const TModName& game, const std::string& boxName) {
+    if (!game.known)
+        return "Game's name unknown: " + game.source.substr(game.source.find(": ") + 2) + ".";
+    const std::string from = game.source.empty() ? "" : " (" + game.source + ")";
+    if (game.name == boxName)
+        return "The game starts with this name" + from + ".";
+    return "Not saved yet: the game starts as " + game.name + from + ".";
+}
+
 const char* NotInsertable(int code) {
     switch (code) {
     case 0:
@@ -182,12 +194,15 @@ TfrmMain::TfrmMain(TModel& model, TDialogs& dialogs, TGameWatch& watch)
     SetCancelButton(btnQuit);
 
     PlaceStatusLine(stStatus, -1); // one row or two, as the text needs
+    ReadGameName();
     RefreshStatus();
+    // The line says whether the config file exists yet and what the game starts with.
+    configChanged_ = model_.signal_config_changed().connect([this] {
+        ReadGameName();
+        RefreshStatus();
+    });
     nameChanged_ =
         model_.signal_name_changed().connect(sigc::mem_fun(*this, &TfrmMain::NameChanged));
-    // The line says whether the config file exists yet.
-    configChanged_ =
-        model_.signal_config_changed().connect(sigc::mem_fun(*this, &TfrmMain::RefreshStatus));
     FormCreate();
 }
 
@@ -257,7 +272,8 @@ void TfrmMain::btnSaveCfgClick() {
     const bool saved = SaveNameAsking(path, name).Ok();
     const std::string note = saved ? RewriteLaterNames(chain, name) : std::string();
     watch_.SaveAgainAfterGame(guard, name);
-    RefreshStatus(); // a save may have created the file
+    ReadGameName(); // a save may have created the file, or changed what the game starts with
+    RefreshStatus();
     if (saved)
         ReportConfigSaved(note);
 }
@@ -271,6 +287,7 @@ void TfrmMain::btnSaveSelClick() {
     // A name picked from the list is one step for Ctrl+Z, as any name the program sets.
     window.OnNamePicked = [this](const std::string& name) { edName.SetText(name); };
     window.ShowModal();
+    ReadGameName(); // the batch may have changed what the game starts with
     RefreshStatus();
 }
 
@@ -311,6 +328,10 @@ void TfrmMain::RefreshPreview() {
     shpPrv.Repaint();
 }
 
+void TfrmMain::ReadGameName() {
+    gameName_ = ReadModName(model_.OAConfigFile());
+}
+
 void TfrmMain::RefreshStatus() {
     if (!statusNote_.empty()) {
         stStatus.Show(statusNote_, "", "", statusNote_);
@@ -322,9 +343,13 @@ void TfrmMain::RefreshStatus() {
     TStatusParts parts = NameStatusParts(model_.PlayerName(), saved);
     std::string line = NameStatusLine(model_.PlayerName(), saved);
     // Start-up always names a file; the game writes it at its first run.
-    if (!model_.OAConfigFile().empty() && !ConfigFileExists(model_.OAConfigFile())) {
-        const std::string note = "No config file yet: OpenArena writes it when it first runs, "
-                                 "and Save to Config can create it.";
+    std::string note;
+    if (!model_.OAConfigFile().empty() && !ConfigFileExists(model_.OAConfigFile()))
+        note = "No config file yet: OpenArena writes it when it first runs, and Save to Config "
+               "can create it.";
+    else if (gameName_.readable)
+        note = GameNameNote(gameName_, model_.PlayerName());
+    if (!note.empty()) {
         parts.tail += (parts.tail.empty() ? "" : " ") + note;
         line += "    " + note;
     }

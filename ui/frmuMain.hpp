@@ -2,6 +2,8 @@
 // buttons that save the name and open the other windows. Closing it ends the program.
 #pragma once
 
+#include "gamecfg/ModNames.hpp"
+
 #include "platform/Image.hpp"
 #include "ui/CharMap.hpp"
 #include "ui/StatusLine.hpp"
@@ -100,4 +102,8 @@ class TfrmMain : public TForm {
     std::optional<std::pair<std::string, std::size_t>> LastRemoval;
     // Told on the status line in place of the name's size until the name changes.
     std::string statusNote_;
+    // The name the game starts with for the configured file, read when the file or mods change
+    // and after each save, not at every key.
+    TModName gameName_;
+    void ReadGameName();
 };

@@ -132,6 +132,24 @@ TEST_F(ChainQuestionsTest, SaveSelectAsksOnceForEveryMod) {
             << mod;
 }
 
+// The status line says whether the game starts with the box's name, and where its own comes
+// from; a save brings it up to date.
+TEST_F(ChainQuestionsTest, TheStatusLineSaysWhatTheGameStartsWith) {
+    EXPECT_EQ(windows->main.stStatus.Text(),
+              "7 of 35 bytes    Not saved yet: the game starts as FromAutoexec (set by "
+              "baseoa/autoexec.cfg, line 2).");
+    TMessageRecorder recorder;
+    recorder.answers = {0};
+    windows->main.btnSaveCfg.clicked();
+    EXPECT_EQ(windows->main.stStatus.Text(), "7 of 35 bytes    The game starts with this name (set "
+                                             "by baseoa/autoexec.cfg, line 2).");
+    dir.Write(".openarena/baseoa/autoexec.cfg", "exec autoexec.cfg");
+    model.SetOAConfigFile(cfg);
+    EXPECT_EQ(windows->main.stStatus.Text(),
+              "7 of 35 bytes    Game's name unknown: its start-up files run each other over and "
+              "over, further than Marlix follows them.");
+}
+
 // A name with a double quote gets its refusal, not first the question about the running game.
 TEST_F(ChainQuestionsTest, ARefusedNameIsSaidBeforeTheRunningGameQuestion) {
     TStandIn game(dir.Path(), "openarena");

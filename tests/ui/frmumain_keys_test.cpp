@@ -222,7 +222,7 @@ TEST_F(MainKeys, EnterOnACodeTheNameCannotHoldSaysWhyOnTheStatusLine) {
         EXPECT_EQ(main->stStatus.Text(), c.said) << "a click says the same";
         Key(GDK_Right);
         Key(GDK_Return);
-        EXPECT_EQ(main->stStatus.Text(), "3 of 35 bytes");
+        EXPECT_EQ(main->stStatus.Text(), "3 of 35 bytes    Not saved yet: the game starts as old.");
         main->edName.SetText("ab");
     }
 }

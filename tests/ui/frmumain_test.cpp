@@ -409,7 +409,7 @@ TEST_F(MainWindowTest, WithoutAConfigFileTheStatusLineSaysHowOneIsMade) {
     boxes.answers = {0}; // Yes, create it
     window->btnSaveCfg.clicked();
     EXPECT_EQ(TTempDir::Read(missing), "seta name \"Bo\"\n");
-    EXPECT_EQ(window->stStatus.Text(), "2 of 35 bytes");
+    EXPECT_EQ(window->stStatus.Text(), "2 of 35 bytes    The game starts with this name.");
     model.SetOAConfigFile({});
 }
 
