@@ -28,6 +28,14 @@ bool StartToolkit(int& argc, char**& argv) {
     return started;
 }
 
+namespace {
+
+// The window's own paint comes first; its controls' paints follow as the X server sends their
+// exposures, which may come after the loop has run idle once. Nobody opens a box sooner.
+constexpr unsigned kIconThemeDelayMs = 250;
+
+} // namespace
+
 void ReadIconThemeAfterFirstPaint(Gtk::Widget& window) {
     // Any question to the icon theme reads it whole, which the first message box's icon would
     // otherwise wait for. Nothing before the first paint asks it, and read before then it would
@@ -36,9 +44,9 @@ void ReadIconThemeAfterFirstPaint(Gtk::Widget& window) {
     *first = window.signal_expose_event().connect(
         [first](GdkEventExpose*) {
             first->disconnect();
-            Glib::signal_idle().connect_once(
+            Glib::signal_timeout().connect_once(
                 [] { gtk_icon_theme_has_icon(gtk_icon_theme_get_default(), "dialog-information"); },
-                Glib::PRIORITY_LOW);
+                kIconThemeDelayMs, Glib::PRIORITY_LOW);
             return false;
         },
         true);
