@@ -6,7 +6,8 @@
 // OpenModSelect: from the showing until the X server has drawn the window (open_ms, against
 // reference_ms: ratio), then until every current name has been read with the main loop running
 // (names_ms), and the longest the loop spent on one turn meanwhile (longest_turn_ms), which is
-// how long the window gave no answer at worst.
+// how long the window gave no answer at worst; then Select None on all of them, drawn
+// (select_none_ms).
 //
 // SaveSelectBatch: Save Select's batch over 300 of those mods (batch_ms) against a durable copy
 // of each file beside it (copy, fsync, rename: copies_ms, ratio), and the longest stretch in which
@@ -134,7 +135,7 @@ void OpenModSelect(benchmark::State& state) {
     TGameWatch watch{TProcScope()};
     TfrmModSelect modSelect(model, watch);
     TReferenceList reference(mods);
-    std::vector<double> open, ref, names, turns, ratio;
+    std::vector<double> open, ref, names, turns, ratio, toggles;
     for (auto _ : state) {
         Clock::time_point start = Clock::now();
         reference.Fill();
@@ -154,6 +155,10 @@ void OpenModSelect(benchmark::State& state) {
         }
         ratio.push_back(open.back() / ref.back());
         names.push_back(MsSince(start));
+        const Clock::time_point toggled = Clock::now();
+        modSelect.btnSelectAllNoneClick();
+        uitest::Drain();
+        toggles.push_back(MsSince(toggled));
         turns.push_back(longest);
         state.SetIterationTime(open.back() / 1000);
         if (modSelect.clbMods.Mark(kMods - 1) != "already set")
@@ -170,6 +175,7 @@ void OpenModSelect(benchmark::State& state) {
     state.counters["ratio"] = median(ratio);
     state.counters["names_ms"] = median(names);
     state.counters["longest_turn_ms"] = median(turns);
+    state.counters["select_none_ms"] = median(toggles);
 }
 BENCHMARK(OpenModSelect)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
 

@@ -65,17 +65,27 @@ void TShape::on_realize() {
 
 bool TShape::on_expose_event(GdkEventExpose* event) {
     const Gtk::Allocation size = get_allocation();
+    Cairo::RefPtr<Cairo::Context> cr = get_window()->create_cairo_context();
+    cr->rectangle(event->area.x, event->area.y, event->area.width, event->area.height);
+    cr->clip();
+    if (!OnPaint) {
+        // Fill and outline alone need no pixels of our own: whole pixels in opaque colours come
+        // out the same drawn straight.
+        cr->set_source_rgb(0, 0, 0);
+        cr->paint();
+        if (size.get_width() > 2 && size.get_height() > 2) {
+            cr->rectangle(1, 1, size.get_width() - 2, size.get_height() - 2);
+            cr->set_source_rgb(brush_.red / 255.0, brush_.green / 255.0, brush_.blue / 255.0);
+            cr->fill();
+        }
+        return true;
+    }
     TImage canvas(size.get_width(), size.get_height());
     const TBGRAPixel outline{0, 0, 0, 255};
     std::fill(canvas.pixels.begin(), canvas.pixels.end(), outline);
     for (int y = 1; y < canvas.height - 1 && canvas.width > 2; ++y)
         std::fill_n(&canvas.At(1, y), canvas.width - 2, brush_);
-    if (OnPaint) {
-        OnPaint(canvas);
-    }
-    Cairo::RefPtr<Cairo::Context> cr = get_window()->create_cairo_context();
-    cr->rectangle(event->area.x, event->area.y, event->area.width, event->area.height);
-    cr->clip();
+    OnPaint(canvas);
     cr->set_source(ImageToSurface(canvas), 0, 0);
     cr->paint();
     return true;
