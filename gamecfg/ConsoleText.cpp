@@ -53,9 +53,11 @@ std::size_t OrdinaryRun(const char* data, std::size_t size, std::size_t readable
         *oddQuotes = false;
         return FindAnyOf<'"', '*', '\0'>(data, size, readable);
     }
+    // Control codes other than the line ends stop a run too, to be taken alone: rare, and the low
+    // ones are found with one comparison.
     if (inSlash)
-        return FindAnyOfCountingQuotes<'\n', '\r', '\0'>(data, size, readable, oddQuotes);
-    return FindAnyOfCountingQuotes<'\n', '\r', '\0', '/', ';'>(data, size, readable, oddQuotes);
+        return FindLowOrAnyOfCountingQuotes<>(data, size, readable, oddQuotes);
+    return FindLowOrAnyOfCountingQuotes<'/', ';'>(data, size, readable, oddQuotes);
 }
 
 } // namespace

@@ -236,7 +236,10 @@ TCopyResult CopyWithName(TLineReader& in, TLineWriter& out, const std::string& n
                 tail = end;
             }
         }
-        pending = tail.empty() ? text : std::string();
+        if (tail.empty())
+            pending = text;
+        else if (!pending.empty())
+            pending.clear();
         pendingInComment = tail.empty() ? split.StartedInComment() : split.InComment();
         if (!write(text) || !write(tail))
             return TCopyResult::WriteFailed;

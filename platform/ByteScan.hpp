@@ -32,20 +32,21 @@ std::size_t FindAnyOf(const char* data, std::size_t size, std::size_t readable) 
     return size;
 }
 
-// As FindAnyOf, and *oddQuotes tells whether an odd number of double quotes stands before the
-// index returned.
+// As FindAnyOf for the bytes up to 13 (NUL, the line ends and the control codes below them, which
+// are rare in text; one comparison finds them all) and Stops, and *oddQuotes tells whether an odd
+// number of double quotes stands before the index returned.
 template <char... Stops>
-std::size_t FindAnyOfCountingQuotes(const char* data, std::size_t size, std::size_t readable,
-                                    bool* oddQuotes) {
+std::size_t FindLowOrAnyOfCountingQuotes(const char* data, std::size_t size,
+                                         std::size_t readable, bool* oddQuotes) {
     std::size_t i = 0;
     bool odd = false;
 #if defined(__SSE2__)
-    // The parity of all quote bits is that of their exclusive or, worked out once at the end.
     unsigned quoteBits = 0;
     const __m128i quote = _mm_set1_epi8('"');
+    const __m128i low = _mm_set1_epi8(13);
     for (; i < size && i + 16 <= readable; i += 16) {
         const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i));
-        __m128i hit = _mm_setzero_si128();
+        __m128i hit = _mm_cmpeq_epi8(_mm_min_epu8(v, low), v);
         ((hit = _mm_or_si128(hit, _mm_cmpeq_epi8(v, _mm_set1_epi8(Stops)))), ...);
         const unsigned quotes = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, quote)));
         const unsigned bits = static_cast<unsigned>(_mm_movemask_epi8(hit));
@@ -64,7 +65,7 @@ std::size_t FindAnyOfCountingQuotes(const char* data, std::size_t size, std::siz
     }
 #endif
     for (; i < size; ++i) {
-        if (((data[i] == Stops) || ...))
+        if (static_cast<unsigned char>(data[i]) <= 13 || ((data[i] == Stops) || ...))
             break;
         odd ^= data[i] == '"';
     }

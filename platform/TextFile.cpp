@@ -74,10 +74,6 @@ bool TLineWriter::WriteLine(const std::string& line) {
     return Put(line.data(), line.size()) && Put("\n", 1);
 }
 
-bool TLineWriter::Write(const std::string& bytes) {
-    return !error_ && Put(bytes.data(), bytes.size());
-}
-
 bool TLineWriter::Flush() {
     if (error_)
         return false;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -56,7 +57,14 @@ class TLineWriter {
     // Writes line and one LF. Returns false once any write has failed (see Error()).
     bool WriteLine(const std::string& line);
     // Writes bytes as they are.
-    bool Write(const std::string& bytes);
+    bool Write(const std::string& bytes) {
+        if (!error_ && bytes.size() <= buffer_.size() - used_) { // most writes: into the buffer
+            std::memcpy(buffer_.data() + used_, bytes.data(), bytes.size());
+            used_ += bytes.size();
+            return true;
+        }
+        return !error_ && Put(bytes.data(), bytes.size());
+    }
     // Writes out what the buffer holds.
     bool Flush();
     int Error() const { return error_; }
