@@ -1,6 +1,7 @@
 #include "names/NameTools.hpp"
 
 #include "names/ColorCodes.hpp"
+#include "names/ServerName.hpp"
 
 #include <algorithm>
 #include <utility>
@@ -41,22 +42,6 @@ std::vector<std::pair<unsigned char, int>> Shown(const std::string& name,
     return shown;
 }
 
-// name with its spaces as a server cleans them: none before the first byte, at most three in a
-// row, where any other byte, a code's included, ends a row.
-std::string ServerSpaces(const std::string& name) {
-    std::string out;
-    int run = 0;
-    for (char c : name) {
-        if (c != ' ') {
-            run = 0;
-        } else if (out.empty() || ++run > 3) {
-            continue;
-        }
-        out += c;
-    }
-    return out;
-}
-
 // What a name shows in the preview and once a server has cleaned it.
 struct TLook {
     std::vector<std::pair<unsigned char, int>> drawn;
@@ -65,7 +50,7 @@ struct TLook {
 };
 
 TLook Look(const std::string& name, const TBlankChars& blank) {
-    return {Shown(name, blank), Shown(ServerSpaces(name), blank)};
+    return {Shown(name, blank), Shown(ServerBlanks(name).kept, blank)};
 }
 
 int ColorAt(const std::vector<TToken>& tokens, std::size_t offset) {

@@ -39,7 +39,8 @@ bool HasLetterOutsideBlack(const std::string& name) {
             colour = name[++i] - '0';
             continue;
         }
-        const bool alnum = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+        const bool alnum =
+            (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
         if (alnum && colour != 0)
             return true;
     }
@@ -47,6 +48,24 @@ bool HasLetterOutsideBlack(const std::string& name) {
 }
 
 } // namespace
+
+TServerBlanks ServerBlanks(const std::string& name) {
+    TServerBlanks out;
+    int run = 0; // blanks kept in a row, just before this byte
+    for (char c : name) {
+        if (c != ' ') {
+            run = 0;
+        } else if (out.kept.empty()) {
+            out.leading = true;
+            continue;
+        } else if (++run > 3) {
+            out.runs = true;
+            continue;
+        }
+        out.kept += c;
+    }
+    return out;
+}
 
 TServerName ServerShownName(const std::string& name) {
     if (name.size() > ServerJoinSafeBytes)
@@ -57,10 +76,9 @@ TServerName ServerShownName(const std::string& name) {
     if (name.empty())
         return {Nameless, "the name is empty"};
 
-    std::string shown;
-    bool dots = false, percent = false, leading = false, runs = false;
-    int blanks = 0; // in a row, just before this byte
-    for (char c : name) {
+    std::string sent = name;
+    bool dots = false, percent = false;
+    for (char& c : sent) {
         if (static_cast<unsigned char>(c) > 127) {
             c = '.';
             dots = true;
@@ -68,17 +86,10 @@ TServerName ServerShownName(const std::string& name) {
             c = '.';
             percent = true;
         }
-        if (c == ' ' && shown.empty()) {
-            leading = true;
-            continue;
-        }
-        if (c == ' ' && blanks == 3) {
-            runs = true;
-            continue;
-        }
-        blanks = c == ' ' ? blanks + 1 : 0;
-        shown += c;
     }
+    const TServerBlanks blanks = ServerBlanks(sent);
+    std::string shown = blanks.kept;
+    const bool leading = blanks.leading, runs = blanks.runs;
     // The server cuts what is left after the blanks.
     const bool cut = shown.size() > ServerNameBytes;
     if (cut)

@@ -22,6 +22,16 @@ struct TServerName {
     std::string why;   // plain words for every change made; empty when shown is the name itself
 };
 
+// name with its blanks as a server cleans them: none before the first byte, at most three in a
+// row, where any other byte, a colour code's included, ends a row. leading and runs say whether
+// either rule dropped one.
+struct TServerBlanks {
+    std::string kept;
+    bool leading = false;
+    bool runs = false;
+};
+TServerBlanks ServerBlanks(const std::string& name);
+
 // The game refuses to send a name holding \ ; or " (the player shows as Nameless), and shows
 // every byte above 127, and "%", as a dot. A server drops blanks at the start of a name, keeps at
 // most three in a row, cuts what is left to ServerNameBytes, and turns it into Nameless when
