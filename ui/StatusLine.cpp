@@ -61,6 +61,14 @@ TStatusLine::TStatusLine(int width) : width_(width), head_(""), tail_("") {
 
 void TStatusLine::Show(const std::string& head, const std::string& shown, const std::string& tail,
                        const std::string& line) {
+    // The main window asks again after each change it hears of, mostly for the same line; each
+    // arrangement measures its texts anew.
+    if (arranged_ && head == shownHead_ && shown == shown_ && tail == shownTail_ &&
+        BytesToDisplay(line) == line_)
+        return;
+    arranged_ = true;
+    shownHead_ = head;
+    shownTail_ = tail;
     shown_ = shown;
     line_ = BytesToDisplay(line);
     const std::string headText = BytesToDisplay(head), tailText = BytesToDisplay(tail);

@@ -41,5 +41,7 @@ class TStatusLine : public Gtk::VBox {
     TShape plate_;
     TLabel tail_;
     std::string shown_, line_;
+    std::string shownHead_, shownTail_; // as given to the last Show, so a repeat changes nothing
+    bool arranged_ = false;
     int rows_ = 1;
 };
