@@ -53,9 +53,6 @@ const std::array<TSwatchPlace, 9> kSwatches = {{
 
 constexpr int kButtonFont = 16;
 
-const char* const kColourNames[9] = {"black", "red",     "green", "yellow", "blue",
-                                     "cyan",  "magenta", "white", "orange"};
-
 // Why the map's character of this code cannot go into a name, or null when it can: the edit box
 // cannot hold a zero byte, and the game's config file ends its line at NUL, CR and LF.
 // Whether the game starts with the box's name, and where its own comes from when not from the
