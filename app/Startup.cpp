@@ -4,11 +4,10 @@
 #include "common/uCommon.hpp"
 #include "names/Glyphs.hpp"
 #include "platform/InstanceLock.hpp"
-#include "widgets/MessageBox.hpp"
-#include "widgets/Toolkit.hpp"
 #include "ui/GameWatch.hpp"
 #include "ui/Reports.hpp"
 #include "widgets/MessageBox.hpp"
+#include "widgets/Toolkit.hpp"
 
 #include <chrono>
 #include <cstdlib>
@@ -98,8 +97,12 @@ int RunApplication(TModel& model, TSettings& settings, const TProcScope& scope) 
     TInstanceLock instance(model.IniPath());
     if (const int status = JoinRunningInstance(instance); status >= 0)
         return status;
-    if (!ReportGlyphLoad(LoadCharImages()))
-        return 1;
+    {
+        TGlyphSet glyphs;
+        if (!ReportGlyphLoad(LoadCharImages(glyphs)))
+            return 1;
+        model.SetGlyphs(glyphs);
+    }
     // Beside the installed glyphs; a player's own glyph folder does not hold it.
     AddFontFile("chars/stand-ins.ttf");
     TWindows windows(model, scope);

@@ -15,19 +15,21 @@
 
 namespace {
 
+// The glyphs this test program draws with.
+TGlyphSet Glyphs;
+
 const char* LoadGlyphsOnce() {
     static const char* const source = [] {
         const char* used = "chars/";
         for (int c = 0; c < 128; ++c) {
             std::string reason;
             const std::string path = "chars/" + std::to_string(c) + ".png";
-            if (!LoadPng(path, CharImages[c], reason)) {
+            if (!LoadPng(path, Glyphs[c], reason)) {
                 used = "stand-in glyphs";
                 // Stand-in: a half-covered white cell, so blending still does real work.
-                CharImages[c] = TImage(16, 16);
+                Glyphs[c] = TImage(16, 16);
                 for (int i = 0; i < 256; i += 2)
-                    CharImages[c].pixels[i] =
-                        TBGRAPixel{255, 255, 255, static_cast<std::uint8_t>(i)};
+                    Glyphs[c].pixels[i] = TBGRAPixel{255, 255, 255, static_cast<std::uint8_t>(i)};
             }
         }
         return used;
@@ -50,7 +52,7 @@ void BM_DrawColoredName(benchmark::State& state) {
         state.SkipWithError("the name must have 32 visible characters");
     TImage panel = GreyPanel();
     for (auto _ : state) {
-        DrawColoredName(kName, panel);
+        DrawColoredName(Glyphs, kName, panel);
         benchmark::DoNotOptimize(panel.pixels.data());
         benchmark::ClobberMemory();
     }
@@ -63,7 +65,7 @@ void BM_DrawCharMap(benchmark::State& state) {
     TImage map(kCharMapWidth, kCharMapHeight);
     Fill(map, TBGRAPixel{0, 0, 0, 255});
     for (auto _ : state) {
-        DrawCharMap(map);
+        DrawCharMap(Glyphs, map);
         benchmark::DoNotOptimize(map.pixels.data());
         benchmark::ClobberMemory();
     }

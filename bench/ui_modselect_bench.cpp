@@ -112,7 +112,8 @@ void OpenModSelect(benchmark::State& state) {
     int argc = 0;
     char** argv = nullptr;
     static const bool display = StartToolkit(argc, argv);
-    static const bool glyphs = display && LoadCharImages();
+    static TGlyphSet loaded;
+    static const bool glyphs = display && LoadCharImages(loaded);
     if (!display || !glyphs) {
         state.SkipWithError(display ? "run from the repository root: chars/ did not load"
                                     : "no X display");
@@ -122,6 +123,7 @@ void OpenModSelect(benchmark::State& state) {
         TTempDir::Read("tests/fixtures/q3config.cfg") + "seta name \"^1Red^7Rocket\"\n";
     TTempDir game;
     TModel model;
+    model.SetGlyphs(loaded);
     TStringList mods;
     for (int i = 0; i < kMods; ++i) {
         const std::string mod = "mod" + std::to_string(i);

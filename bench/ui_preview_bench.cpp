@@ -16,7 +16,8 @@ void KeyPressToPreview(benchmark::State& state) {
     int argc = 0;
     char** argv = nullptr;
     static const bool display = StartToolkit(argc, argv);
-    static const bool glyphs = display && LoadCharImages();
+    static TGlyphSet loaded;
+    static const bool glyphs = display && LoadCharImages(loaded);
     if (!display) {
         state.SkipWithError("no X display");
         return;
@@ -26,6 +27,7 @@ void KeyPressToPreview(benchmark::State& state) {
         return;
     }
     TModel model;
+    model.SetGlyphs(loaded);
     TWindows windows(model, TProcScope());
     TfrmMain& main = windows.main;
     uitest::ShowAndWait(main);

@@ -4,7 +4,6 @@
 #include <utility>
 
 const std::string LocalDir;
-std::array<TImage, 128> CharImages;
 
 namespace {
 

@@ -1,4 +1,4 @@
-// The glyph set, the byte-string list type, and the one way to report to the user.
+// The byte-string list type, where local files go, and the one way to report to the user.
 #pragma once
 
 #include "platform/Image.hpp"
@@ -14,7 +14,6 @@ using TStringList = std::vector<std::string>;
 
 // Local files (the settings and the marker) resolve against the working folder.
 extern const std::string LocalDir;
-extern std::array<TImage, 128> CharImages;
 
 // A modal box with one OK button. Every report to the user goes through here.
 void ShowMessageBox(const std::string& caption, const std::string& text, TMsgKind kind);

@@ -1,11 +1,12 @@
 // The state of one Marlix session: the name being composed, the game config file with the mods
 // beside it and the ones picked for saving, the favourites with the highlighted one, and where the
-// settings live. The windows show it, change it only through these methods, and redraw on its
-// signals; nothing else holds any of it.
+// settings live, and the glyphs everything is drawn with. The windows show it, change it only
+// through these methods, and redraw on its signals; nothing else holds any of it.
 #pragma once
 
 #include "common/uCommon.hpp"
 #include "gamecfg/GamePaths.hpp"
+#include "names/Glyphs.hpp"
 
 #include <sigc++/signal.h>
 #include <string>
@@ -70,6 +71,10 @@ class TModel {
     bool LocalConfig() const { return LocalConfig_; }
     void SetLocalConfig(bool local) { LocalConfig_ = local; }
 
+    // The glyphs the previews, lists and character map draw with, loaded at start-up.
+    const TGlyphSet& Glyphs() const { return Glyphs_; }
+    void SetGlyphs(const TGlyphSet& glyphs) { Glyphs_ = glyphs; }
+
   private:
     void KeepHighlightOnAnEntry();
 
@@ -82,6 +87,7 @@ class TModel {
     std::string IniPath_;
     std::string ConfigDir_;
     bool LocalConfig_ = false;
+    TGlyphSet Glyphs_;
 
     sigc::signal<void> nameChanged_;
     sigc::signal<void> configChanged_;

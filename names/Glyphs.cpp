@@ -1,7 +1,6 @@
 #include "names/Glyphs.hpp"
 
 #include "common/Places.hpp"
-#include "common/uCommon.hpp"
 #include "names/ColorCodes.hpp"
 #include "platform/Blend.hpp"
 #include "platform/FileTests.hpp"
@@ -29,19 +28,19 @@ std::string GlyphPath(const std::string& folder, std::size_t code) {
 std::string ChooseGlyphFolder(bool installed, const std::string& perUserFolder) {
     if (!installed)
         return "chars/";
-    for (std::size_t code = 0; code < CharImages.size(); ++code)
+    for (std::size_t code = 0; code < kGlyphCount; ++code)
         if (!PathExists(GlyphPath(perUserFolder, code)))
             return "chars/";
     return perUserFolder;
 }
 
-TGlyphLoad LoadCharImages() {
+TGlyphLoad LoadCharImages(TGlyphSet& glyphs) {
     const std::string folder =
         ChooseGlyphFolder(WorkingFolderIsInstallTree(), PerUserDir() + "chars/");
     TGlyphLoad load;
-    for (std::size_t code = 0; code < CharImages.size(); ++code) {
+    for (std::size_t code = 0; code < glyphs.size(); ++code) {
         load.path = GlyphPath(folder, code);
-        if (!LoadPng(load.path, CharImages[code], load.reason, kGlyphMaxSide)) {
+        if (!LoadPng(load.path, glyphs[code], load.reason, kGlyphMaxSide)) {
             load.ok = false;
             return load;
         }
@@ -55,7 +54,8 @@ namespace {
 
 // Calls draw(cell, x, y, colour) for each visible character of name centred on panel that can
 // show there, with its glyph composed in cell.
-template <typename TDraw> void EachCell(const std::string& name, const TImage& panel, TDraw draw) {
+template <typename TDraw>
+void EachCell(const TGlyphSet& glyphs, const std::string& name, const TImage& panel, TDraw draw) {
     if (name.empty())
         return;
     // 64-bit: a long enough name would overflow the width in int.
@@ -68,7 +68,7 @@ template <typename TDraw> void EachCell(const std::string& name, const TImage& p
         if (!NextVisibleChar(scan))
             continue;
         if (scan.current <= 127 && x > -kGlyphCell - 1) {
-            ComposeCell(cell, CharImages[scan.current], scan.color);
+            ComposeCell(cell, glyphs[scan.current], scan.color);
             draw(cell, static_cast<int>(x), y, scan.color);
         }
         x += kGlyphCell;
@@ -104,8 +104,8 @@ TImage OutlineOf(const TImage& cell, TBGRAPixel colour) {
 
 } // namespace
 
-void DrawColoredName(const std::string& name, TImage& panel) {
-    EachCell(name, panel, [&panel](const TImage& cell, int x, int y, TBGRAPixel) {
+void DrawColoredName(const TGlyphSet& glyphs, const std::string& name, TImage& panel) {
+    EachCell(glyphs, name, panel, [&panel](const TImage& cell, int x, int y, TBGRAPixel) {
         LayOnto(panel, cell, x, y);
     });
 }
@@ -125,22 +125,22 @@ double ContrastRatio(TBGRAPixel a, TBGRAPixel b) {
 }
 
 // All edges first, so that no character's edge covers a stroke of its neighbour.
-void DrawOutlinedName(const std::string& name, TImage& panel) {
-    EachCell(name, panel, [&panel](const TImage& cell, int x, int y, TBGRAPixel colour) {
+void DrawOutlinedName(const TGlyphSet& glyphs, const std::string& name, TImage& panel) {
+    EachCell(glyphs, name, panel, [&panel](const TImage& cell, int x, int y, TBGRAPixel colour) {
         LayOnto(panel, OutlineOf(cell, OutlineColour(colour)), x - 1, y - 1);
     });
-    DrawColoredName(name, panel);
+    DrawColoredName(glyphs, name, panel);
 }
 
-TBlankChars BlankGlyphs() {
+TBlankChars BlankGlyphs(const TGlyphSet& glyphs) {
     TBlankChars blank = GameBlankChars();
-    for (std::size_t c = 0; c < CharImages.size(); ++c) {
+    for (std::size_t c = 0; c < glyphs.size(); ++c) {
         if (!blank[c])
             continue;
         TImage first(kGlyphCell, kGlyphCell);
         TImage other(kGlyphCell, kGlyphCell);
         for (const TClr& k : ColorTable) {
-            ComposeCell(other, CharImages[c], TBGRAPixel{k.blue, k.green, k.red, 255});
+            ComposeCell(other, glyphs[c], TBGRAPixel{k.blue, k.green, k.red, 255});
             if (&k == &ColorTable.front())
                 first = other;
             else if (other.pixels != first.pixels)
@@ -150,10 +150,10 @@ TBlankChars BlankGlyphs() {
     return blank;
 }
 
-void DrawCharMap(TImage& map) {
+void DrawCharMap(const TGlyphSet& glyphs, TImage& map) {
     for (int column = 0; column < kCharMapColumns; ++column)
         for (int row = 0; row < kCharMapRows; ++row)
-            LayOnto(map, CharImages[static_cast<std::size_t>(row * kCharMapColumns + column)],
+            LayOnto(map, glyphs[static_cast<std::size_t>(row * kCharMapColumns + column)],
                     column * kGlyphCell, row * kGlyphCell);
 }
 

@@ -32,7 +32,7 @@ std::string CharCodeHint(int code) {
     return head + std::string(1, static_cast<char>(code));
 }
 
-TCharMap::TCharMap() {
+TCharMap::TCharMap(const TGlyphSet& glyphs) : glyphs_(glyphs) {
     SetBrushColor(0, 0, 0);
     SetHandCursor();
     SetFocusable();
@@ -123,7 +123,7 @@ bool TCharMap::KeyDown(unsigned keyval, unsigned modifiers) {
 
 // The glyphs, then the frame of the cell under the cursor while the map is the window's focus.
 void TCharMap::Paint(TImage& canvas) {
-    DrawCharMap(canvas);
+    DrawCharMap(glyphs_, canvas);
     if (!is_focus())
         return;
     const int left = cursor_ % kCharMapColumns * kGlyphCell;

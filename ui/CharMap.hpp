@@ -3,6 +3,7 @@
 // code a left click or Enter or Space on the cursor chooses.
 #pragma once
 
+#include "names/Glyphs.hpp"
 #include "platform/Image.hpp"
 #include "widgets/Shape.hpp"
 
@@ -15,7 +16,7 @@ std::string CharCodeHint(int code);
 
 class TCharMap : public TShape {
   public:
-    TCharMap();
+    explicit TCharMap(const TGlyphSet& glyphs);
 
     // The code chosen, 0 to 127; whether a name can hold it is the receiver's to decide.
     std::function<void(int code)> OnChosen;
@@ -41,5 +42,6 @@ class TCharMap : public TShape {
   private:
     void Paint(TImage& canvas);
 
+    const TGlyphSet& glyphs_;
     int cursor_ = 1;
 };

@@ -58,7 +58,7 @@ constexpr int kCutMarkWidth = 10; // three 2-pixel dots with a pixel of edge rou
 
 // As many characters as fit beside the mark, at full size, and the mark: three light dots edged
 // in black at the plate's right end.
-void DrawCutPlate(const std::string& name, TImage& canvas) {
+void DrawCutPlate(const TGlyphSet& glyphSet, const std::string& name, TImage& canvas) {
     const int height = kGlyphCell + 2 * kPlateMargin;
     const int room = canvas.width - kPlateMargin;
     const int fit = std::max(0, (room - 2 * kPlateMargin - kCutMarkWidth) / kGlyphCell);
@@ -67,7 +67,7 @@ void DrawCutPlate(const std::string& name, TImage& canvas) {
     Fill(plate, kPlateGrey);
     TImage glyphs(fit * kGlyphCell + 2 * kPlateMargin, height);
     Fill(glyphs, kPlateGrey);
-    DrawOutlinedName(FirstVisible(name, fit), glyphs);
+    DrawOutlinedName(glyphSet, FirstVisible(name, fit), glyphs);
     Copy(glyphs, plate, 0, 0);
     const TBGRAPixel light{230, 230, 230, 255}, edge{0, 0, 0, 255};
     const int base = height / 2 + kGlyphCell / 2 - 4; // near the glyphs' baseline
@@ -86,7 +86,8 @@ void DrawCutPlate(const std::string& name, TImage& canvas) {
 
 } // namespace
 
-void DrawNamePlate(const std::string& name, TImage& canvas, TPlateAlign align) {
+void DrawNamePlate(const TGlyphSet& glyphs, const std::string& name, TImage& canvas,
+                   TPlateAlign align) {
     const long long visible = static_cast<long long>(StripColorCodes(name).size());
     if (visible == 0 || canvas.Empty())
         return;
@@ -99,17 +100,17 @@ void DrawNamePlate(const std::string& name, TImage& canvas, TPlateAlign align) {
         Fill(plate, kPlateGrey);
         // Drawn on a plate the size of the canvas's width, the name is centred and cut as the
         // preview cuts it.
-        DrawOutlinedName(name, plate);
+        DrawOutlinedName(glyphs, name, plate);
         Copy(plate, canvas, (canvas.width - width) / 2, canvas.height / 2 - height / 2);
         return;
     }
     if (align == TPlateAlign::RightCut && natural > canvas.width - kPlateMargin) {
-        DrawCutPlate(name, canvas);
+        DrawCutPlate(glyphs, name, canvas);
         return;
     }
     TImage plate(static_cast<int>(natural), height);
     Fill(plate, kPlateGrey);
-    DrawOutlinedName(name, plate);
+    DrawOutlinedName(glyphs, name, plate);
     // Shrunk to fit, but never below half size, where the glyphs stop being readable; what is
     // still too wide keeps its start and loses its end.
     const int room = canvas.width - kPlateMargin;

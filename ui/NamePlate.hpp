@@ -2,6 +2,7 @@
 // light background would hide white or yellow names.
 #pragma once
 
+#include "names/Glyphs.hpp"
 #include "platform/Image.hpp"
 
 #include <string>
@@ -19,4 +20,5 @@ constexpr int kPlateMargin = 2;
 // centred vertically and placed as align says, with kPlateMargin to the canvas's right edge for
 // Right. A name wider than canvas is cut at both sides when centred, and shrunk to fit when
 // right-aligned. A name with nothing visible draws nothing.
-void DrawNamePlate(const std::string& name, TImage& canvas, TPlateAlign align);
+void DrawNamePlate(const TGlyphSet& glyphs, const std::string& name, TImage& canvas,
+                   TPlateAlign align);

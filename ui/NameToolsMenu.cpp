@@ -11,14 +11,15 @@
 #include <gtkmm/menuitem.h>
 #include <gtkmm/separatormenuitem.h>
 
-TToolEdit ColorLettersTool(const std::string& text, std::size_t start, std::size_t end) {
-    const TEditedName edited = ColorLettersInTurn(text, start, end, BlankGlyphs());
+TToolEdit ColorLettersTool(const std::string& text, std::size_t start, std::size_t end,
+                           const TBlankChars& blank) {
+    const TEditedName edited = ColorLettersInTurn(text, start, end, blank);
     return {edited.name, edited.start, edited.end, std::nullopt};
 }
 
 // The caret stays in front of the same visible character.
-TToolEdit RemoveCodesTool(const std::string& text, std::size_t caret) {
-    const std::string kept = RemoveNeedlessColorCodes(text, BlankGlyphs());
+TToolEdit RemoveCodesTool(const std::string& text, std::size_t caret, const TBlankChars& blank) {
+    const std::string kept = RemoveNeedlessColorCodes(text, blank);
     std::size_t before = StripColorCodes(text.substr(0, std::min(caret, text.size()))).size();
     TNameScan scan = StartNameScan(kept);
     while (before > 0 && scan.position <= scan.length) {
@@ -66,14 +67,16 @@ void AddConsoleCopy(Gtk::Menu& menu, TEdit& box, const std::function<void(const 
     });
 }
 
-void AddNameTools(Gtk::Menu& menu, TEdit& box, const std::function<void(const TToolEdit&)>& apply) {
+void AddNameTools(Gtk::Menu& menu, TEdit& box, const TGlyphSet& glyphs,
+                  const std::function<void(const TToolEdit&)>& apply) {
     auto* separator = Gtk::manage(new Gtk::SeparatorMenuItem());
     separator->show();
     menu.append(*separator);
-    AddItem(menu, "Colour letters in _turn", [&box, apply] {
+    AddItem(menu, "Colour letters in _turn", [&box, &glyphs, apply] {
         const auto [start, end] = Selection(box);
-        apply(ColorLettersTool(box.Text(), start, end));
+        apply(ColorLettersTool(box.Text(), start, end, BlankGlyphs(glyphs)));
     });
-    AddItem(menu, "Remove _needless colour codes",
-            [&box, apply] { apply(RemoveCodesTool(box.Text(), Selection(box).first)); });
+    AddItem(menu, "Remove _needless colour codes", [&box, &glyphs, apply] {
+        apply(RemoveCodesTool(box.Text(), Selection(box).first, BlankGlyphs(glyphs)));
+    });
 }

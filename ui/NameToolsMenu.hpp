@@ -2,6 +2,7 @@
 // "Remove needless colour codes". Each replaces the box's text as one change.
 #pragma once
 
+#include "names/Glyphs.hpp"
 #include "widgets/Edit.hpp"
 
 #include <cstddef>
@@ -20,12 +21,15 @@ struct TToolEdit {
 };
 
 // The tools work on the box's text and selection (byte offsets) and hand the result to apply.
-void AddNameTools(Gtk::Menu& menu, TEdit& box, const std::function<void(const TToolEdit&)>& apply);
+// Blank characters are told apart by how glyphs draw them.
+void AddNameTools(Gtk::Menu& menu, TEdit& box, const TGlyphSet& glyphs,
+                  const std::function<void(const TToolEdit&)>& apply);
 
 // "Copy as console command": puts the command that sets the box's name in the game's console on
 // the clipboard; told gets the status line's words, what was copied or why nothing could be.
 void AddConsoleCopy(Gtk::Menu& menu, TEdit& box, const std::function<void(const std::string&)>& told);
 
 // What each tool makes of text with [start, end) selected.
-TToolEdit ColorLettersTool(const std::string& text, std::size_t start, std::size_t end);
-TToolEdit RemoveCodesTool(const std::string& text, std::size_t caret);
+TToolEdit ColorLettersTool(const std::string& text, std::size_t start, std::size_t end,
+                           const TBlankChars& blank);
+TToolEdit RemoveCodesTool(const std::string& text, std::size_t caret, const TBlankChars& blank);

@@ -36,7 +36,8 @@ void Unpack(Gtk::Widget& widget) {
 
 } // namespace
 
-TStatusLine::TStatusLine(int width) : width_(width), head_(""), tail_("") {
+TStatusLine::TStatusLine(int width, const TGlyphSet& glyphs)
+    : glyphs_(glyphs), width_(width), head_(""), tail_("") {
     set_name("stStatus");
     head_.set_name("lblStatus");
     tail_.set_name("lblStatusMore");
@@ -55,7 +56,7 @@ TStatusLine::TStatusLine(int width) : width_(width), head_(""), tail_("") {
         Fill(canvas, TBGRAPixel{static_cast<std::uint8_t>(bg.get_blue() >> 8),
                                 static_cast<std::uint8_t>(bg.get_green() >> 8),
                                 static_cast<std::uint8_t>(bg.get_red() >> 8), 255});
-        DrawNamePlate(shown_, canvas, TPlateAlign::Right);
+        DrawNamePlate(glyphs_, shown_, canvas, TPlateAlign::Right);
     };
 }
 

@@ -3,6 +3,7 @@
 // that holds everything and two otherwise, never cutting a word off.
 #pragma once
 
+#include "names/Glyphs.hpp"
 #include "widgets/Labels.hpp"
 #include "widgets/Shape.hpp"
 
@@ -14,7 +15,8 @@ class TStatusLine : public Gtk::VBox {
     // The height of one row, and the room the window gives the line.
     static constexpr int RowHeight = 20;
 
-    explicit TStatusLine(int width);
+    // The server's version of the name is drawn with glyphs.
+    TStatusLine(int width, const TGlyphSet& glyphs);
 
     // head: the words before the server's version of the name (shown, empty when servers show
     // the name as it is); tail: the words after it. line is the whole text in one string, which
@@ -34,6 +36,8 @@ class TStatusLine : public Gtk::VBox {
 
   private:
     void Arrange(bool oneRow, bool plateBelow, bool headWraps);
+
+    const TGlyphSet& glyphs_;
 
     const int width_;
     Gtk::HBox row1_, row2_;

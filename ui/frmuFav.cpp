@@ -15,8 +15,8 @@ namespace {
 
 // White or yellow names stay readable on the light list, and the row's own colour, the highlight
 // included, shows around the plate.
-void DrawRowName(const std::string& name, TImage& canvas) {
-    DrawNamePlate(name, canvas, TPlateAlign::Centre);
+void DrawRowName(const TGlyphSet& glyphs, const std::string& name, TImage& canvas) {
+    DrawNamePlate(glyphs, name, canvas, TPlateAlign::Centre);
 }
 
 } // namespace
@@ -30,7 +30,9 @@ TfrmFav::TfrmFav(TModel& model)
     sgNames.SetCell(0, "Favorite names");
     SetFontHeight(sgNames.View(), 16);
     SetFontHeight(sgNames.TitleLabel(), 16);
-    sgNames.SetCellPainter(DrawRowName, kGlyphCell + 2 * kPlateMargin);
+    sgNames.SetCellPainter([this](const std::string& name,
+                                  TImage& canvas) { DrawRowName(model_.Glyphs(), name, canvas); },
+                           kGlyphCell + 2 * kPlateMargin);
     // A screen reader says the name as a player would, without its codes.
     sgNames.SetCellSpeech(StripColorCodes);
     sgNames.signal_selection().connect(sigc::mem_fun(*this, &TfrmFav::sgNamesSelection));
@@ -124,7 +126,7 @@ void TfrmFav::sgNamesSelection(int, int row) {
 void TfrmFav::shpPrvPaint(TImage& canvas) {
     const int highlighted = model_.HighlightedFavorite();
     if (highlighted >= 0)
-        DrawColoredName(model_.Favorites()[highlighted], canvas);
+        DrawColoredName(model_.Glyphs(), model_.Favorites()[highlighted], canvas);
 }
 
 void TfrmFav::SetUpHints() {

@@ -103,9 +103,10 @@ void AddUndoItems(Gtk::Menu& menu, TEdit& box) {
 
 TfrmMain::TfrmMain(TModel& model, TDialogs& dialogs, TGameWatch& watch)
     : TForm("frmMain", "Marlix", 440, 342, TBorder::Fixed), lblEnterName("Enter your name below"),
-      btnClear("_Clear"), btnSaveCfg("_Save to Config"), btnSaveSel("Save S_elect"),
-      btnAbout("_About"), btnName("C_onfig"), btnQuit("_Quit"), btnAddToFav("A_dd to Fav"),
-      btnFav("_Favorites"), stStatus(440), model_(model), dialogs_(dialogs), watch_(watch) {
+      shpChars(model.Glyphs()), btnClear("_Clear"), btnSaveCfg("_Save to Config"),
+      btnSaveSel("Save S_elect"), btnAbout("_About"), btnName("C_onfig"), btnQuit("_Quit"),
+      btnAddToFav("A_dd to Fav"), btnFav("_Favorites"), stStatus(440, model.Glyphs()),
+      model_(model), dialogs_(dialogs), watch_(watch) {
     SetWindowIcon(MarlixIconSizes());
 
     SetNames(lblEnterName, "lblEnterName", lblEnterName.get_text());
@@ -227,7 +228,7 @@ void TfrmMain::FormShow() {
 }
 
 void TfrmMain::shpPrvPaint(TImage& canvas) {
-    DrawColoredName(model_.PlayerName(), canvas);
+    DrawColoredName(model_.Glyphs(), model_.PlayerName(), canvas);
 }
 
 void TfrmMain::InsertChar(int code) {
@@ -355,7 +356,8 @@ void TfrmMain::RefreshStatus() {
 
 void TfrmMain::edNamePopulatePopup(Gtk::Menu* menu) {
     AddUndoItems(*menu, edName);
-    AddNameTools(*menu, edName, [this](const TToolEdit& edit) { ApplyNameTool(edit); });
+    AddNameTools(*menu, edName, model_.Glyphs(),
+                 [this](const TToolEdit& edit) { ApplyNameTool(edit); });
     AddConsoleCopy(*menu, edName, [this](const std::string& note) {
         statusNote_ = note;
         RefreshStatus();

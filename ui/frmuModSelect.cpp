@@ -22,8 +22,8 @@ namespace {
 constexpr int kModNameWidth = 12 * kGlyphCell + 2 * kPlateMargin;
 
 // At full size; a name too long for its room is cut with a mark, and the row's tooltip holds it.
-void DrawModName(const std::string& name, TImage& canvas) {
-    DrawNamePlate(name, canvas, TPlateAlign::RightCut);
+void DrawModName(const TGlyphSet& glyphs, const std::string& name, TImage& canvas) {
+    DrawNamePlate(glyphs, name, canvas, TPlateAlign::RightCut);
 }
 
 constexpr const char* kAlreadySet = "already set";
@@ -52,7 +52,9 @@ TfrmModSelect::TfrmModSelect(TModel& model, TGameWatch& watch)
     SetNames(clbMods, "clbMods", "Mods");
     SetFontHeight(clbMods.View(), 19);
     clbMods.SetItemHeight(18);
-    clbMods.ShowNotes(DrawModName, kModNameWidth, kGlyphCell + 2 * kPlateMargin, StripColorCodes);
+    clbMods.ShowNotes([this](const std::string& name,
+                             TImage& canvas) { DrawModName(model_.Glyphs(), name, canvas); },
+                      kModNameWidth, kGlyphCell + 2 * kPlateMargin, StripColorCodes);
     Place(clbMods, 8, 32, 456, 280);
     clbMods.OnNoteActivated = [this](int index) { clbModsNoteActivated(index); };
 

@@ -1,4 +1,4 @@
-// Drawing names and the character map with CharImages, the hit test, and loading the glyph files.
+// Drawing names and the character map with a glyph set, the hit test, and loading the glyph files.
 // Needs no display. The loading tests work in a temporary folder that they make the current
 // working folder for the time of each test.
 #include "common/uCommon.hpp"
@@ -18,6 +18,9 @@
 
 namespace {
 
+// The glyphs this test program draws with.
+TGlyphSet Glyphs;
+
 const TBGRAPixel kGrey = Rgba(72, 72, 72, 255);
 
 // Glyph c has a pixel of its own at every (gx, gy), opaque and with white's multiplication leaving
@@ -32,11 +35,11 @@ TImage CodedGlyph(int code, int w = kGlyphCell, int h = kGlyphCell) {
 
 void UseCodedGlyphs() {
     for (int c = 0; c < 128; ++c)
-        CharImages[c] = CodedGlyph(c);
+        Glyphs[c] = CodedGlyph(c);
 }
 
 void UseGlyphs(TBGRAPixel pixel) {
-    for (TImage& g : CharImages) {
+    for (TImage& g : Glyphs) {
         g = TImage(kGlyphCell, kGlyphCell);
         Fill(g, pixel);
     }
@@ -106,8 +109,8 @@ TEST_P(NamePlacement, CellsLieSideBySideFromTheCentredStart) {
     TImage expected = panel;
     for (std::size_t i = 0; i < c.glyphs.size(); ++i)
         if (c.glyphs[i] >= 0)
-            LayOnto(expected, CharImages[c.glyphs[i]], c.firstX + 16 * static_cast<int>(i), c.y);
-    DrawColoredName(c.name, panel);
+            LayOnto(expected, Glyphs[c.glyphs[i]], c.firstX + 16 * static_cast<int>(i), c.y);
+    DrawColoredName(Glyphs, c.name, panel);
     ExpectSameImage(panel, expected);
 }
 
@@ -118,7 +121,7 @@ TEST(DrawColoredName, NamesWithoutVisibleCharactersDrawNothing) {
     UseGlyphs(Rgba(255, 255, 255, 255));
     for (const char* name : {"", "^1", "^1^2^8", "^7"}) {
         TImage panel = Panel(424, 40);
-        DrawColoredName(name, panel);
+        DrawColoredName(Glyphs, name, panel);
         ExpectSameImage(panel, Panel(424, 40));
     }
 }
@@ -129,9 +132,9 @@ TEST(DrawColoredName, ComposesTheCellFromTheGlyphInTheCharactersColour) {
     glyph.At(1, 0) = Rgba(0, 0, 0, 255);
     glyph.At(3, 0) = Rgba(255, 255, 255, 128);
     glyph.At(4, 0) = Rgba(128, 128, 128, 255);
-    CharImages['A'] = glyph;
+    Glyphs['A'] = glyph;
     TImage panel = Panel(16, 16);
-    DrawColoredName("^1A", panel);
+    DrawColoredName(Glyphs, "^1A", panel);
     EXPECT_EQ(panel.At(0, 0), Rgba(255, 0, 0, 255));   // white takes the colour
     EXPECT_EQ(panel.At(1, 0), Rgba(0, 0, 0, 255));     // black stays black
     EXPECT_EQ(panel.At(2, 0), kGrey);                  // transparent shows the panel
@@ -143,7 +146,7 @@ TEST(DrawColoredName, ComposesTheCellFromTheGlyphInTheCharactersColour) {
 TEST(DrawColoredName, EachCharacterTakesTheColourOfTheCodeBeforeIt) {
     UseGlyphs(Rgba(255, 255, 255, 255));
     TImage panel = Panel(424, 40);
-    DrawColoredName("^0a^1a^2a^3a^4a^5a^6a^7a^8a", panel); // 9 visible: first cell at 140
+    DrawColoredName(Glyphs, "^0a^1a^2a^3a^4a^5a^6a^7a^8a", panel); // 9 visible: first cell at 140
     for (int i = 0; i < 9; ++i) {
         const TClr& k = ColorTable[i];
         EXPECT_EQ(panel.At(140 + 16 * i + 8, 20), Rgba(k.red, k.green, k.blue, 255)) << "^" << i;
@@ -153,9 +156,9 @@ TEST(DrawColoredName, EachCharacterTakesTheColourOfTheCodeBeforeIt) {
 TEST(DrawColoredName, EveryDrawingStartsInWhite) {
     UseGlyphs(Rgba(255, 255, 255, 255));
     TImage first = Panel(424, 40);
-    DrawColoredName("a^1", first);
+    DrawColoredName(Glyphs, "a^1", first);
     TImage second = Panel(424, 40);
-    DrawColoredName("a", second);
+    DrawColoredName(Glyphs, "a", second);
     ExpectSameImage(second, first);
     EXPECT_EQ(second.At(212, 20), Rgba(255, 255, 255, 255));
 }
@@ -164,10 +167,10 @@ TEST(DrawColoredName, ASmallGlyphLeavesAnOpaqueBlockALargeOneIsCut) {
     UseGlyphs(Rgba(0, 0, 0, 0));
     TImage small(8, 8);
     Fill(small, Rgba(0, 0, 0, 255));
-    CharImages['s'] = small;
-    CharImages['L'] = CodedGlyph('L', 20, 20);
+    Glyphs['s'] = small;
+    Glyphs['L'] = CodedGlyph('L', 20, 20);
     TImage panel = Panel(48, 16);
-    DrawColoredName("^3sL\x80", panel); // cells at 0, 16 and 32
+    DrawColoredName(Glyphs, "^3sL\x80", panel); // cells at 0, 16 and 32
     TImage expected = Panel(48, 16);
     for (int y = 0; y < 16; ++y)
         for (int x = 0; x < 16; ++x) {
@@ -188,14 +191,14 @@ TEST(DrawOutlinedName, EveryColourStandsOutFromTheEdgeAroundItsStrokes) {
     for (int y = 6; y < 10; ++y)
         for (int x = 6; x < 10; ++x)
             square.At(x, y) = Rgba(255, 255, 255, 255);
-    for (TImage& g : CharImages)
+    for (TImage& g : Glyphs)
         g = square;
     for (int code = 0; code <= 8; ++code) {
         SCOPED_TRACE(code);
         const std::string name = "^" + std::to_string(code) + "A";
         TImage plain = Panel(20, 20), edged = Panel(20, 20);
-        DrawColoredName(name, plain);
-        DrawOutlinedName(name, edged);
+        DrawColoredName(Glyphs, name, plain);
+        DrawOutlinedName(Glyphs, name, edged);
         const TClr& k = ColorTable[code];
         const TBGRAPixel stroke = Rgba(k.red, k.green, k.blue, 255);
         const TBGRAPixel edge = OutlineColour(stroke);
@@ -216,11 +219,11 @@ TEST(DrawOutlinedName, EveryColourStandsOutFromTheEdgeAroundItsStrokes) {
 TEST(DrawCharMap, LaysEveryGlyphUntintedInItsCell) {
     UseCodedGlyphs();
     TImage map = Panel(kCharMapWidth, kCharMapHeight, Rgba(0, 0, 0, 255));
-    DrawCharMap(map);
+    DrawCharMap(Glyphs, map);
     for (int c = 0; c < 128; ++c)
         for (int y = 0; y < 16; ++y)
             for (int x = 0; x < 16; ++x)
-                ASSERT_EQ(map.At(16 * (c % 16) + x, 16 * (c / 16) + y), CharImages[c].At(x, y))
+                ASSERT_EQ(map.At(16 * (c % 16) + x, 16 * (c / 16) + y), Glyphs[c].At(x, y))
                     << "code " << c << " at " << x << "," << y;
 }
 
@@ -229,10 +232,10 @@ TEST(DrawCharMap, LargeGlyphsAreWholeAndTheLaterColumnLiesOnTop) {
     TImage one(20, 20), sixteen(20, 20);
     Fill(one, Rgba(255, 0, 0, 255));     // column 1, row 0
     Fill(sixteen, Rgba(0, 0, 255, 255)); // column 0, row 1: drawn first, column by column
-    CharImages[1] = one;
-    CharImages[16] = sixteen;
+    Glyphs[1] = one;
+    Glyphs[16] = sixteen;
     TImage map = Panel(kCharMapWidth, kCharMapHeight, Rgba(0, 0, 0, 255));
-    DrawCharMap(map);
+    DrawCharMap(Glyphs, map);
     EXPECT_EQ(map.At(35, 19), Rgba(255, 0, 0, 255)); // code 1 reaches into code 18's cell
     EXPECT_EQ(map.At(19, 35), Rgba(0, 0, 255, 255)); // code 16 into code 33's
     EXPECT_EQ(map.At(17, 17), Rgba(255, 0, 0, 255)); // both: code 1 came later
@@ -272,7 +275,7 @@ class LoadCharImagesTest : public testing::Test {
         ASSERT_NE(::getcwd(cwd, sizeof cwd), nullptr);
         previous_ = cwd;
         ASSERT_EQ(::chdir(dir_.Path().c_str()), 0);
-        for (TImage& g : CharImages)
+        for (TImage& g : Glyphs)
             g = TImage();
     }
     void TearDown() override { ASSERT_EQ(::chdir(previous_.c_str()), 0); }
@@ -288,7 +291,7 @@ class LoadCharImagesTest : public testing::Test {
     void ExpectFailure(const std::string& text) {
         TMessageRecorder boxes;
         testing::internal::CaptureStderr();
-        EXPECT_FALSE(ReportGlyphLoad(LoadCharImages()));
+        EXPECT_FALSE(ReportGlyphLoad(LoadCharImages(Glyphs)));
         EXPECT_EQ(testing::internal::GetCapturedStderr(), "marlix: " + text + "\n");
         EXPECT_EQ(boxes.boxes, (std::vector<TRecordedBox>{{"Error", text, TMsgKind::Error}}));
     }
@@ -300,9 +303,9 @@ class LoadCharImagesTest : public testing::Test {
 TEST_F(LoadCharImagesTest, LoadsAll128FromTheWorkingFolder) {
     WriteGlyphs();
     TMessageRecorder boxes;
-    EXPECT_TRUE(LoadCharImages());
+    EXPECT_TRUE(LoadCharImages(Glyphs));
     EXPECT_TRUE(boxes.boxes.empty());
-    for (const TImage& g : CharImages) {
+    for (const TImage& g : Glyphs) {
         EXPECT_EQ(g.width, 16);
         EXPECT_EQ(g.height, 16);
     }
@@ -313,8 +316,8 @@ TEST_F(LoadCharImagesTest, StopsAtTheFirstMissingFile) {
     ASSERT_EQ(::unlink("chars/5.png"), 0);
     ASSERT_EQ(::unlink("chars/9.png"), 0);
     ExpectFailure("Cannot load the glyph image chars/5.png: No such file or directory.");
-    EXPECT_EQ(CharImages[4].width, 16);
-    EXPECT_TRUE(CharImages[6].Empty()) << "nothing after the failing file is loaded";
+    EXPECT_EQ(Glyphs[4].width, 16);
+    EXPECT_TRUE(Glyphs[6].Empty()) << "nothing after the failing file is loaded";
 }
 
 TEST_F(LoadCharImagesTest, RefusesAFileThatIsNoPng) {
@@ -335,10 +338,10 @@ TEST_F(LoadCharImagesTest, RefusesAGlyphFarLargerThanACell) {
 // and every code but the space must be a shape of its own, since the character map offers them.
 TEST_F(LoadCharImagesTest, TheCommittedSetIsWhiteOnTransparentAndEveryGlyphDistinct) {
     ASSERT_EQ(::chdir(MARLIX_SOURCE_DIR), 0);
-    ASSERT_TRUE(LoadCharImages());
+    ASSERT_TRUE(LoadCharImages(Glyphs));
     for (int c = 0; c < 128; ++c) {
         SCOPED_TRACE("code " + std::to_string(c));
-        const TImage& g = CharImages[c];
+        const TImage& g = Glyphs[c];
         ASSERT_EQ(g.width, 16);
         ASSERT_EQ(g.height, 16);
         int shown = 0;
@@ -350,7 +353,7 @@ TEST_F(LoadCharImagesTest, TheCommittedSetIsWhiteOnTransparentAndEveryGlyphDisti
         }
         EXPECT_EQ(shown == 0, c == ' ');
         for (int other = 0; other < c; ++other)
-            EXPECT_NE(g.pixels, CharImages[other].pixels) << "same as code " << other;
+            EXPECT_NE(g.pixels, Glyphs[other].pixels) << "same as code " << other;
     }
 }
 

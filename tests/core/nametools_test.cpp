@@ -16,6 +16,9 @@
 
 namespace {
 
+// The glyphs this test program draws with.
+TGlyphSet Glyphs;
+
 struct TTurnCase {
     const char* label;
     std::string name;
@@ -142,10 +145,10 @@ TEST(GameBlankChars, AreTheGamesEmptyGlyphs) {
 }
 
 void LoadCommittedGlyphs() {
-    for (std::size_t c = 0; c < CharImages.size(); ++c) {
+    for (std::size_t c = 0; c < Glyphs.size(); ++c) {
         std::string reason;
         const std::string path = MARLIX_SOURCE_DIR "/chars/" + std::to_string(c) + ".png";
-        ASSERT_TRUE(LoadPng(path, CharImages[c], reason)) << path << ": " << reason;
+        ASSERT_TRUE(LoadPng(path, Glyphs[c], reason)) << path << ": " << reason;
     }
 }
 
@@ -169,24 +172,24 @@ TEST(BlankGlyphs, OnlyGlyphsThatDrawTheSameInEveryColour) {
         {"larger than a cell, empty", Filled(20, 20, Rgba(0, 0, 0, 0)), true},
     };
     for (const auto& c : cases) {
-        CharImages[32] = c.glyph;
-        EXPECT_EQ(BlankGlyphs()[32], c.blank) << c.label;
+        Glyphs[32] = c.glyph;
+        EXPECT_EQ(BlankGlyphs(Glyphs)[32], c.blank) << c.label;
     }
-    CharImages['a'] = Filled(16, 16, Rgba(0, 0, 0, 0));
-    EXPECT_FALSE(BlankGlyphs()['a']) << "a letter the game's font draws";
+    Glyphs['a'] = Filled(16, 16, Rgba(0, 0, 0, 0));
+    EXPECT_FALSE(BlankGlyphs(Glyphs)['a']) << "a letter the game's font draws";
 }
 
 TImage Drawn(const std::string& name) {
     TImage panel = Filled(600, 40, Rgba(72, 72, 72, 255));
-    DrawColoredName(name, panel);
+    DrawColoredName(Glyphs, name, panel);
     return panel;
 }
 
 void ExpectDrawsTheSame(const std::string& name) {
-    const std::string removed = RemoveNeedlessColorCodes(name, BlankGlyphs());
+    const std::string removed = RemoveNeedlessColorCodes(name, BlankGlyphs(Glyphs));
     ASSERT_TRUE(Drawn(removed).pixels == Drawn(name).pixels) << name << " -> " << removed;
     ASSERT_LE(removed.size(), name.size());
-    ASSERT_EQ(RemoveNeedlessColorCodes(removed, BlankGlyphs()), removed) << name;
+    ASSERT_EQ(RemoveNeedlessColorCodes(removed, BlankGlyphs(Glyphs)), removed) << name;
 }
 
 void ExpectRandomNamesDrawTheSame(unsigned seed) {
@@ -210,10 +213,10 @@ TEST(RemoveNeedlessColorCodes, DrawsPixelForPixelAsBefore) {
 // A glyph set in which the space shows and 5 is empty: the space's colour must stay.
 TEST(RemoveNeedlessColorCodes, FollowsTheGlyphsInUse) {
     LoadCommittedGlyphs();
-    CharImages[32] = Filled(16, 16, Rgba(255, 255, 255, 255));
-    CharImages[5] = Filled(16, 16, Rgba(0, 0, 0, 0));
-    EXPECT_EQ(RemoveNeedlessColorCodes("a^1 ", BlankGlyphs()), "a^1 ");
-    EXPECT_EQ(RemoveNeedlessColorCodes("a^1\x05", BlankGlyphs()), "a\x05");
+    Glyphs[32] = Filled(16, 16, Rgba(255, 255, 255, 255));
+    Glyphs[5] = Filled(16, 16, Rgba(0, 0, 0, 0));
+    EXPECT_EQ(RemoveNeedlessColorCodes("a^1 ", BlankGlyphs(Glyphs)), "a^1 ");
+    EXPECT_EQ(RemoveNeedlessColorCodes("a^1\x05", BlankGlyphs(Glyphs)), "a\x05");
     ExpectRandomNamesDrawTheSame(2);
 }
 

@@ -121,13 +121,20 @@ class TWorkingDir {
     std::unique_ptr<char, decltype(&free)> previous_;
 };
 
-// The committed glyph set of the source tree in CharImages, loaded once per test program.
-inline bool SourceGlyphsLoaded() {
-    static const bool loaded = [] {
+// The committed glyph set of the source tree, loaded once per test program; a model under test
+// takes it with SetGlyphs.
+inline const TGlyphSet& SourceGlyphs() {
+    static const TGlyphSet glyphs = [] {
         TWorkingDir source(MARLIX_SOURCE_DIR);
-        return LoadCharImages().ok;
+        TGlyphSet loaded;
+        if (!LoadCharImages(loaded).ok)
+            loaded = TGlyphSet();
+        return loaded;
     }();
-    return loaded;
+    return glyphs;
+}
+inline bool SourceGlyphsLoaded() {
+    return !SourceGlyphs()[0].Empty();
 }
 
 // Runs check once with the desktop's font as it is (font "") and once with it at 14 pt, then

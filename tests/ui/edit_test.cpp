@@ -23,6 +23,7 @@ class NameBoxTest : public ::testing::Test {
     void SetUp() override {
         UITEST_NEED_DISPLAY();
         ASSERT_TRUE(uitest::SourceGlyphsLoaded()) << "chars/ of the source tree";
+        model.SetGlyphs(uitest::SourceGlyphs());
         model.SetPlayerName({});
         windows.emplace(model, uitest::NoGames());
         box = &windows->main.edName;

@@ -31,8 +31,10 @@ class FavWindow : public ::testing::Test {
   protected:
     void SetUp() override {
         UITEST_NEED_DISPLAY();
-        for (TImage& image : CharImages)
+        TGlyphSet white;
+        for (TImage& image : white)
             image = WhiteGlyph();
+        model.SetGlyphs(white);
         model.SetPlayerName("before");
         window = std::make_unique<TfrmFav>(model);
         window->sgNames.signal_selection().connect([this](int, int) { ++selectionEvents; });

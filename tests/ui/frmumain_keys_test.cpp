@@ -21,6 +21,7 @@ class MainKeys : public ::testing::Test {
     void SetUp() override {
         UITEST_NEED_DISPLAY();
         ASSERT_TRUE(uitest::SourceGlyphsLoaded()) << "chars/ of the source tree";
+        model.SetGlyphs(uitest::SourceGlyphs());
         model.SetPlayerName({});
         model.SetOAConfigFile(temp.Write("baseoa/q3config.cfg", "seta name \"old\"\n"));
         windows.emplace(model, uitest::NoGames());

@@ -49,6 +49,7 @@ class MainWindowTest : public ::testing::Test {
     void SetUp() override {
         UITEST_NEED_DISPLAY();
         ASSERT_TRUE(uitest::SourceGlyphsLoaded()) << "chars/ of the source tree";
+        model.SetGlyphs(uitest::SourceGlyphs());
         model.SetPlayerName({});
         model.SetOAConfigFile({});
         windows.emplace(model, uitest::NoGames());
