@@ -104,8 +104,8 @@ bool HoldsNameWord(const std::string& text) {
 }
 
 // Whether command may be a name command, told from its first bytes where they are plain: its
-// first token has to be set or seta, the next one has to start with n. Quotes and comments there
-// leave it to HoldsNameWord.
+// first token has to be set, seta, sets or setu with a next one starting with n, or start with n
+// itself (the setting's own command). Quotes and comments there leave it to HoldsNameWord.
 bool MayBeNameCommand(const std::string& command) {
     const char* c = command.data();
     const std::size_t n = command.size();
@@ -116,10 +116,12 @@ bool MayBeNameCommand(const std::string& command) {
         ++i;
     if (i < n && !plain(i))
         return HoldsNameWord(command);
+    if (i < n && (c[i] | 0x20) == 'n')
+        return true;
     if (i + 3 > n || (c[i] | 0x20) != 's' || (c[i + 1] | 0x20) != 'e' || (c[i + 2] | 0x20) != 't')
         return false;
     i += 3;
-    if (i < n && (c[i] | 0x20) == 'a')
+    if (i < n && ((c[i] | 0x20) == 'a' || (c[i] | 0x20) == 's' || (c[i] | 0x20) == 'u'))
         ++i;
     if (i < n && !blank(c[i]) && plain(i))
         return false; // a longer first token
@@ -137,17 +139,27 @@ bool IsNameLine(const std::string& command, TNameCommand* found) {
     if (!MayBeNameCommand(command))
         return false;
     const std::vector<TToken> tokens = Tokenize(command);
-    if (tokens.size() < 2 || !EqualsIgnoringAsciiCase(tokens[1].text, "name") ||
-        !(EqualsIgnoringAsciiCase(tokens[0].text, "seta") ||
-          EqualsIgnoringAsciiCase(tokens[0].text, "set")))
+    if (tokens.size() < 2)
+        return false;
+    const auto is = [&](std::size_t i, const char* word) {
+        return EqualsIgnoringAsciiCase(tokens[i].text, word);
+    };
+    // Where the value starts: after seta/set/sets/setu name, or after the setting's own command.
+    std::size_t first = 0;
+    if (is(1, "name") && (is(0, "seta") || is(0, "set") || is(0, "sets") || is(0, "setu")))
+        first = 2;
+    else if (is(0, "name"))
+        first = 1;
+    else
         return false;
     if (found) {
         *found = TNameCommand();
-        found->hasValue = tokens.size() > 2;
-        found->valueBegin = tokens.size() > 2 ? tokens[2].begin : tokens[1].end;
+        found->bare = first == 1;
+        found->hasValue = tokens.size() > first;
+        found->valueBegin = found->hasValue ? tokens[first].begin : tokens[1].end;
         found->valueEnd = tokens.back().end;
-        for (std::size_t i = 2; i < tokens.size(); ++i)
-            found->value += (i > 2 ? " " : "") + tokens[i].text;
+        for (std::size_t i = first; i < tokens.size(); ++i)
+            found->value += (i > first ? " " : "") + tokens[i].text;
     }
     return true;
 }
@@ -172,14 +184,14 @@ TNameRead ReadConfigName(const std::string& path, std::string& name) {
     std::string text;
     std::string tail;
     std::string last;
-    bool found = false;
+    bool found = false; // also: the setting exists, so its own command runs
     while (split.Next(text, tail)) {
         // The game adds a line feed to the text it reads, which a command that runs to the end
         // inside a /* comment takes in (a quoted value left open there ends with it).
         if (tail.empty() && split.InComment() && text.size() < MaxCommandBytes)
             text.push_back('\n');
         TNameCommand command;
-        if (IsNameLine(text, &command) && command.hasValue) {
+        if (IsNameLine(text, &command) && command.hasValue && (found || !command.bare)) {
             last = command.value;
             found = true;
         }
@@ -204,6 +216,7 @@ TCopyResult CopyWithName(TLineReader& in, TLineWriter& out, const std::string& n
     std::string pending;     // the last command while it runs to where reading stopped
     bool pendingInComment = false;
     bool needLine = true; // until a replaced command comes after every kept one
+    bool exists = false;  // a command with a value made the setting: its own command runs
     const auto write = [&](const std::string& bytes) {
         if (!bytes.empty())
             lastByte = bytes.back();
@@ -212,6 +225,9 @@ TCopyResult CopyWithName(TLineReader& in, TLineWriter& out, const std::string& n
     while (split.Next(text, tail)) {
         TNameCommand command;
         if (IsNameLine(text, &command)) {
+            // Before the setting exists its own command does nothing, kept or replaced (a
+            // start-up file before this one may have made it, so it is replaced all the same).
+            const bool runs = exists || !command.bare;
             const std::string value = (command.hasValue ? "\"" : " \"") + name + '"';
             const std::string replacement = ReplaceNameValue(text, command, name);
             // The console drops the byte after a command it cuts and reads on from the next one
@@ -223,11 +239,14 @@ TCopyResult CopyWithName(TLineReader& in, TLineWriter& out, const std::string& n
             // comment whatever the value: before a shorter command, or where the dropped byte is
             // itself a line end.
             const bool lineEndDropped = tail == "\n" || tail == "\r";
-            needLine = (split.Cut() && (split.InComment() || (!takesTail && !lineEndDropped))) ||
-                       !ReadsAsOneNameCommand(replacement, end, name, split) ||
-                       !split.KeepsEarlierCuts(command.valueBegin, command.valueEnd, value, text,
-                                               tail);
-            if (!needLine) {
+            const bool keep =
+                (split.Cut() && (split.InComment() || (!takesTail && !lineEndDropped))) ||
+                !ReadsAsOneNameCommand(replacement, end, name, split) ||
+                !split.KeepsEarlierCuts(command.valueBegin, command.valueEnd, value, text, tail);
+            if (runs)
+                needLine = keep;
+            exists = exists || (!command.bare && (command.hasValue || !keep));
+            if (!keep) {
                 // Ended before the limit, or cut where the dropped byte is a line end, the new
                 // command depends on nothing after it.
                 if (split.Cut())

@@ -55,10 +55,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             Check(found.valueBegin <= found.valueEnd && found.valueEnd <= text.size(),
                   "value span");
             const std::vector<TToken> tokens = Tokenize(text);
+            std::vector<std::string> words;
+            for (const TToken& t : tokens)
+                words.push_back(t.text);
+            const std::size_t first = game::NameValueAt(words);
+            Check(first == (found.bare ? 1 : 2), "the game's name command");
             std::string value;
-            for (std::size_t i = 2; i < tokens.size(); ++i)
-                value += (i > 2 ? " " : "") + tokens[i].text;
-            Check(found.value == value && found.hasValue == (tokens.size() > 2), "value");
+            for (std::size_t i = first; i < tokens.size(); ++i)
+                value += (i > first ? " " : "") + tokens[i].text;
+            Check(found.value == value && found.hasValue == (tokens.size() > first), "value");
         }
     }
     Check(reader.Error() == 0, "read error");

@@ -98,27 +98,41 @@ inline std::vector<std::string> Tokens(const std::string& line) {
     }
 }
 
-// Whether the tokens are seta or set (any ASCII case) of the setting name, with a value or not.
+inline bool SameWord(const std::string& a, const char* b) {
+    std::string lower;
+    for (char c : a)
+        lower.push_back(c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c);
+    return lower == b;
+}
+
+// Where the value of a name command starts among the tokens: 2 for seta, set, sets or setu
+// (any ASCII case) of the setting name, with a value or not; 1 for the setting's own command
+// with a value (`name Two Words`); 0 for any other command.
+inline std::size_t NameValueAt(const std::vector<std::string>& t) {
+    if (t.size() < 2)
+        return 0;
+    if (SameWord(t[1], "name") && (SameWord(t[0], "seta") || SameWord(t[0], "set") ||
+                                   SameWord(t[0], "sets") || SameWord(t[0], "setu")))
+        return 2;
+    return SameWord(t[0], "name") ? 1 : 0;
+}
+
 inline bool IsNameCommand(const std::vector<std::string>& t) {
-    const auto same = [](const std::string& a, const char* b) {
-        std::string lower;
-        for (char c : a)
-            lower.push_back(c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c);
-        return lower == b;
-    };
-    return t.size() >= 2 && same(t[1], "name") && (same(t[0], "seta") || same(t[0], "set"));
+    return NameValueAt(t) != 0;
 }
 
 // The name the game holds after running file: the value of its last name command that has one,
-// its value tokens joined by one blank; none when no command sets it.
+// its value tokens joined by one blank; none when no command sets it. The setting's own command
+// is an unknown command until a seta/set/sets/setu with a value has made the setting.
 inline std::optional<std::string> LoadsName(const std::string& file) {
     std::optional<std::string> name;
     for (const std::string& line : Commands(file)) {
         const std::vector<std::string> t = Tokens(line);
-        if (t.size() < 3 || !IsNameCommand(t))
+        const std::size_t at = NameValueAt(t);
+        if (at == 0 || t.size() <= at || (at == 1 && !name))
             continue;
-        name = t[2];
-        for (std::size_t i = 3; i < t.size(); ++i)
+        name = t[at];
+        for (std::size_t i = at + 1; i < t.size(); ++i)
             name = *name + " " + t[i];
     }
     return name;

@@ -104,6 +104,20 @@ TEST_F(ChainQuestionsTest, AStepMarlixCannotRewriteIsSaidBeforeSavingAnyway) {
     EXPECT_EQ(TTempDir::Read(cfg), "seta name \"^2Saved\"\n");
 }
 
+// Later name commands of q3config.cfg itself are saved with the rest of it: no question.
+TEST_F(ChainQuestionsTest, LaterNameCommandsOfQ3configAreSavedWithoutAQuestion) {
+    dir.Write(".openarena/baseoa/autoexec.cfg", "bind x +attack\n");
+    dir.Write(".openarena/baseoa/q3config.cfg",
+              kQ3 + "sets name \"S\"\nSETU NAME \"U\"\nname Two Words\n");
+    TMessageRecorder recorder;
+    windows->main.btnSaveCfg.clicked();
+    ASSERT_EQ(recorder.boxes.size(), 1u);
+    EXPECT_EQ(recorder.boxes[0], (TRecordedBox{"Success", kSaved, TMsgKind::Information}));
+    EXPECT_EQ(TTempDir::Read(cfg), "seta name \"^2Saved\"\nsets name \"^2Saved\"\n"
+                                   "SETU NAME \"^2Saved\"\nname \"^2Saved\"\n");
+    EXPECT_EQ(ReadGameNameFor(cfg).name, "^2Saved");
+}
+
 // Save Select asks once, naming every mod concerned; modA has no autoexec.cfg, so the game runs
 // baseoa's, which is changed once for both.
 TEST_F(ChainQuestionsTest, SaveSelectAsksOnceForEveryMod) {
