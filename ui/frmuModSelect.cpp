@@ -32,8 +32,9 @@ constexpr const char* kAlreadySet = "already set";
 // the sizes of rows far off screen, which can wait.
 constexpr int kNameReadingPriority = GDK_PRIORITY_REDRAW + 2;
 
-// Rows whose names one slice reads at most, and how long it may take: the window answers between
-// two slices, and a showing reads one slice before the window appears.
+// Rows whose names one slice reads at most, and how long a later slice may take: the window
+// answers between two slices. A showing reads its first slice whole before the window appears, so
+// a list that fits on screen never shows without its names, however busy the machine is.
 constexpr std::size_t kNamesPerSlice = 48;
 constexpr gint64 kSliceMicroseconds = 8000;
 
@@ -102,9 +103,10 @@ void TfrmModSelect::StartReadingNames(std::vector<std::string> configPaths) {
     nextInOrder_ = 0;
     unread_ = configPaths_.size();
     // The first rows are the ones on screen when the window appears.
-    if (ReadSomeNames())
-        reading_ = Glib::signal_idle().connect(sigc::mem_fun(*this, &TfrmModSelect::ReadSomeNames),
-                                               kNameReadingPriority);
+    if (ReadSomeNames(false))
+        reading_ = Glib::signal_idle().connect(
+            sigc::bind(sigc::mem_fun(*this, &TfrmModSelect::ReadSomeNames), true),
+            kNameReadingPriority);
 }
 
 // Beside each entry, the name its config file gives the game, read once per showing.
@@ -123,11 +125,11 @@ void TfrmModSelect::ReadName(std::size_t entry) {
                             mod.source);
 }
 
-bool TfrmModSelect::ReadSomeNames() {
+bool TfrmModSelect::ReadSomeNames(bool timed) {
     const gint64 end = g_get_monotonic_time() + kSliceMicroseconds;
     std::size_t count = 0;
     const auto more = [&] {
-        return unread_ > 0 && count < kNamesPerSlice && g_get_monotonic_time() < end;
+        return unread_ > 0 && count < kNamesPerSlice && (!timed || g_get_monotonic_time() < end);
     };
     int first = 0, last = -1;
     if (clbMods.VisibleRange(first, last))

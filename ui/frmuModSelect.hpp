@@ -54,7 +54,7 @@ class TfrmModSelect : public TForm {
   private:
     void SetUpHints();
     void StartReadingNames(std::vector<std::string> configPaths);
-    bool ReadSomeNames();
+    bool ReadSomeNames(bool timed);
     void ReadName(std::size_t entry);
 
     TModel& model_;
