@@ -5,6 +5,7 @@
 #include "gamecfg/NameLine.hpp"
 #include "platform/AsciiCase.hpp"
 #include "platform/FileOps.hpp"
+#include "platform/UniqueFd.hpp"
 #include "platform/TextFile.hpp"
 
 #include <algorithm>

@@ -1,6 +1,5 @@
 #include "platform/FileOps.hpp"
 
-#include "platform/TempFile.hpp"
 #include "platform/UniqueFd.hpp"
 
 #include <cerrno>
@@ -87,12 +86,6 @@ int WriteAll(int fd, const char* data, std::size_t size) {
         size -= static_cast<std::size_t>(n);
     }
     return 0;
-}
-
-int CloseFd(int fd) {
-    if (::close(fd) == 0 || errno == EINTR)
-        return 0;
-    return errno;
 }
 
 int FsyncParentDir(const std::string& path) {
@@ -210,25 +203,6 @@ void CopyOwnerAndMode(int fd, uid_t uid, gid_t gid, mode_t mode) {
     if (::fchown(fd, uid, gid) != 0)
         (void)!::fchown(fd, static_cast<uid_t>(-1), gid);
     (void)!::fchmod(fd, mode & 07777);
-}
-
-int ReplaceFileContents(const std::string& path, const std::string& content) {
-    std::string target;
-    if (int err = ResolveSymlinks(path, target))
-        return err;
-    struct stat old;
-    const bool hadOld = ::stat(target.c_str(), &old) == 0;
-    TTempFile temp;
-    // 0666 less the umask for a new file; an existing one's mode is copied below.
-    if (int err = temp.Create(target + ".new", hadOld ? 0600 : 0666))
-        return err;
-    if (hadOld)
-        CopyOwnerAndMode(temp.Fd(), old.st_uid, old.st_gid, old.st_mode);
-    if (int err = WriteAll(temp.Fd(), content.data(), content.size()))
-        return err;
-    if (int err = temp.Finish())
-        return err;
-    return temp.Commit(target);
 }
 
 std::optional<TFileId> FileIdOf(const std::string& path) {

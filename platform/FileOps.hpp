@@ -19,8 +19,6 @@ int ReadSome(int fd, char* data, std::size_t size, std::size_t& got);
 // Writes all of data, retrying short writes and EINTR.
 int WriteAll(int fd, const char* data, std::size_t size);
 
-// close() that reports its status; EINTR counts as closed.
-int CloseFd(int fd);
 
 // fsync of the folder a path lies in (the text before its last "/", "." when it has none), so a
 // rename or link made there survives a crash.
@@ -70,12 +68,6 @@ int ListFolder(const std::string& dir, std::vector<std::string>& names);
 // Gives fd the permission bits of st_mode and, where the process may, the owner and group.
 void CopyOwnerAndMode(int fd, uid_t uid, gid_t gid, mode_t mode);
 
-// Replaces the file at path with content in one step: writes "<file>.new" beside it (created
-// afresh, never through a link, so a crash leaves at most that one file and the next call replaces
-// it), with the old file's permission bits (0666 less the umask when there is none yet), fsyncs it
-// and renames it over path. A link at path is followed, so the file it names is replaced and the
-// link stays. On failure the old file is untouched and no temporary file is left.
-int ReplaceFileContents(const std::string& path, const std::string& content);
 
 // A file as the system knows it, whatever links and names lead to it.
 struct TFileId {

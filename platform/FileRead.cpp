@@ -1,5 +1,7 @@
 #include "platform/FileRead.hpp"
 
+#include "platform/FileOps.hpp"
+
 #include <cerrno>
 #include <cstdint>
 #include <fcntl.h>

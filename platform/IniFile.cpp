@@ -3,6 +3,7 @@
 #include "platform/AsciiCase.hpp"
 #include "platform/FileOps.hpp"
 #include "platform/FileRead.hpp"
+#include "platform/TempFile.hpp"
 
 #include <cerrno>
 #include <charconv>

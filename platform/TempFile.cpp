@@ -61,3 +61,22 @@ int TTempFile::CommitKeepingBackup(const std::string& target, const std::string&
     owned_ = owned_ && err != 0;
     return err;
 }
+
+int ReplaceFileContents(const std::string& path, const std::string& content) {
+    std::string target;
+    if (int err = ResolveSymlinks(path, target))
+        return err;
+    struct stat old;
+    const bool hadOld = ::stat(target.c_str(), &old) == 0;
+    TTempFile temp;
+    // 0666 less the umask for a new file; an existing one's mode is copied below.
+    if (int err = temp.Create(target + ".new", hadOld ? 0600 : 0666))
+        return err;
+    if (hadOld)
+        CopyOwnerAndMode(temp.Fd(), old.st_uid, old.st_gid, old.st_mode);
+    if (int err = WriteAll(temp.Fd(), content.data(), content.size()))
+        return err;
+    if (int err = temp.Finish())
+        return err;
+    return temp.Commit(target);
+}

@@ -35,3 +35,10 @@ class TTempFile {
     std::string path_;
     bool owned_ = false; // created here and not yet renamed away
 };
+
+// Replaces the file at path with content in one step: writes "<file>.new" beside it (created
+// afresh, never through a link, so a crash leaves at most that one file and the next call replaces
+// it), with the old file's permission bits (0666 less the umask when there is none yet), fsyncs it
+// and renames it over path. A link at path is followed, so the file it names is replaced and the
+// link stays. On failure the old file is untouched and no temporary file is left.
+int ReplaceFileContents(const std::string& path, const std::string& content);

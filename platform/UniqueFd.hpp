@@ -3,7 +3,15 @@
 // error); the destructor closes without one.
 #pragma once
 
-#include "platform/FileOps.hpp"
+#include <cerrno>
+#include <unistd.h>
+
+// close() that reports its status; EINTR counts as closed.
+inline int CloseFd(int fd) {
+    if (::close(fd) == 0 || errno == EINTR)
+        return 0;
+    return errno;
+}
 
 class TUniqueFd {
   public:

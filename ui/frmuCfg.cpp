@@ -5,6 +5,7 @@
 #include "gamecfg/GamePaths.hpp"
 #include "model/Model.hpp"
 #include "platform/FileOps.hpp"
+#include "platform/UniqueFd.hpp"
 #include "widgets/Hints.hpp"
 
 #include <cstdlib>

@@ -1,4 +1,5 @@
 // A temporary file removes itself unless it was renamed into place. Needs a temporary folder.
+#include "platform/FileOps.hpp"
 #include "platform/TempFile.hpp"
 #include "tests/support/TempDir.hpp"
 

@@ -1,5 +1,6 @@
 // Streaming bytes in and lines out of file descriptors. Needs a temporary folder.
 #include "platform/FileOps.hpp"
+#include "platform/TempFile.hpp"
 #include "platform/TextFile.hpp"
 #include "tests/support/TempDir.hpp"
 
