@@ -1,7 +1,6 @@
 #include "gamecfg/GameChain.hpp"
 
 #include "gamecfg/ConsoleText.hpp"
-#include "gamecfg/ModNames.hpp"
 #include "platform/AsciiCase.hpp"
 #include "platform/AsciiCase.hpp"
 #include "platform/FileOps.hpp"
@@ -14,6 +13,8 @@
 #include <sys/stat.h>
 #include <tuple>
 #include <unordered_map>
+
+const char* const GameDefaultName = "UnnamedPlayer";
 
 namespace {
 

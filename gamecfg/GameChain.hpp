@@ -10,6 +10,9 @@
 #include <string>
 #include <vector>
 
+// What the game calls a player whose config sets no name.
+extern const char* const GameDefaultName;
+
 // The game's command buffer: a file or vstr text goes in whole with one byte more, in front of
 // what is still waiting, or not at all when the sum would pass this ("Cbuf_InsertText
 // overflowed"). This is also what stops a file that runs itself: each round leaves a line end

@@ -5,8 +5,6 @@
 #include "gamecfg/GamePaths.hpp"
 #include "gamecfg/NameLine.hpp"
 
-const char* const GameDefaultName = "UnnamedPlayer";
-
 namespace {
 
 const char* KindWords(TNameStepKind kind) {

@@ -3,9 +3,6 @@
 
 #include <string>
 
-// What the game calls a player whose config sets no name.
-extern const char* const GameDefaultName;
-
 struct TModName {
     bool readable = false; // false: the file cannot be read (missing, a folder, no permission)
     std::string name;      // what the game loads after its whole start-up, or its default
