@@ -97,3 +97,7 @@ std::vector<TSettingsFailure> TSettings::Save() {
         WriteSettings(switched, failures);
     return failures;
 }
+
+bool SettingsCanHold(const std::string& value) {
+    return TIniFile::CanHold(value);
+}

@@ -23,6 +23,10 @@ struct TSettingsFailure {
     std::string key;
 };
 
+// Whether the settings file can keep value (no line break), so a window can refuse a value at
+// once instead of the save at exit refusing the whole file.
+bool SettingsCanHold(const std::string& value);
+
 class TSettings {
   public:
     explicit TSettings(TModel& model) : model_(model) {}

@@ -4,6 +4,7 @@
 #include "common/uCommon.hpp"
 #include "gamecfg/GamePaths.hpp"
 #include "model/Model.hpp"
+#include "model/Settings.hpp"
 #include "platform/FileOps.hpp"
 #include "platform/UniqueFd.hpp"
 #include "widgets/Hints.hpp"
@@ -121,6 +122,13 @@ void TfrmCfg::btnBrowseClick() {
 // always be left with OK.
 void TfrmCfg::btnOKClick() {
     const std::string typed = edFile.Text();
+    if (!SettingsCanHold(typed)) {
+        ShowMessageBox("Error",
+                       "The settings file cannot keep a path with a line break, so this file "
+                       "cannot be chosen.",
+                       TMsgKind::Error);
+        return;
+    }
     if (!ConfigFileExists(typed) && typed != model_.OAConfigFile()) {
         ShowMessageBox("Error", "Cannot find the specified OA config file.", TMsgKind::Error);
         return;

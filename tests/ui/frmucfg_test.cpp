@@ -156,6 +156,30 @@ TEST_F(CfgWindow, PathBytesReachTheStateUnchanged) {
     EXPECT_EQ(model.OAConfigFile(), odd);
 }
 
+// A file chosen in the file chooser reaches the box without the paste check: a path with a line
+// break must be refused at OK, or the settings file would refuse it at exit and keep nothing of
+// this run.
+TEST_F(CfgWindow, OkRefusesAPathTheSettingsFileCannotKeep) {
+    for (const char* folder : {"two\nlines", "carriage\rreturn"}) {
+        const std::string path = game.Write(std::string(folder) + "/q3config.cfg", "");
+        model.SetOAConfigFile(current);
+        window->show();
+        window->edFile.SetText(path);
+        TMessageRecorder recorder;
+        window->btnOKClick();
+        EXPECT_EQ(recorder.boxes,
+                  (std::vector<TRecordedBox>{
+                      {"Error",
+                       "The settings file cannot keep a path with a line break, so this file "
+                       "cannot be chosen.",
+                       TMsgKind::Error}}))
+            << folder;
+        EXPECT_EQ(model.OAConfigFile(), current) << folder;
+        EXPECT_TRUE(window->get_visible()) << folder;
+        window->hide();
+    }
+}
+
 // Paths are plain text in the box: a folder named with a symbol is typed as it is named.
 TEST_F(CfgWindow, ATypedPathWithSymbolsIsThePathItNames) {
     const std::string path = game.Write("Games \xE2\x97\x8B OA/baseoa/q3config.cfg", "");
