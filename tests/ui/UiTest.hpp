@@ -137,6 +137,17 @@ inline bool SourceGlyphsLoaded() {
     return !SourceGlyphs()[0].Empty();
 }
 
+// Glyphs that are opaque white 16 x 16 squares: each character drawn is a block of its colour.
+inline TGlyphSet WhiteSquareGlyphs() {
+    TGlyphSet white;
+    for (TImage& glyph : white) {
+        glyph = TImage(16, 16);
+        for (TBGRAPixel& p : glyph.pixels)
+            p = TBGRAPixel{255, 255, 255, 255};
+    }
+    return white;
+}
+
 // Runs check once with the desktop's font as it is (font "") and once with it at 14 pt, then
 // puts the desktop's font back. Windows made inside check take the font in force.
 inline void AtUsualFontAnd14Pt(const std::function<void(const char* font)>& check) {

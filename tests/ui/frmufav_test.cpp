@@ -31,22 +31,12 @@ class FavWindow : public ::testing::Test {
   protected:
     void SetUp() override {
         UITEST_NEED_DISPLAY();
-        TGlyphSet white;
-        for (TImage& image : white)
-            image = WhiteGlyph();
-        model.SetGlyphs(white);
+        model.SetGlyphs(uitest::WhiteSquareGlyphs());
         model.SetPlayerName("before");
         window = std::make_unique<TfrmFav>(model);
         window->sgNames.signal_selection().connect([this](int, int) { ++selectionEvents; });
     }
     void TearDown() override { window.reset(); }
-
-    static TImage WhiteGlyph() {
-        TImage glyph(16, 16);
-        for (TBGRAPixel& p : glyph.pixels)
-            p = TBGRAPixel{255, 255, 255, 255};
-        return glyph;
-    }
 
     std::vector<std::string> Names() const {
         std::vector<std::string> names;

@@ -350,13 +350,7 @@ int ColourPixels(TCheckListBox& list, int i, TBGRAPixel colour) {
 // With glyphs that are opaque white squares, each visible character is a 16 x 16 block of its
 // colour.
 TEST_F(ModSelectWindow, ModNamesAreDrawnInTheirColours) {
-    TGlyphSet white;
-    for (TImage& glyph : white) {
-        glyph = TImage(16, 16);
-        for (TBGRAPixel& p : glyph.pixels)
-            p = TBGRAPixel{255, 255, 255, 255};
-    }
-    model.SetGlyphs(white);
+    model.SetGlyphs(uitest::WhiteSquareGlyphs());
     game.Write(".openarena/baseoa/q3config.cfg", "seta name \"^1Red\"\n");
     game.Write(".openarena/modA/q3config.cfg", "seta name \"^2Green\"\n");
     game.Write(".openarena/modB/q3config.cfg", "seta name \"^4Blue\"\n");
@@ -419,13 +413,7 @@ TEST_F(ModSelectWindow, FolderNamesAreNeverCut) {
 // A current name too long for its column: full-size glyphs up to the room, then three light dots
 // that show the cut; the row's tooltip holds the whole name.
 TEST_F(ModSelectWindow, ALongCurrentNameIsCutWithAMarkAndShownWholeInTheTooltip) {
-    TGlyphSet white;
-    for (TImage& glyph : white) {
-        glyph = TImage(16, 16);
-        for (TBGRAPixel& p : glyph.pixels)
-            p = TBGRAPixel{255, 255, 255, 255};
-    }
-    model.SetGlyphs(white);
+    model.SetGlyphs(uitest::WhiteSquareGlyphs());
     const std::string longName = "^1" + std::string(30, 'L');
     game.Write(".openarena/modA/q3config.cfg", "seta name \"" + longName + "\"\n");
     game.Write(".openarena/modB/q3config.cfg", "seta name \"^2Short\"\n");
@@ -477,13 +465,7 @@ namespace {
 // Every colour code beside the mods, at the usual font size and at 14 pt: the strokes are edged
 // in black or white all round, so each colour stands out from the plate and the row.
 TEST_F(ModSelectWindow, EveryColourBesideAModIsEdged) {
-    TGlyphSet white;
-    for (TImage& glyph : white) {
-        glyph = TImage(16, 16);
-        for (TBGRAPixel& p : glyph.pixels)
-            p = TBGRAPixel{255, 255, 255, 255};
-    }
-    model.SetGlyphs(white);
+    model.SetGlyphs(uitest::WhiteSquareGlyphs());
     std::vector<std::string> mods;
     for (int code = 0; code <= 8; ++code) {
         mods.push_back("mod" + std::to_string(code));
