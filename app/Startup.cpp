@@ -78,6 +78,26 @@ int JoinRunningInstance(TInstanceLock& lock) {
 
 } // namespace
 
+TGlyphReading::TGlyphReading() : glyphs_(std::make_unique<TGlyphSet>()) {
+    // Where to look is read here, on the main thread: the toolkit changes the environment as it
+    // starts (it takes its start-up id out).
+    load_ = std::async(std::launch::async,
+                       [places = TGlyphPlaces::OfThisProgram(), glyphs = glyphs_.get()] {
+                           return LoadCharImages(places, *glyphs);
+                       });
+}
+
+TGlyphReading::~TGlyphReading() {
+    if (load_.valid())
+        load_.wait();
+}
+
+TGlyphLoad TGlyphReading::Take(TGlyphSet& glyphs) {
+    const TGlyphLoad load = load_.get();
+    glyphs = std::move(*glyphs_);
+    return load;
+}
+
 void ShowSavedName(TSettings& settings, const TModel& model, TfrmMain& main) {
     const std::size_t shown = TEdit::DisplaySize(settings.SavedName());
     if (shown > TEdit::kMaxDisplayBytes) {
@@ -92,14 +112,15 @@ void ShowSavedName(TSettings& settings, const TModel& model, TfrmMain& main) {
     main.edName.ClearUndo(); // undoing stops at the name the program started with
 }
 
-int RunApplication(TModel& model, TSettings& settings, const TProcScope& scope) {
+int RunApplication(TModel& model, TSettings& settings, const TProcScope& scope,
+                   TGlyphReading& reading) {
     SetMessagePresenter(PresentMessageBox);
     TInstanceLock instance(model.IniPath());
     if (const int status = JoinRunningInstance(instance); status >= 0)
         return status;
     {
         TGlyphSet glyphs;
-        if (!ReportGlyphLoad(LoadCharImages(glyphs)))
+        if (!ReportGlyphLoad(reading.Take(glyphs)))
             return 1;
         model.SetGlyphs(glyphs);
     }

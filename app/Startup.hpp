@@ -3,6 +3,7 @@
 
 #include "model/Model.hpp"
 #include "model/Settings.hpp"
+#include "names/Glyphs.hpp"
 #include "ui/Dialogs.hpp"
 #include "ui/GameWatch.hpp"
 #include "ui/frmuAbout.hpp"
@@ -11,6 +12,8 @@
 #include "ui/frmuMain.hpp"
 #include "ui/frmuModSelect.hpp"
 
+#include <future>
+#include <memory>
 #include <utility>
 
 // The windows over one model: the main window, and the four dialogs, each built when first
@@ -31,8 +34,28 @@ struct TWindows {
 // there; a box says so and the settings file keeps it.
 void ShowSavedName(TSettings& settings, const TModel& model, TfrmMain& main);
 
-// Everything after the toolkit has been initialised: loads the glyphs, creates the windows, reads
+// The glyph files, read and checked on a thread of their own from the moment this is made, so
+// that the reading overlaps the toolkit's start (the display, the font configuration) and the
+// main window comes up sooner. Nothing is shown from that thread; Take waits for it. Made once
+// the toolkit's options have been read, which sets the locale, and before it starts.
+class TGlyphReading {
+  public:
+    TGlyphReading();
+    ~TGlyphReading(); // waits for the reading when Take was never called
+    TGlyphReading(const TGlyphReading&) = delete;
+    TGlyphReading& operator=(const TGlyphReading&) = delete;
+
+    // The result of the reading, the glyphs in glyphs; waits for it. Once only.
+    TGlyphLoad Take(TGlyphSet& glyphs);
+
+  private:
+    std::unique_ptr<TGlyphSet> glyphs_;
+    std::future<TGlyphLoad> load_;
+};
+
+// Everything after the toolkit has been initialised: takes the glyphs, creates the windows, reads
 // the settings and the game file, runs the main window until it closes and writes the settings.
 // Returns the exit status: non-zero when the glyphs cannot be loaded, before any window exists.
 // Running games are looked for in scope.
-int RunApplication(TModel& model, TSettings& settings, const TProcScope& scope);
+int RunApplication(TModel& model, TSettings& settings, const TProcScope& scope,
+                   TGlyphReading& glyphs);

@@ -66,6 +66,7 @@ int main(int argc, char** argv) {
     TakeToolkitOptions(argc, argv);
     if (const int status = HandleOptions(argc, argv); status >= 0)
         return status;
+    TGlyphReading glyphs;
     TModel model;
     TSettings settings(model);
     settings.InitPaths();
@@ -74,5 +75,5 @@ int main(int argc, char** argv) {
                    stderr);
         return 1;
     }
-    return RunApplication(model, settings, scope);
+    return RunApplication(model, settings, scope, glyphs);
 }

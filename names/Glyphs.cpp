@@ -34,9 +34,16 @@ std::string ChooseGlyphFolder(bool installed, const std::string& perUserFolder) 
     return perUserFolder;
 }
 
+TGlyphPlaces TGlyphPlaces::OfThisProgram() {
+    return {WorkingFolderIsInstallTree(), PerUserDir() + "chars/"};
+}
+
 TGlyphLoad LoadCharImages(TGlyphSet& glyphs) {
-    const std::string folder =
-        ChooseGlyphFolder(WorkingFolderIsInstallTree(), PerUserDir() + "chars/");
+    return LoadCharImages(TGlyphPlaces::OfThisProgram(), glyphs);
+}
+
+TGlyphLoad LoadCharImages(const TGlyphPlaces& places, TGlyphSet& glyphs) {
+    const std::string folder = ChooseGlyphFolder(places.installed, places.perUserFolder);
     TGlyphLoad load;
     for (std::size_t code = 0; code < glyphs.size(); ++code) {
         load.path = GlyphPath(folder, code);

@@ -27,11 +27,24 @@ struct TGlyphLoad {
     explicit operator bool() const { return ok; }
 };
 
+// Where the glyphs are looked for: whether this program is an installed one, and the user's own
+// glyph folder (with a trailing "/").
+struct TGlyphPlaces {
+    bool installed = false;
+    std::string perUserFolder;
+
+    // This process's: from its program file and HOME.
+    static TGlyphPlaces OfThisProgram();
+};
+
 // Fills glyphs from chars/0.png .. chars/127.png under the current working folder, in that
 // order, stopping at the first file that is missing or not a decodable PNG, which the result
 // names. An installed Marlix takes the user's own set in ~/.marlix/chars/ instead, when that holds
 // all 128 files.
 TGlyphLoad LoadCharImages(TGlyphSet& glyphs);
+// The same from places given. It reads the files and nothing of the process (no environment, no
+// locale change), so it may run on a thread of its own while the main thread starts the toolkit.
+TGlyphLoad LoadCharImages(const TGlyphPlaces& places, TGlyphSet& glyphs);
 
 // The folder, with a trailing "/", whose glyphs LoadCharImages loads: perUserFolder for an
 // installed program when every one of its 128 files exists (whether they load is checked then),
