@@ -8,6 +8,7 @@
 #include "widgets/CairoImage.hpp"
 #include "widgets/Toolkit.hpp"
 
+#include <cstdlib>
 #include <functional>
 #include <glibmm/main.h>
 #include <gtest/gtest.h>
@@ -28,11 +29,23 @@ inline TProcScope NoGames() {
     return scope;
 }
 
+// Whether the run names an X display, which the GUI tests then must be able to use.
+inline bool DisplayNamed() {
+    const char* name = std::getenv("DISPLAY");
+    return name && *name;
+}
+
+// Opens the toolkit's display, asking again for up to two seconds while the X server resets or
+// refuses the connection, which it does when many test programs connect at once.
+bool OpenDisplayPatiently();
+
 // Initialises the toolkit once per process; false when there is no display.
 inline bool Toolkit() {
     int argc = 0;
     char** argv = nullptr;
     static const bool started = [&] {
+        if (DisplayNamed())
+            OpenDisplayPatiently();
         if (!StartToolkit(argc, argv))
             return false;
         AddFontFile(MARLIX_SOURCE_DIR "/chars/stand-ins.ttf"); // as start-up does
@@ -51,6 +64,8 @@ inline bool Toolkit() {
 
 #define UITEST_NEED_DISPLAY()                                                                      \
     do {                                                                                           \
+        if (!uitest::Toolkit() && uitest::DisplayNamed())                                          \
+            FAIL() << "the X display " << std::getenv("DISPLAY") << " cannot be opened";           \
         if (!uitest::Toolkit())                                                                    \
             GTEST_SKIP() << "no X display";                                                        \
     } while (0)
