@@ -10,6 +10,7 @@
 #include "widgets/Toolkit.hpp"
 
 #include <chrono>
+#include <system_error>
 #include <cstdlib>
 #include <gdk/gdkx.h>
 #include <glib.h>
@@ -78,13 +79,17 @@ int JoinRunningInstance(TInstanceLock& lock) {
 
 } // namespace
 
-TGlyphReading::TGlyphReading() : glyphs_(std::make_unique<TGlyphSet>()) {
+TGlyphReading::TGlyphReading()
     // Where to look is read here, on the main thread: the toolkit changes the environment as it
     // starts (it takes its start-up id out).
-    load_ = std::async(std::launch::async,
-                       [places = TGlyphPlaces::OfThisProgram(), glyphs = glyphs_.get()] {
-                           return LoadCharImages(places, *glyphs);
-                       });
+    : places_(TGlyphPlaces::OfThisProgram()), glyphs_(std::make_unique<TGlyphSet>()) {
+    try {
+        load_ = std::async(std::launch::async, [places = places_, glyphs = glyphs_.get()] {
+            return LoadCharImages(places, *glyphs);
+        });
+    } catch (const std::system_error&) {
+        // No thread to be had: Take reads them itself.
+    }
 }
 
 TGlyphReading::~TGlyphReading() {
@@ -93,7 +98,7 @@ TGlyphReading::~TGlyphReading() {
 }
 
 TGlyphLoad TGlyphReading::Take(TGlyphSet& glyphs) {
-    const TGlyphLoad load = load_.get();
+    const TGlyphLoad load = load_.valid() ? load_.get() : LoadCharImages(places_, *glyphs_);
     glyphs = std::move(*glyphs_);
     return load;
 }

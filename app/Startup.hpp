@@ -37,7 +37,8 @@ void ShowSavedName(TSettings& settings, const TModel& model, TfrmMain& main);
 // The glyph files, read and checked on a thread of their own from the moment this is made, so
 // that the reading overlaps the toolkit's start (the display, the font configuration) and the
 // main window comes up sooner. Nothing is shown from that thread; Take waits for it. Made once
-// the toolkit's options have been read, which sets the locale, and before it starts.
+// the toolkit's options have been read, which sets the locale, and before it starts. Without a
+// thread to be had, Take reads them itself.
 class TGlyphReading {
   public:
     TGlyphReading();
@@ -49,8 +50,9 @@ class TGlyphReading {
     TGlyphLoad Take(TGlyphSet& glyphs);
 
   private:
+    TGlyphPlaces places_;
     std::unique_ptr<TGlyphSet> glyphs_;
-    std::future<TGlyphLoad> load_;
+    std::future<TGlyphLoad> load_; // invalid when no thread could be started
 };
 
 // Everything after the toolkit has been initialised: takes the glyphs, creates the windows, reads
