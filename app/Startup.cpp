@@ -10,12 +10,12 @@
 #include "widgets/Toolkit.hpp"
 
 #include <chrono>
-#include <system_error>
 #include <cstdlib>
 #include <gdk/gdkx.h>
 #include <glib.h>
 #include <glibmm/main.h>
 #include <gtkmm/main.h>
+#include <system_error>
 #include <vector>
 
 namespace {

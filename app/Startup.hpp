@@ -60,4 +60,4 @@ class TGlyphReading {
 // Returns the exit status: non-zero when the glyphs cannot be loaded, before any window exists.
 // Running games are looked for in scope.
 int RunApplication(TModel& model, TSettings& settings, const TProcScope& scope,
-                   TGlyphReading& glyphs);
+                   TGlyphReading& reading);
