@@ -42,8 +42,9 @@ struct TGlyphPlaces {
 // names. An installed Marlix takes the user's own set in ~/.marlix/chars/ instead, when that holds
 // all 128 files.
 TGlyphLoad LoadCharImages(TGlyphSet& glyphs);
-// The same from places given. It reads the files and nothing of the process (no environment, no
-// locale change), so it may run on a thread of its own while the main thread starts the toolkit.
+// The same from places given. Besides the files it reads only the locale, for the system's text
+// of a file error, so it may run on a thread of its own while the main thread starts the toolkit
+// once the locale has been set.
 TGlyphLoad LoadCharImages(const TGlyphPlaces& places, TGlyphSet& glyphs);
 
 // The folder, with a trailing "/", whose glyphs LoadCharImages loads: perUserFolder for an
