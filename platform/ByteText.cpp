@@ -59,8 +59,20 @@ void AppendUtf8(std::string& out, std::uint32_t cp) {
     }
 }
 
+// The bytes shown by a stand-in rather than as themselves: the control codes, and every byte
+// that is not UTF-8 on its own.
+bool IsShownByStandIn(std::uint32_t code) {
+    return code < 0x20 || code >= 0x7F;
+}
+
+// Whether cp is the stand-in for a byte, which DisplayToBytes turns back into that byte.
+bool IsStandIn(std::uint32_t cp) {
+    return cp >= kEscapeBase && IsShownByStandIn(cp - kEscapeBase);
+}
+
+// A character that would not read back as itself: a control code, or a stand-in's own bytes.
 bool NeedsEscape(std::uint32_t cp) {
-    return cp < 0x20 || cp == 0x7F || cp >= kEscapeBase;
+    return cp < 0x20 || cp == 0x7F || IsStandIn(cp);
 }
 
 // One unit of the display text starts at bytes[i]: a character kept as it is (its length is
@@ -119,7 +131,7 @@ std::string DisplayToBytes(const std::string& text) {
         const std::size_t len = DecodeUtf8(text, i, cp);
         if (len == 0) {
             out += text[i++];
-        } else if (cp >= kEscapeBase) {
+        } else if (IsStandIn(cp)) {
             out += static_cast<char>(cp - kEscapeBase);
             i += len;
         } else {

@@ -3,6 +3,7 @@
 #include "ui/CaseName.hpp"
 
 #include <cerrno>
+#include <cstdint>
 #include <gtest/gtest.h>
 #include <iconv.h>
 #include <optional>
@@ -70,7 +71,15 @@ INSTANTIATE_TEST_SUITE_P(
         TByteCase{"beyond U+10FFFF", "\xF4\x90\x80\x80", false},
         TByteCase{"zero byte inside", "a\0b"s, false},
         TByteCase{"control codes", "\x01\x09\x1F\x7F", false},
-        TByteCase{"a literal escape character", "\xF4\x8F\xBD\x81", false},
+        // The bytes of a stand-in itself show as stand-ins, so they do not read back as the
+        // byte that stand-in is for; U+10FF00's would read back as a zero byte.
+        TByteCase{"the zero character's stand-in", "\xF4\x8F\xBC\x80", false},
+        TByteCase{"a low code's stand-in", "a\xF4\x8F\xBC\x81", false},
+        TByteCase{"DEL's stand-in", "\xF4\x8F\xBD\xBF", false},
+        TByteCase{"a byte's stand-in", "\xF4\x8F\xBE\x80\xF4\x8F\xBF\xBF", false},
+        // The rest of that range stands in for nothing: such a character is text like any other.
+        TByteCase{"characters of the range that stand in for nothing",
+                  "\xF4\x8F\xBC\xA0\xF4\x8F\xBD\x81\xF4\x8F\xBD\xBE", true},
         // Symbols players put in names are text like any other, never a control code.
         TByteCase{"arrows blocks and shapes", "Pro\xE2\x96\xB6Gamer \xE2\x88\x99\xE2\x96\x82"
                                               "go\xE2\x86\x90 \xE2\x97\x86"
@@ -107,6 +116,27 @@ TEST(ByteTextDisplay, EveryByteNotShownAsItselfIsOneCharacterOfItsOwn) {
         EXPECT_EQ((*cps)[0], 0x10FF00u + code) << code;
         EXPECT_EQ(shown, EscapeCharOf(static_cast<unsigned char>(code))) << code;
         EXPECT_EQ(DisplayToBytes("a" + shown + "b"), "a" + byte + "b") << code;
+    }
+}
+
+// Only the characters that stand in for a byte turn back into it: U+10FF00 + 0 to 31, 127 and
+// 128 to 255. Every other character of the range is kept as typed, and shows as typed again.
+TEST(ByteTextDisplay, OnlyTheStandInsTurnBackIntoBytes) {
+    for (std::uint32_t code = 0; code < 256; ++code) {
+        std::string typed;
+        typed += static_cast<char>(0xF4);
+        typed += static_cast<char>(0x8F);
+        typed += static_cast<char>(0xBC + (code >> 6));
+        typed += static_cast<char>(0x80 | (code & 0x3F));
+        ASSERT_EQ(CodePoints(typed), std::u32string(1, 0x10FF00 + code)) << code;
+        const bool standIn = code < 0x20 || code >= 0x7F;
+        const std::string bytes = DisplayToBytes("a" + typed + "b");
+        EXPECT_EQ(bytes, "a" + (standIn ? std::string(1, static_cast<char>(code)) : typed) + "b")
+            << code;
+        EXPECT_EQ(BytesToDisplay(bytes), "a" + typed + "b") << code;
+        if (code != 0) {
+            EXPECT_EQ(TakeInsertedText(typed).refused, TInsertRefusal::None) << code;
+        }
     }
 }
 
@@ -175,6 +205,11 @@ INSTANTIATE_TEST_SUITE_P(
                     TInsertRefusal::LineBreak},
         TInsertCase{"a blank after the line end", "Ace\n ", "", TInsertRefusal::LineBreak},
         TInsertCase{"the zero byte's character", "a" + kShownNul, "", TInsertRefusal::ZeroByte},
+        // The zero character is named whichever comes first: a name can hold neither.
+        TInsertCase{"a zero byte before a line break", "a" + kShownNul + "b\nc", "",
+                    TInsertRefusal::ZeroByte},
+        TInsertCase{"a line break before a zero byte", "a\nb" + kShownNul + "c", "",
+                    TInsertRefusal::ZeroByte},
         TInsertCase{"other control codes' characters", EscapeCharOf(1) + EscapeCharOf(0x7F),
                     EscapeCharOf(1) + EscapeCharOf(0x7F), TInsertRefusal::None}),
     TCaseName());

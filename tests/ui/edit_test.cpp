@@ -78,7 +78,11 @@ INSTANTIATE_TEST_SUITE_P(Cases, NameBoxSymbols,
                                            TSymbolCase{"diamonds", "\xE2\x97\x86"
                                                                    "Ace\xE2\x97\x86"},
                                            TSymbolCase{"box drawing", "\xE2\x94\x8C\xE2\x94\x80"
-                                                                      "\xE2\x94\x90"}),
+                                                                      "\xE2\x94\x90"},
+                                           // U+10FF41, in the stand-ins' range but none of them
+                                           TSymbolCase{"a private-use character beside the "
+                                                       "stand-ins",
+                                                       "\xF4\x8F\xBD\x81"}),
                          TCaseName());
 
 // A stored or game name with these characters shows them, not boxes of hex digits.
