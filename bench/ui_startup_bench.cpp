@@ -1,14 +1,25 @@
 // Start-up time: from starting build/marlix to its main window being on screen and painted,
-// against two floors started in the same run: bench/reference_window, a plain gtkmm-2.4 program
+// against two floors started in the same rounds: bench/reference_window, a plain gtkmm-2.4 program
 // with the main window's widgets, fonts, pictures, tooltips and icon but no glyphs (the goal is
 // held against this one), and bench/bare_window, a window that paints no text at all. Run it from
 // the repository root (Marlix and the reference read chars/ there) with an X display that has no
 // window manager, e.g. xvfb-run -a -s "-screen 0 1280x1024x24" build/bench/ui_startup_bench
 //
-// All three centre a window of the main window's size; a window counts as shown and exposed once
-// the screen shows the preview panel's grey (72, 72, 72) at a point the bare window paints the
-// same colour. The three are started in turn, so load on the machine hits them alike; the
-// counters are medians, each ratio the median of each turn's Marlix time over that turn's floor.
+// Marlix starts on a home as the game leaves it: the game's own q3config.cfg (the genuine 8 kB
+// file in tests/fixtures/), and settings that name it, so no box stands before the window.
+// - GenuineConfig: that home, against both floors.
+// - Mods1000: the same home with 1,000 mod folders, each holding a config file, against both.
+// - ModsAgainstNone/N: Marlix on that home with N mod folders against Marlix on the home without
+//   any (ratio_to_no_mods): the mod scan and its sort must not hold the first paint.
+// Each case runs with every core (Arg 0) and with every program bound to core 0 (Arg 1, through
+// taskset -c 0), where threads that overlap start-up elsewhere land on its critical path.
+//
+// All programs centre a window of the main window's size; a window counts as shown and exposed
+// once the screen shows the preview panel's grey (72, 72, 72) at a point the bare window paints
+// the same colour. Each round starts every program once, beginning one further along the list
+// than the round before, so that no program always follows the same one (the file cache, the X
+// server's state); load on the machine hits them alike. The times are medians; each ratio is the
+// median of the rounds' ratios of Marlix's time to the other program's in the same round.
 #include "widgets/Form.hpp"
 #include "widgets/Toolkit.hpp"
 
@@ -22,6 +33,7 @@
 #include <gdk/gdk.h>
 #include <gtk/gtk.h>
 #include <gtkmm/label.h>
+#include <map>
 #include <signal.h>
 #include <spawn.h>
 #include <string>
@@ -35,6 +47,8 @@ extern char** environ;
 namespace {
 
 using Clock = std::chrono::steady_clock;
+
+constexpr int kRounds = 31;
 
 std::string ExeDir() {
     char path[PATH_MAX];
@@ -64,18 +78,45 @@ double Median(std::vector<double> values) {
     return values.size() % 2 ? values[mid] : (values[mid - 1] + values[mid]) / 2;
 }
 
-// A HOME laid out as the game leaves it, whose settings name the existing config, so no warning
-// stands before the window and the mod scan finds the one folder.
-std::string MakeHome() {
+// A HOME laid out as the game leaves it, with the genuine config in baseoa/ and mods more mod
+// folders beside it, each with a config file; its settings name the config, so no warning stands
+// before the window. Made once per mod count for the whole run.
+std::map<int, std::string>& Homes() {
+    static std::map<int, std::string> homes;
+    return homes;
+}
+
+const std::string& Home(int mods) {
+    std::string& home = Homes()[mods];
+    if (!home.empty())
+        return home;
     char tmpl[] = "/tmp/marlix-bench-XXXXXX";
-    const std::string home = mkdtemp(tmpl);
-    const std::string cfg = home + "/.openarena/baseoa/q3config.cfg";
-    std::filesystem::create_directories(home + "/.openarena/baseoa");
-    std::ofstream(cfg) << "seta name \"x\"\n";
+    home = mkdtemp(tmpl);
+    const std::string game = home + "/.openarena/";
+    std::filesystem::create_directories(game + "baseoa");
+    std::filesystem::copy_file("tests/fixtures/q3config.cfg", game + "baseoa/q3config.cfg");
+    for (int i = 0; i < mods; ++i) {
+        const std::string mod = game + "mod" + std::to_string(i);
+        mkdir(mod.c_str(), 0755);
+        std::ofstream(mod + "/q3config.cfg") << "seta name \"mod" << i << "\"\n";
+    }
     mkdir((home + "/.marlix").c_str(), 0755);
     std::ofstream(home + "/.marlix/marlix.ini")
-        << "[General]\nName=x\nOAConfigFile=" << cfg << "\n[Favorites]\nCount=0\n";
+        << "[General]\nName=x\nOAConfigFile=" << game << "baseoa/q3config.cfg\n[Favorites]\nCount=0\n";
     return home;
+}
+
+void RemoveHomes() {
+    for (const auto& [mods, home] : Homes()) {
+        std::error_code ignored;
+        std::filesystem::remove_all(home, ignored);
+    }
+}
+
+bool Display() {
+    int argc = 0;
+    char** argv = nullptr;
+    return StartToolkit(argc, argv);
 }
 
 // The description of the font Marlix gives a 16-pixel cell height, for the reference to use
@@ -98,7 +139,7 @@ double TimeToShown(std::vector<std::string> args, const std::string& home, int x
     argv.push_back(nullptr);
     const Clock::time_point start = Clock::now();
     pid_t pid = 0;
-    if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) {
+    if (posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) {
         return -1;
     }
     double seconds = -1;
@@ -114,10 +155,16 @@ double TimeToShown(std::vector<std::string> args, const std::string& home, int x
     return seconds;
 }
 
-void StartupAgainstFloors(benchmark::State& state) {
-    int argc = 0;
-    char** argv = nullptr;
-    if (!StartToolkit(argc, argv)) {
+struct TProgram {
+    std::string counter; // its median time is reported as <counter>_ms
+    std::vector<std::string> args;
+    int mods; // the home it starts on
+};
+
+// Runs the programs in rotating rounds; programs[0] is the one measured, each ratio its time over
+// another's in the same round, reported as ratio_to_<counter> ("ratio" for the reference).
+void RunRounds(benchmark::State& state, std::vector<TProgram> programs) {
+    if (!Display()) {
         state.SkipWithError("no X display");
         return;
     }
@@ -125,37 +172,91 @@ void StartupAgainstFloors(benchmark::State& state) {
         state.SkipWithError("run from the repository root: chars/ is missing");
         return;
     }
+    const bool oneCore = state.range(0) != 0;
+    if (oneCore)
+        for (TProgram& p : programs)
+            p.args.insert(p.args.begin(), {"taskset", "-c", "0"});
     GdkScreen* screen = gdk_screen_get_default();
     const int x = (gdk_screen_get_width(screen) - 440) / 2 + 20;
     const int y = (gdk_screen_get_height(screen) - 342) / 2 + 100;
-    const std::string dir = ExeDir();
-    const std::string home = MakeHome();
-    const std::string font = MarlixFont();
-    std::vector<double> bare, reference, marlix, toBare, toReference;
+    const std::size_t n = programs.size();
+    std::vector<std::vector<double>> times(n), ratios(n);
+    std::size_t round = 0;
     for (auto _ : state) {
-        const double b = TimeToShown({dir + "/bare_window"}, home, x, y);
-        const double r = TimeToShown({dir + "/reference_window", font}, home, x, y);
-        const double m = TimeToShown({dir + "/../marlix"}, home, x, y);
-        if (b <= 0 || r <= 0 || m <= 0) {
-            state.SkipWithError("a window did not show within 20 s");
-            break;
+        std::vector<double> t(n);
+        for (std::size_t k = 0; k < n; ++k) {
+            const std::size_t i = (round + k) % n;
+            t[i] = TimeToShown(programs[i].args, Home(programs[i].mods), x, y);
+            if (t[i] <= 0) {
+                state.SkipWithError(("the window of " + programs[i].counter +
+                                     " did not show within 20 s").c_str());
+                return;
+            }
         }
-        bare.push_back(b);
-        reference.push_back(r);
-        marlix.push_back(m);
-        toBare.push_back(m / b);
-        toReference.push_back(m / r);
-        state.SetIterationTime(m);
+        ++round;
+        for (std::size_t i = 0; i < n; ++i) {
+            times[i].push_back(t[i]);
+            ratios[i].push_back(t[0] / t[i]);
+        }
+        state.SetIterationTime(t[0]);
     }
-    state.counters["bare_ms"] = 1000 * Median(bare);
-    state.counters["reference_ms"] = 1000 * Median(reference);
-    state.counters["marlix_ms"] = 1000 * Median(marlix);
-    state.counters["ratio_to_bare"] = Median(toBare);
-    state.counters["ratio"] = Median(toReference);
-    std::filesystem::remove_all(home);
+    for (std::size_t i = 0; i < n; ++i) {
+        state.counters[programs[i].counter + "_ms"] = 1000 * Median(times[i]);
+        if (i > 0)
+            state.counters[programs[i].counter == "reference" ? "ratio"
+                                                              : "ratio_to_" + programs[i].counter] =
+                Median(ratios[i]);
+    }
+    state.SetLabel(oneCore ? "one core" : "every core");
 }
-BENCHMARK(StartupAgainstFloors)->UseManualTime()->Iterations(31)->Unit(benchmark::kMillisecond);
+
+std::vector<TProgram> WithFloors(TProgram marlix) {
+    const std::string dir = ExeDir();
+    static const std::string font = Display() ? MarlixFont() : "";
+    return {std::move(marlix),
+            {"reference", {dir + "/reference_window", font}, 0},
+            {"bare", {dir + "/bare_window"}, 0}};
+}
+
+void GenuineConfig(benchmark::State& state) {
+    RunRounds(state, WithFloors({"marlix", {ExeDir() + "/../marlix"}, 0}));
+}
+BENCHMARK(GenuineConfig)
+    ->Arg(0)
+    ->Arg(1)
+    ->UseManualTime()
+    ->Iterations(kRounds)
+    ->Unit(benchmark::kMillisecond);
+
+void Mods1000(benchmark::State& state) {
+    RunRounds(state, WithFloors({"marlix", {ExeDir() + "/../marlix"}, 1000}));
+}
+BENCHMARK(Mods1000)->Arg(0)->Arg(1)->UseManualTime()->Iterations(kRounds)->Unit(
+    benchmark::kMillisecond);
+
+// range(1): the mod folders.
+void ModsAgainstNone(benchmark::State& state) {
+    const std::string marlix = ExeDir() + "/../marlix";
+    RunRounds(state, {{"marlix", {marlix}, static_cast<int>(state.range(1))},
+                      {"no_mods", {marlix}, 0}});
+}
+BENCHMARK(ModsAgainstNone)
+    ->Args({0, 10000})
+    ->Args({0, 100000})
+    ->Args({1, 10000})
+    ->Args({1, 100000})
+    ->UseManualTime()
+    ->Iterations(kRounds)
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    RemoveHomes();
+    return 0;
+}
