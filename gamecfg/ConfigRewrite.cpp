@@ -163,15 +163,19 @@ TSaveResult SaveLocked(const std::string& path, const std::string& target,
         return Result(TSaveStatus::FinishFailed, path);
 
     // The path names a complete file at every moment, and the old file becomes the backup only
-    // once the new one has the path. Whether a backup could be made is not reported: the save
-    // goes on without one.
+    // once the new one has the path. A save goes on without a backup when none can be made; the
+    // result says what the backup path holds then.
+    bool backupMade = false;
     const std::string backupPath = folder + "/" + FileNamePart(target) + ".bak";
-    if (out.CommitKeepingBackup(target, backupPath) != 0) {
-        TSaveResult failed = Result(TSaveStatus::RenameFailed, path);
-        failed.backupPath = backupPath;
-        return failed;
-    }
-    return Result(TSaveStatus::Saved, path);
+    TSaveResult done = Result(out.CommitKeepingBackup(target, backupPath, &backupMade) == 0
+                                  ? TSaveStatus::Saved
+                                  : TSaveStatus::RenameFailed,
+                              path);
+    done.backupPath = backupPath;
+    done.backup = backupMade                    ? TBackupState::OldFile
+                  : IsRegularFile(backupPath) ? TBackupState::Earlier
+                                              : TBackupState::None;
+    return done;
 }
 
 } // namespace

@@ -28,14 +28,22 @@ enum class TSaveStatus {
     WriteFailed,  // the new file could not be written (or the created one put in place)
     CloseFailed,  // the old file could not be closed
     FinishFailed, // the new file could not be flushed, synced or closed
-    RenameFailed, // the new file could not take the path; the old one stays, copied to backupPath
+    RenameFailed, // the new file could not take the path; the old one and its backup stay
     Busy,         // another save into the same folder, by any process, went on for too long
+};
+
+// What the backup path holds once a save that reached its end (Saved, RenameFailed) is over.
+enum class TBackupState {
+    None,    // nothing that is a file
+    OldFile, // the config as it was before this save
+    Earlier, // what it held before this save (an earlier save's backup): this save made none
 };
 
 struct TSaveResult {
     TSaveStatus status = TSaveStatus::Saved;
     std::string path;              // as given
-    std::string backupPath;        // RenameFailed: where a copy of the old file is
+    std::string backupPath;        // Saved, RenameFailed: <folder>//<file>.bak of the file saved
+    TBackupState backup = TBackupState::None; // what backupPath holds
     std::string why;               // NameRefused: the sentence for the user
     bool oldFileNotClosed = false; // ReadFailed, WriteFailed: closing the old file failed too
 

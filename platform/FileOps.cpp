@@ -126,26 +126,33 @@ int ResolveSymlinks(const std::string& path, std::string& target) {
 }
 
 int RenameKeepingBackup(const std::string& newFile, const std::string& target,
-                        const std::string& backup) {
+                        const std::string& backup, bool* backupMade) {
+    if (backupMade)
+        *backupMade = false;
     const std::string staged = backup + ".new";
     bool haveStaged = ::unlink(staged.c_str()) == 0 || errno == ENOENT;
     if (haveStaged)
         haveStaged = ::link(target.c_str(), staged.c_str()) == 0 || CopyFileTo(target, staged) == 0;
     if (::rename(newFile.c_str(), target.c_str()) != 0) {
         const int err = errno;
-        // The old file stays in place; its copy, not a second name for it, is the backup, so a
-        // later write into the config in place leaves the backup as it is.
-        ::unlink(staged.c_str());
-        if (CopyFileTo(target, staged) == 0 && ::rename(staged.c_str(), backup.c_str()) == 0)
-            FsyncParentDir(backup);
+        // The old file keeps its name, and the older backup is all there is of the file before
+        // it, so it stays. Only a backup that is a second name of the config (a save killed
+        // before its backup's rename) becomes a copy, so the game's writes in place miss it.
+        const std::optional<TFileId> old = FileIdOf(target);
+        if (old && FileIdOf(backup) == old) {
+            (void)::unlink(staged.c_str());
+            if (CopyFileTo(target, staged) == 0 && ::rename(staged.c_str(), backup.c_str()) == 0)
+                FsyncParentDir(backup);
+        }
         ::unlink(staged.c_str());
         return err;
     }
     // A rename between two names of one file does nothing, which happens when a save was killed
     // before its backup's rename and the backup was a second name of the config then: the staged
     // name has to go here.
-    if (haveStaged)
-        (void)::rename(staged.c_str(), backup.c_str());
+    const bool made = haveStaged && ::rename(staged.c_str(), backup.c_str()) == 0;
+    if (backupMade)
+        *backupMade = made;
     ::unlink(staged.c_str());
     FsyncParentDir(target);
     if (SystemFolderOf(backup) != SystemFolderOf(target))

@@ -37,11 +37,12 @@ int ResolveSymlinks(const std::string& path, std::string& target);
 // hard-linked (or, when linking fails for any reason, copied) to backup + ".new" (an old file or
 // link of that name removed first, never followed), newFile renamed over target, and only then
 // backup + ".new" renamed over backup. A backup that cannot be made is no error; the older one
-// then stays. The result is the rename over target's: when it fails, target is untouched and
-// backup receives a copy of it (a file of its own), where one can be made. No backup + ".new"
+// then stays. The result is the rename over target's: when it fails, target is untouched and so
+// is backup (only a backup that was a second name of target becomes a copy of it). backupMade,
+// when given, tells whether backup now holds target's previous content. No backup + ".new"
 // remains either way; newFile is the caller's to remove.
 int RenameKeepingBackup(const std::string& newFile, const std::string& target,
-                        const std::string& backup);
+                        const std::string& backup, bool* backupMade = nullptr);
 
 // An advisory lock on a folder, for every process that saves into it through fixed temporary
 // names there: held, no other holder can share those names. The kernel drops it when the holder

@@ -6,3 +6,4 @@
 // Any existing entry: a file, a folder, a device, a FIFO.
 bool PathExists(const std::string& path);
 bool IsFolder(const std::string& path);
+bool IsRegularFile(const std::string& path);

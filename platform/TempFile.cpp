@@ -56,8 +56,9 @@ int TTempFile::Commit(const std::string& target, bool replace) {
     return 0;
 }
 
-int TTempFile::CommitKeepingBackup(const std::string& target, const std::string& backup) {
-    const int err = RenameKeepingBackup(path_, target, backup);
+int TTempFile::CommitKeepingBackup(const std::string& target, const std::string& backup,
+                                   bool* backupMade) {
+    const int err = RenameKeepingBackup(path_, target, backup, backupMade);
     owned_ = owned_ && err != 0;
     return err;
 }

@@ -27,8 +27,9 @@ class TTempFile {
     // nothing (EEXIST otherwise), then fsyncs target's folder so the rename survives a crash.
     int Commit(const std::string& target, bool replace = true);
     // Renames the finished file over target, the file there becoming backup
-    // (RenameKeepingBackup).
-    int CommitKeepingBackup(const std::string& target, const std::string& backup);
+    // (RenameKeepingBackup, which also says what backupMade means).
+    int CommitKeepingBackup(const std::string& target, const std::string& backup,
+                            bool* backupMade = nullptr);
 
   private:
     TUniqueFd fd_;

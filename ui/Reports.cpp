@@ -92,8 +92,11 @@ void ReportSaveFailure(const TSaveResult& result) {
                       " is still under way. Try again in a moment. No changes were made.");
         return;
     case TSaveStatus::RenameFailed:
-        ShowSaveError("Could not set the new file for: " + path +
-                      " as OA config file. The old file was preserved as: " + result.backupPath);
+        ShowSaveError("Could not set the new file for: " + path + " as OA config file. " +
+                      (result.backup == TBackupState::None
+                           ? "The config file was left as it was; it has no backup."
+                           : "The config file and its backup " + result.backupPath +
+                                 " were left as they were."));
         return;
     }
     if (result.oldFileNotClosed)

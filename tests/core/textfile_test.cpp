@@ -112,8 +112,9 @@ bool SameFile(const std::string& a, const std::string& b) {
            sa.st_ino == sb.st_ino;
 }
 
-// The old backup is replaced only by the last rename, a link at the staged name is not followed,
-// and the config and the backup end as two files, also after a killed save had left them one.
+// The old backup is replaced only by the last rename and stays as it was when the rename over the
+// target fails, a link at the staged name is not followed, and the config and the backup end as
+// two files, also after a killed save had left them one.
 TEST(FileOps, RenameKeepingBackupLeavesTheConfigAndItsBackupTwoFiles) {
     const struct {
         const char* what;
@@ -123,6 +124,7 @@ TEST(FileOps, RenameKeepingBackupLeavesTheConfigAndItsBackupTwoFiles) {
         {"a save", false, false},
         {"after a killed save", true, false},
         {"the rename fails", false, true},
+        {"the rename fails after a killed save", true, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -137,9 +139,14 @@ TEST(FileOps, RenameKeepingBackupLeavesTheConfigAndItsBackupTwoFiles) {
         const std::string victim = dir.Write("victim", "keep");
         ASSERT_EQ(::symlink(victim.c_str(), (backup + ".new").c_str()), 0);
 
-        EXPECT_EQ(RenameKeepingBackup(newFile, target, backup), c.newFileMissing ? ENOENT : 0);
+        bool backupMade = !c.newFileMissing;
+        EXPECT_EQ(RenameKeepingBackup(newFile, target, backup, &backupMade),
+                  c.newFileMissing ? ENOENT : 0);
+        EXPECT_EQ(backupMade, !c.newFileMissing);
         EXPECT_EQ(TTempDir::Read(target), c.newFileMissing ? "content" : "new");
-        EXPECT_EQ(TTempDir::Read(backup), "content");
+        // A backup that was a second name of the target held the target's content already.
+        EXPECT_EQ(TTempDir::Read(backup),
+                  c.newFileMissing && !c.backupLinkedToTarget ? "older" : "content");
         EXPECT_FALSE(SameFile(target, backup));
         EXPECT_EQ(TTempDir::Read(victim), "keep");
         struct stat st;

@@ -54,8 +54,8 @@ fresh_config "$dir"
 cp "$WORK/old.cfg" "$WORK/mounted.cfg"
 if mount --bind "$WORK/mounted.cfg" "$dir/q3config.cfg" && MOUNTS+=("$dir/q3config.cfg"); then
     run_save "$dir/q3config.cfg"
-    check_save "final rename refused" "$dir" 1 old "Could not set the new file for: $dir/q3config.cfg as OA config file. The old file was preserved as: $dir//q3config.cfg.bak"
-    check_backup "final rename refused: backup holds the old file" "$dir" old
+    check_save "final rename refused" "$dir" 1 old "Could not set the new file for: $dir/q3config.cfg as OA config file. The config file and its backup $dir//q3config.cfg.bak were left as they were."
+    check_backup "final rename refused: the older backup stays" "$dir" previous
 else
     skip "file bind mount failed"
 fi

@@ -16,7 +16,8 @@ fi
 CANNOT_WRITE="A new file could not be written for: @CFG@. No changes were made."
 CANNOT_CLOSE="The new OA config file could not be closed for: @CFG@. No changes were made."
 CANNOT_READ=" The config file could not be read.No changes were made."
-CANNOT_SET="Could not set the new file for: @CFG@ as OA config file. The old file was preserved as: @BAK@"
+CANNOT_SET="Could not set the new file for: @CFG@ as OA config file. The config file and its backup @BAK@ were left as they were."
+CANNOT_SET_NO_BACKUP="Could not set the new file for: @CFG@ as OA config file. The config file was left as it was; it has no backup."
 
 # first_read <folder>: the ordinal, among all read calls of a clean save, of the first read of the
 # config file (the loader's reads of libraries come before it).
@@ -46,7 +47,9 @@ RENAMES=rename,renameat,renameat2
 inject "no space at the first write" write error=ENOSPC:when=1 1 old "$CANNOT_WRITE" previous
 inject "I/O error at the second write, mid-copy" write error=EIO:when=2 1 old "$CANNOT_WRITE"
 inject "fsync of the new file fails" fsync,fdatasync error=EIO:when=1 1 old "$CANNOT_CLOSE" previous
-inject "final rename fails" $RENAMES error=EXDEV:when=1 1 old "$CANNOT_SET" old
+inject "final rename fails" $RENAMES error=EXDEV:when=1 1 old "$CANNOT_SET" previous
+# A folder turned read-only during the save: no backup can be staged and the rename fails.
+inject "final rename fails in a folder turned read-only" link,linkat,$RENAMES error=EROFS 1 old "$CANNOT_SET" previous
 inject "the backup's rename fails" $RENAMES error=EXDEV:when=2 0 new "" previous
 inject "no hard links on this file system" link,linkat error=EPERM 0 new "" old
 inject "no space for the backup's hard link" link,linkat error=ENOSPC 0 new "" old
@@ -58,6 +61,16 @@ run_save "$dir/q3config.cfg" strace -o /dev/null -P "$dir//q3config.cfg.bak.new"
     -e trace=link,linkat,openat -e inject=link,linkat:error=EIO -e inject=openat:error=ENOSPC
 check_save "no backup can be made" "$dir" 0 new ""
 check_backup "no backup can be made: the older backup stays" "$dir" previous
+# The final rename fails where no backup was: the box claims none, and none is made.
+dir=$WORK/rename-no-backup
+fresh_config "$dir"
+rm "$dir/q3config.cfg.bak"
+run_save "$dir/q3config.cfg" strace -o /dev/null -e trace=$RENAMES -e inject=$RENAMES:error=EXDEV:when=1
+check_save "final rename fails without a backup" "$dir" 1 old "${CANNOT_SET_NO_BACKUP//@CFG@/$dir/q3config.cfg}"
+CASE="final rename fails without a backup: none is made" CASE_OK=1
+[ -e "$dir/q3config.cfg.bak" ] && fail "a backup was made"
+finish_case
+
 n=$(first_read "$WORK/probe-read")
 if [ -n "$n" ]; then
     inject "read error in the old file" read error=EIO:when=$n 1 old "$CANNOT_READ" previous
