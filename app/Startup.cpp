@@ -3,6 +3,7 @@
 #include "app/Ending.hpp"
 #include "common/uCommon.hpp"
 #include "names/Glyphs.hpp"
+#include "platform/FileOps.hpp"
 #include "platform/InstanceLock.hpp"
 #include "ui/GameWatch.hpp"
 #include "ui/Reports.hpp"
@@ -10,6 +11,7 @@
 #include "widgets/Toolkit.hpp"
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <gdk/gdkx.h>
 #include <glib.h>
@@ -58,14 +60,29 @@ bool PresentWindows(Gtk::Window& main, const std::string& startupId) {
     return true;
 }
 
+// Says on standard error when no file could be locked, so that the lock does not reach every
+// start that could use the settings file.
+void ReportLockReach(const TInstanceLock& lock, TInstanceLock::TResult result,
+                     const std::string& settingsPath) {
+    if (!lock.LockError())
+        return;
+    const char* reach = result == TInstanceLock::TResult::Taken
+                            ? "only a Marlix started in the same network namespace is kept off"
+                            : "nothing keeps a second Marlix off";
+    std::fprintf(stderr, "marlix: %s cannot be locked (%s), so %s %s while this one runs.\n",
+                 lock.LockPath().c_str(), ErrorText(lock.LockError()).c_str(), reach,
+                 settingsPath.c_str());
+}
+
 // For a start that finds another Marlix on the same settings file: that one is asked to come to
 // the front, and this one ends (status 0) so the two cannot overwrite each other's favourites.
 // A first one that is closing frees the settings file within moments, and then this start goes
 // on. Returns -1 to go on, else the exit status.
-int JoinRunningInstance(TInstanceLock& lock) {
+int JoinRunningInstance(TInstanceLock& lock, const std::string& settingsPath) {
     const char* id = gdk_x11_display_get_startup_notification_id(gdk_display_get_default());
     const auto deadline = std::chrono::steady_clock::now() + kWaitForFirst;
-    while (lock.Acquire() == TInstanceLock::TResult::Busy) {
+    TInstanceLock::TResult result;
+    while ((result = lock.Acquire()) == TInstanceLock::TResult::Busy) {
         if (lock.AskToPresent(id ? id : "", kAnswerTimeoutMs))
             return 0;
         if (std::chrono::steady_clock::now() >= deadline) {
@@ -74,6 +91,7 @@ int JoinRunningInstance(TInstanceLock& lock) {
         }
         g_usleep(100 * 1000);
     }
+    ReportLockReach(lock, result, settingsPath);
     return -1;
 }
 
@@ -121,7 +139,7 @@ int RunApplication(TModel& model, TSettings& settings, const TProcScope& scope,
                    TGlyphReading& reading) {
     SetMessagePresenter(PresentMessageBox);
     TInstanceLock instance(model.IniPath());
-    if (const int status = JoinRunningInstance(instance); status >= 0)
+    if (const int status = JoinRunningInstance(instance, model.IniPath()); status >= 0)
         return status;
     {
         TGlyphSet glyphs;
@@ -143,7 +161,7 @@ int RunApplication(TModel& model, TSettings& settings, const TProcScope& scope,
             instance.ListeningFd(), Glib::IO_IN);
     }
     TEnding ending(windows.main, [&serving, &windows, &settings] {
-        serving.disconnect(); // the name stays held until the settings are written
+        serving.disconnect(); // the lock stays held until the settings are written
         windows.watch.Drop(); // a save still waiting for the game to quit ends with Marlix
         ReportSettingsSave(settings.Save());
     });

@@ -9,8 +9,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
 #include <poll.h>
+#include <sys/file.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
 #include <utility>
@@ -19,23 +22,6 @@ namespace {
 
 constexpr const char* kRequest = "present ";
 constexpr std::size_t kMaxMessage = 1024;
-
-// The settings file as the kernel sees it, so that two spellings of one file give one name: the
-// links at the path are followed to the file they name (which may not exist yet), and that
-// file's folder is made canonical.
-std::string CanonicalPath(const std::string& path) {
-    std::string target;
-    if (ResolveSymlinks(path, target) != 0)
-        target = path;
-    const std::string dir = SystemFolderOf(target);
-    const std::string file = SystemFileNameOf(target);
-    char* real = ::realpath(dir.empty() ? "." : dir.c_str(), nullptr);
-    if (!real)
-        return target;
-    std::string out = std::string(real) + "/" + file;
-    std::free(real);
-    return out;
-}
 
 std::uint64_t Fnv1a(const std::string& s) {
     std::uint64_t h = 14695981039346656037ull;
@@ -110,30 +96,133 @@ bool WriteAll(int fd, const std::string& s) {
     return true;
 }
 
+// Where the settings file really is: the links at its path followed to the file they name (which
+// may not exist yet).
+std::string TargetOf(const std::string& path) {
+    std::string target;
+    return ResolveSymlinks(path, target) == 0 ? target : path;
+}
+
+std::string Hex(std::uint64_t v) {
+    char hex[17];
+    std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(v));
+    return hex;
+}
+
+// The messenger's name: the user, and the settings file by its folder's device and inode and its
+// own name, which every path to it shares; by the path when the folder cannot be reached.
+std::string SocketName(const std::string& target) {
+    const std::string dir = SystemFolderOf(target);
+    struct stat st {};
+    const std::string file =
+        ::stat(dir.empty() ? "." : dir.c_str(), &st) == 0
+            ? Hex(static_cast<std::uint64_t>(st.st_dev)) + "-" +
+                  Hex(static_cast<std::uint64_t>(st.st_ino)) + "-" +
+                  Hex(Fnv1a(SystemFileNameOf(target)))
+            : Hex(Fnv1a(target));
+    return std::string(1, '\0') + "marlix-" + std::to_string(::getuid()) + "-" + file;
+}
+
+constexpr int kOpenFlags = O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY;
+
+// The file to lock: the lock file (made when missing), or, where none is there and none can be
+// made because the folder cannot be written to, the settings file itself (ownFile). Only a plain
+// file is taken, never one reached through a link at the lock file's name. err says why there is
+// none.
+TUniqueFd OpenLockTarget(const std::string& lockPath, const std::string& target, int& err,
+                         bool& ownFile) {
+    ownFile = false;
+    TUniqueFd fd(::open(lockPath.c_str(), kOpenFlags | O_CREAT, 0600));
+    if (!fd.IsOpen() && (errno == EROFS || errno == EACCES || errno == EPERM)) {
+        err = errno;
+        fd = TUniqueFd(::open(lockPath.c_str(), kOpenFlags));
+        if (!fd.IsOpen() && errno == ENOENT) {
+            fd = TUniqueFd(::open(target.c_str(), kOpenFlags));
+            ownFile = true;
+        }
+        if (!fd.IsOpen())
+            return fd;
+    } else if (!fd.IsOpen()) {
+        err = errno;
+        return fd;
+    }
+    struct stat st {};
+    if (::fstat(fd.Get(), &st) != 0 || !S_ISREG(st.st_mode)) {
+        err = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
+        return TUniqueFd();
+    }
+    err = 0;
+    return fd;
+}
+
+int Flock(int fd, int how) {
+    int r;
+    while ((r = ::flock(fd, how | LOCK_NB)) != 0 && errno == EINTR) {
+    }
+    return r == 0 ? 0 : errno;
+}
+
+// False while a process that could only lock the settings file itself (a read-only view of its
+// folder) holds it.
+bool SettingsFileFree(const std::string& target) {
+    const TUniqueFd fd(::open(target.c_str(), kOpenFlags));
+    return !fd.IsOpen() || Flock(fd.Get(), LOCK_SH) != EWOULDBLOCK;
+}
+
+// A listening socket bound to name; err is bind's error when it fails.
+TUniqueFd Listen(const std::string& name, int& err) {
+    TUniqueFd fd(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0));
+    err = fd.IsOpen() ? 0 : errno;
+    if (!fd.IsOpen())
+        return fd;
+    socklen_t length = 0;
+    const sockaddr_un addr = AddressOf(name, length);
+    if (::bind(fd.Get(), reinterpret_cast<const sockaddr*>(&addr), length) != 0 ||
+        ::listen(fd.Get(), 8) != 0) {
+        err = errno;
+        return TUniqueFd();
+    }
+    return fd;
+}
+
 } // namespace
 
-TInstanceLock::TInstanceLock(const std::string& settingsPath) {
-    char hex[17];
-    std::snprintf(hex, sizeof hex, "%016llx",
-                  static_cast<unsigned long long>(Fnv1a(CanonicalPath(settingsPath))));
-    name_ = std::string(1, '\0') + "marlix-" + std::to_string(::getuid()) + "-" + hex;
-}
+TInstanceLock::TInstanceLock(const std::string& settingsPath) : settingsPath_(settingsPath) {}
 
 TInstanceLock::~TInstanceLock() = default;
 
+// The file lock decides; the socket only carries requests then. Taking the lock first means a
+// start that finds it taken may find no socket for a moment yet, and asks again.
 TInstanceLock::TResult TInstanceLock::Acquire() {
-    if (fd_.IsOpen())
+    if (held_)
         return TResult::Taken;
-    TUniqueFd fd(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0));
-    if (!fd.IsOpen())
+    const std::string target = TargetOf(settingsPath_);
+    lockPath_ = target + ".lock";
+    name_ = SocketName(target);
+    bool ownFile = false;
+    TUniqueFd lock = OpenLockTarget(lockPath_, target, lockError_, ownFile);
+    if (lock.IsOpen()) {
+        const int err = Flock(lock.Get(), LOCK_EX);
+        if (err == EWOULDBLOCK)
+            return TResult::Busy;
+        if (err != 0) {
+            lockError_ = err; // a file system without locks
+            lock.Close();
+        } else if (!ownFile && !SettingsFileFree(target)) {
+            return TResult::Busy;
+        }
+    }
+    int bindErr = 0;
+    TUniqueFd socket = Listen(name_, bindErr);
+    // The name in use is another start that could lock no file, or one whose lock file was
+    // removed while it ran.
+    if (bindErr == EADDRINUSE)
+        return TResult::Busy;
+    if (!lock.IsOpen() && !socket.IsOpen())
         return TResult::Unavailable;
-    socklen_t length = 0;
-    const sockaddr_un addr = AddressOf(name_, length);
-    if (::bind(fd.Get(), reinterpret_cast<const sockaddr*>(&addr), length) != 0)
-        return errno == EADDRINUSE ? TResult::Busy : TResult::Unavailable;
-    if (::listen(fd.Get(), 8) != 0)
-        return TResult::Unavailable;
-    fd_ = std::move(fd);
+    lock_ = std::move(lock);
+    fd_ = std::move(socket);
+    held_ = true;
     return TResult::Taken;
 }
 
