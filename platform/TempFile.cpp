@@ -10,13 +10,20 @@
 
 namespace {
 
-// Renames from to to unless to exists. Where the file system cannot do that in one step, the
-// check and the rename leave a moment between them.
+// Renames from to to unless to exists. Where the file system cannot do that in one step, a hard
+// link refuses an existing name as well; only where it has no links either do the check and the
+// rename leave a moment between them.
 int RenameNoReplace(const std::string& from, const std::string& to) {
     if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0)
         return 0;
     if (errno != EINVAL && errno != ENOSYS)
         return errno;
+    if (::link(from.c_str(), to.c_str()) == 0) {
+        (void)::unlink(from.c_str());
+        return 0;
+    }
+    if (errno == EEXIST)
+        return EEXIST;
     struct stat st;
     if (::lstat(to.c_str(), &st) == 0)
         return EEXIST;

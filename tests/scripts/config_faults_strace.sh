@@ -18,6 +18,7 @@ CANNOT_CLOSE="The new OA config file could not be closed for: @CFG@. No changes 
 CANNOT_READ=" The config file could not be read.No changes were made."
 CANNOT_SET="Could not set the new file for: @CFG@ as OA config file. The config file and its backup @BAK@ were left as they were."
 CANNOT_SET_NO_BACKUP="Could not set the new file for: @CFG@ as OA config file. The config file was left as it was; it has no backup."
+OLD_NOT_CLOSED="The config file: @CFG@ could not be closed.No changes were made."
 
 # first_read <folder>: the ordinal, among all read calls of a clean save, of the first read of the
 # config file (the loader's reads of libraries come before it).
@@ -70,6 +71,51 @@ check_save "final rename fails without a backup" "$dir" 1 old "${CANNOT_SET_NO_B
 CASE="final rename fails without a backup: none is made" CASE_OK=1
 [ -e "$dir/q3config.cfg.bak" ] && fail "a backup was made"
 finish_case
+
+# The old file's close fails after a good copy: the save stops before anything takes its place.
+dir=$WORK/close-old
+fresh_config "$dir"
+run_save "$dir/q3config.cfg" strace -o /dev/null -P "$dir/q3config.cfg" -e trace=close -e inject=close:error=EIO:when=1
+check_save "closing the old file fails after a good copy" "$dir" 1 old "${OLD_NOT_CLOSED//@CFG@/$dir/q3config.cfg}"
+check_backup "closing the old file fails after a good copy: backup untouched" "$dir" previous
+
+# A private config stays private when its mode cannot be given to the new file: temp.new is made
+# private from the start, so the failed fchmod leaves it so (a looser umask shows a wider start).
+dir=$WORK/private-no-chmod
+fresh_config "$dir"
+chmod 600 "$dir/q3config.cfg"
+saved_umask=$(umask)
+umask 022
+run_save "$dir/q3config.cfg" strace -o /dev/null -e trace=fchmod,chmod,fchmodat -e inject=fchmod,chmod,fchmodat:error=EPERM
+umask "$saved_umask"
+check_save "private config whose mode cannot be set" "$dir" 0 new ""
+CASE="private config whose mode cannot be set: the new file is private" CASE_OK=1
+[ "$(stat -c %a "$dir/q3config.cfg")" = 600 ] || fail "mode is $(stat -c %a "$dir/q3config.cfg"), not 600"
+finish_case
+
+# A config that appears while the new one is being created (the game started meanwhile) is saved
+# into, never replaced by the name line alone: the first rename into place is held for three
+# seconds while another process puts a config there. Once with the rename that refuses to replace
+# and once on a file system without it (renameat2 refused), where a hard link refuses instead.
+for how in renameat2 link; do
+    dir=$WORK/appears-$how
+    mkdir -p "$dir"
+    faults=(-e inject=rename,renameat,renameat2,link,linkat:delay_enter=3000000:when=1)
+    [ $how = link ] && faults=(-e inject=renameat2:error=EINVAL
+        -e inject=rename,renameat,link,linkat:delay_enter=3000000:when=1)
+    (
+        while [ ! -e "$dir/temp.new" ]; do sleep 0.01; done
+        cp "$WORK/old.cfg" "$WORK/appearing-$how" && mv "$WORK/appearing-$how" "$dir/q3config.cfg"
+    ) &
+    watcher=$!
+    OUT=$(strace -o /dev/null -P "$dir/temp.new" -e trace=rename,renameat,renameat2,link,linkat \
+        "${faults[@]}" "$DRIVER" "$dir/q3config.cfg" "$NEW_NAME" --create 2>&1)
+    RC=$?
+    kill "$watcher" 2>/dev/null
+    wait "$watcher" 2>/dev/null
+    check_save "a config appearing while one is created is saved into ($how)" "$dir" 0 new ""
+    check_backup "a config appearing while one is created ($how): its backup" "$dir" old
+done
 
 n=$(first_read "$WORK/probe-read")
 if [ -n "$n" ]; then

@@ -1,15 +1,18 @@
-// Runs one save for the fault tests: save_name <config path> <name>. Every box goes to standard
-// output as one line "box: <caption> | <text> | <kind>"; the exit status is 0 when the save
+// Runs one save for the fault tests: save_name <config path> <name> [--create]. Every box goes to
+// standard output as one line "box: <caption> | <text> | <kind>", and every question is declined;
+// --create saves as after Yes to creating a missing file. The exit status is 0 when the save
 // succeeded, 1 when it failed, 2 on bad arguments.
 #include "common/uCommon.hpp"
+#include "gamecfg/ConfigRewrite.hpp"
 #include "ui/Reports.hpp"
 
 #include <cstdio>
 #include <string>
 
 int main(int argc, char** argv) {
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: save_name <config path> <name>\n");
+    const bool create = argc == 4 && std::string(argv[3]) == "--create";
+    if (argc != 3 && !create) {
+        std::fprintf(stderr, "usage: save_name <config path> <name> [--create]\n");
         return 2;
     }
     SetMessagePresenter([](const std::string& caption, const std::string& text, TMsgKind kind,
@@ -21,5 +24,9 @@ int main(int argc, char** argv) {
         std::fflush(stdout);
         return static_cast<int>(buttons.size()) - 1; // every question is declined
     });
-    return SaveNameAsking(argv[1], argv[2]).Ok() ? 0 : 1;
+    if (!create)
+        return SaveNameAsking(argv[1], argv[2]).Ok() ? 0 : 1;
+    const TSaveResult result = SaveNameToConfig(argv[1], argv[2], true);
+    ReportSaveFailure(result);
+    return result.Ok() ? 0 : 1;
 }
