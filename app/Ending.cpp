@@ -1,6 +1,7 @@
 #include "app/Ending.hpp"
 
 #include "common/uCommon.hpp"
+#include "ui/Reports.hpp"
 
 #include <X11/Xlib.h>
 #include <csignal>
@@ -29,8 +30,8 @@ void OnDisplayLost(Display*, void* ending) {
 
 } // namespace
 
-TEnding::TEnding(Gtk::Window& main, std::function<void()> finish)
-    : main_(main), finish_(std::move(finish)) {
+TEnding::TEnding(Gtk::Window& main, TModel& model, std::function<void()> finish)
+    : main_(main), model_(model), finish_(std::move(finish)) {
     for (int signum : {SIGTERM, SIGHUP, SIGINT})
         signalSources_.push_back(g_unix_signal_add(signum, &OnSignal, this));
     Display* display = gdk_x11_display_get_xdisplay(gdk_display_get_default());
@@ -51,6 +52,7 @@ void TEnding::Request() {
     if (requested_)
         return;
     requested_ = true;
+    model_.SetEnding();
     SetMessagePresenter(nullptr);
     CloseWindows();
     closing_ = Glib::signal_timeout().connect(sigc::mem_fun(*this, &TEnding::CloseWindows), 20);
@@ -60,6 +62,9 @@ void TEnding::Finish() {
     if (finished_)
         return;
     finished_ = true;
+    model_.SetEnding();
+    if (!model_.UntoldBatch().Empty())
+        ReportUntoldBatch(model_.UntoldBatch());
     finish_();
 }
 

@@ -160,7 +160,7 @@ int RunApplication(TModel& model, TSettings& settings, const TProcScope& scope,
             },
             instance.ListeningFd(), Glib::IO_IN);
     }
-    TEnding ending(windows.main, [&serving, &windows, &settings] {
+    TEnding ending(windows.main, model, [&serving, &windows, &settings] {
         serving.disconnect(); // the lock stays held until the settings are written
         windows.watch.Drop(); // a save still waiting for the game to quit ends with Marlix
         ReportSettingsSave(settings.Save());

@@ -7,22 +7,31 @@
 
 TBatchResult SaveNameToSelectedMods(const TStringList& selectedMods,
                                     const std::string& oaConfigFile, const std::string& name,
-                                    const TSaveOne& saveOne, const TBatchStep& step) {
+                                    const TSaveOne& saveOne, const TBatchStep& step,
+                                    TBatchSoFar* soFar) {
     TBatchResult result;
+    TBatchSoFar unwatched;
+    TBatchSoFar& record = soFar ? *soFar : unwatched;
+    record = {};
     if (selectedMods.empty()) {
         result.kind = TBatchResult::TKind::OneFile;
+        record.paths = {oaConfigFile};
         result.oneFile = saveOne(oaConfigFile, name);
+        record.saved.push_back(result.oneFile.Ok());
         return result;
     }
     if (!NameFitsConfigLine(name, &result.why)) {
         result.kind = TBatchResult::TKind::Refused;
         return result;
     }
+    for (const std::string& mod : selectedMods)
+        record.paths.push_back(ModConfigPath(oaConfigFile, mod));
     // Each file met so far: the one a save left at its path (a save gives it a new identity, so a
     // hard link, which the save parts, is saved on its own), or the unchanged one a failed save
     // left; with the mods that reached it.
     struct TMet {
         TFileId id;
+        bool saved;
         TStringList mods;
     };
     std::vector<TMet> met;
@@ -34,19 +43,21 @@ TBatchResult SaveNameToSelectedMods(const TStringList& selectedMods,
                                   selectedMods.end());
             break;
         }
-        const std::string path = ModConfigPath(oaConfigFile, mod);
+        const std::string& path = record.paths[i];
         const std::optional<TFileId> before = FileIdOf(path);
         const auto known = before ? metAt.find({before->dev, before->ino}) : metAt.end();
         if (known != metAt.end()) {
             met[known->second].mods.push_back(mod);
+            record.saved.push_back(met[known->second].saved);
             continue;
         }
         const bool saved = saveOne(path, name).Ok();
+        record.saved.push_back(saved);
         if (!saved)
             result.failed.push_back(path);
         if (const std::optional<TFileId> after = saved ? FileIdOf(path) : before) {
             metAt[{after->dev, after->ino}] = met.size();
-            met.push_back({*after, {mod}});
+            met.push_back({*after, saved, {mod}});
         }
     }
     for (TMet& m : met)

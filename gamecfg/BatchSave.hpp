@@ -34,11 +34,21 @@ using TSaveOne = std::function<TSaveResult(const std::string& path, const std::s
 // The caller's chance to show progress and to let its window answer between two files.
 using TBatchStep = std::function<bool(std::size_t done, std::size_t total, const std::string& mod)>;
 
+// A batch as far as it has come, brought up to date after each file while it runs, so that a run
+// that ends in the middle of it (when nothing after the batch may run) can still say which files
+// got the name. Empty when no batch was started.
+struct TBatchSoFar {
+    TStringList paths;       // the file of each selected mod (or the configured one), in order
+    std::vector<bool> saved; // of paths[0, saved.size()), the ones attempted: holds the name now
+    bool Empty() const { return paths.empty(); }
+};
+
 // Every selected mod is attempted, also after a failure, and each real file once: a mod whose
 // config is, through links, a file saved (or failed) earlier in the batch joins that one's entry
 // in shared instead, so the file's backup keeps it as it was before the batch. With no mod
 // selected, oaConfigFile is saved instead. A name the game's file cannot hold is refused once for
-// the whole batch.
+// the whole batch, leaving soFar empty; else soFar, when given, follows the batch file by file.
 TBatchResult SaveNameToSelectedMods(const TStringList& selectedMods,
                                     const std::string& oaConfigFile, const std::string& name,
-                                    const TSaveOne& saveOne, const TBatchStep& step = {});
+                                    const TSaveOne& saveOne, const TBatchStep& step = {},
+                                    TBatchSoFar* soFar = nullptr);

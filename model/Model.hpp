@@ -5,6 +5,7 @@
 #pragma once
 
 #include "common/uCommon.hpp"
+#include "gamecfg/BatchSave.hpp"
 #include "gamecfg/GamePaths.hpp"
 #include "names/Glyphs.hpp"
 
@@ -71,6 +72,16 @@ class TModel {
     bool LocalConfig() const { return LocalConfig_; }
     void SetLocalConfig(bool local) { LocalConfig_ = local; }
 
+    // Set once the run is to end (a signal, the display gone, Quit): a batch under way stops
+    // before its next file and leaves its outcome to the ending. Never cleared.
+    bool Ending() const { return Ending_; }
+    void SetEnding() { Ending_ = true; }
+    // The batch save whose outcome the user has not been told yet, as far as it has come: filled
+    // file by file while the batch runs, emptied once its summary box has been answered. The
+    // ending tells on standard error what one still here saved and did not.
+    TBatchSoFar& UntoldBatch() { return UntoldBatch_; }
+    const TBatchSoFar& UntoldBatch() const { return UntoldBatch_; }
+
     // The glyphs the previews, lists and character map draw with, loaded at start-up.
     const TGlyphSet& Glyphs() const { return Glyphs_; }
     void SetGlyphs(const TGlyphSet& glyphs) { Glyphs_ = glyphs; }
@@ -87,6 +98,8 @@ class TModel {
     std::string IniPath_;
     std::string ConfigDir_;
     bool LocalConfig_ = false;
+    bool Ending_ = false;
+    TBatchSoFar UntoldBatch_;
     TGlyphSet Glyphs_;
 
     sigc::signal<void> nameChanged_;

@@ -2,6 +2,7 @@
 
 #include "common/uCommon.hpp"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -147,6 +148,21 @@ void ReportBatch(const TBatchResult& result, const std::string& note) {
                    "Error saving config files: \n" + list + (notDone.empty() ? "" : "\n") +
                        notDone + shared,
                    TMsgKind::Error);
+}
+
+void ReportUntoldBatch(const TBatchSoFar& batch) {
+    const std::size_t saved =
+        static_cast<std::size_t>(std::count(batch.saved.begin(), batch.saved.end(), true));
+    // Either the batch was stopped, or it had come to its end and its summary box was closed.
+    std::fprintf(stderr, "marlix: the run ended %s (saved: %zu, not saved: %zu):\n",
+                 batch.saved.size() < batch.paths.size()
+                     ? "during a save of the name"
+                     : "before the outcome of a save of the name was seen",
+                 saved, batch.paths.size() - saved);
+    for (std::size_t i = 0; i < batch.paths.size(); ++i)
+        std::fprintf(stderr, "marlix: %s: %s\n",
+                     i < batch.saved.size() && batch.saved[i] ? "saved" : "not saved",
+                     batch.paths[i].c_str());
 }
 
 void ReportConfigCheck(TConfigCheck check) {

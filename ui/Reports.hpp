@@ -41,6 +41,11 @@ void ReportSavedNameKept(const std::string& path, std::size_t shownBytes, std::s
 // One error box per settings file that was not written at exit.
 void ReportSettingsSave(const std::vector<TSettingsFailure>& failures);
 
+// For a batch the run's end cut short, or whose summary box it closed: on standard error, each of
+// its files as saved (it holds the name now) or not saved, in the batch's order, since no box can
+// be shown any more.
+void ReportUntoldBatch(const TBatchSoFar& batch);
+
 // For glyphs that failed to load: one line on standard error and an error box with the same
 // words, because a program started from a desktop has no terminal to show. Returns load.ok.
 bool ReportGlyphLoad(const TGlyphLoad& load);

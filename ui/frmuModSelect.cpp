@@ -209,17 +209,27 @@ void TfrmModSelect::btnSaveClick() {
     reading_.disconnect();
     unread_ = 0;
     batchProgress.Begin(BatchProgressAfterMs);
-    const TBatchResult result =
-        SaveNameToSelectedMods(selected, model_.OAConfigFile(), name, SaveNameAsking,
-                               [this](std::size_t done, std::size_t total, const std::string& mod) {
-                                   return batchProgress.Step(done, total, mod);
-                               });
+    // The run's end stops the batch as Cancel does, whether or not the progress window is up,
+    // also when it comes while this step lets the windows answer.
+    const auto step = [this](std::size_t done, std::size_t total, const std::string& mod) {
+        return !model_.Ending() && batchProgress.Step(done, total, mod) && !model_.Ending();
+    };
+    const TBatchResult result = SaveNameToSelectedMods(selected, model_.OAConfigFile(), name,
+                                                       SaveNameAsking, step, &model_.UntoldBatch());
     batchProgress.End();
+    // Nothing more is written then, and the ending tells what the batch did.
+    if (model_.Ending()) {
+        Close();
+        return;
+    }
     const bool allSaved = result.kind == TBatchResult::TKind::OneFile
                               ? result.oneFile.Ok()
                               : result.failed.empty() && result.notDone.empty();
     const std::string note = allSaved ? RewriteLaterNames(chain, name) : chain.note;
     ReportBatch(result, note);
+    // A summary box the ending closed was not read.
+    if (!model_.Ending())
+        model_.UntoldBatch() = {};
     watch_.SaveAgainAfterGame(guard, name);
     Close();
 }

@@ -323,4 +323,38 @@ TEST_F(SaveNameToSelectedModsTest, StoppedBatchKeepsWhatItSavedAndListsTheRest) 
     }
 }
 
+// The record a run's end reads when it comes in the middle of a batch: at each step it holds
+// every file the batch is to write and, for those attempted, whether it holds the name now; a
+// mod whose config links to a file saved earlier counts as saved with it.
+TEST_F(SaveNameToSelectedModsTest, TheRecordFollowsTheBatchFileByFile) {
+    std::filesystem::create_directories(dir / ".openarena/zmod");
+    std::filesystem::create_symlink("../first/q3config.cfg", Cfg("zmod"));
+    const TStringList selected = {"first", "gone", "zmod", "third"};
+    const TStringList paths = {Cfg("first"), Cfg("gone"), Cfg("zmod"), Cfg("third")};
+    const std::vector<bool> outcomes = {true, false, true};
+    TBatchSoFar record;
+    record.paths = {"left over from the batch before"};
+    SaveNameToSelectedMods(
+        selected, model.OAConfigFile(), model.PlayerName(), SaveNameAsking,
+        [&](std::size_t done, std::size_t, const std::string&) {
+            EXPECT_EQ(record.paths, paths);
+            EXPECT_EQ(record.saved,
+                      std::vector<bool>(outcomes.begin(),
+                                        outcomes.begin() + static_cast<std::ptrdiff_t>(done)));
+            return done < 3;
+        },
+        &record);
+    EXPECT_EQ(record.paths, paths);
+    EXPECT_EQ(record.saved, outcomes);
+    EXPECT_EQ(TTempDir::Read(Cfg("third")), OldLine);
+
+    SaveNameToSelectedMods({}, model.OAConfigFile(), model.PlayerName(), SaveNameAsking, {},
+                           &record);
+    EXPECT_EQ(record.paths, TStringList{model.OAConfigFile()});
+    EXPECT_EQ(record.saved, std::vector<bool>{true});
+
+    SaveNameToSelectedMods(selected, model.OAConfigFile(), "a\"b", SaveNameAsking, {}, &record);
+    EXPECT_TRUE(record.Empty()) << "a refused name writes nothing";
+}
+
 } // namespace

@@ -1,9 +1,10 @@
 #!/usr/bin/python3
 """The X server going away (a logout, a crashed server) ends Marlix as Quit does: the name typed
-in this run is in the settings file afterwards, also with the About window open at the time; it
-says on standard error why it ended and exits with status 1. Each case runs on an X server of its
-own, which the test then ends. Needs Xvfb and xdotool (skips without them); argument: the build
-folder."""
+in this run is in the settings file afterwards, also with the About window open at the time, or
+in the middle of a batch save (which then writes no further file, and standard error lists which
+files got the name); it says on standard error why it ended and exits with status 1. Each case
+runs on an X server of its own, which the test then ends. Needs Xvfb and xdotool (skips without
+them); argument: the build folder."""
 
 import os
 import random
@@ -47,7 +48,14 @@ def window(env, caption):
         env, "search", "--onlyvisible", "--name", "^%s$" % caption))[0]
 
 
-def run_case(build_dir, root, open_about):
+OLD = b'seta name "Old"\n'
+OLDER = b'seta name "Older"\n'
+MODS = ["m%02d" % i for i in range(1, 11)]
+
+
+def run_case(build_dir, root, setting):
+    """setting: "main" (the main window alone), "about" (the About window open) or "batch" (ten
+    mods saved from Mod Select, the server ending at the question about m05's missing file)."""
     home = os.path.join(root, "home")
     work = os.path.join(root, "work")
     os.makedirs(os.path.join(home, ".openarena", "baseoa"))
@@ -56,6 +64,17 @@ def run_case(build_dir, root, open_about):
     os.symlink(os.path.join(e2e.REPO, "chars"), os.path.join(work, "chars"))
     cfg = os.path.join(home, ".openarena", "baseoa", "q3config.cfg")
     shutil.copy(FIXTURE, cfg)
+    cfgs = []
+    if setting == "batch":
+        os.remove(cfg)
+        os.rmdir(os.path.dirname(cfg))
+        for mod in MODS:
+            os.makedirs(os.path.join(home, ".openarena", mod))
+            cfgs.append(os.path.join(home, ".openarena", mod, "q3config.cfg"))
+            for path, data in ((cfgs[-1], OLD), (cfgs[-1] + ".bak", OLDER)):
+                with open(path, "wb") as f:
+                    f.write(data)
+        cfg = cfgs[0]
     settings = os.path.join(home, ".marlix", "marlix.ini")
     with open(settings, "w") as f:
         f.write("[General]\nName=Before\nOAConfigFile=%s\n" % cfg)
@@ -71,11 +90,19 @@ def run_case(build_dir, root, open_about):
         # The name box has the focus at start; ctrl+a selects its text, which typing replaces.
         subprocess.run(["xdotool", "windowfocus", "--sync", main, "key", "ctrl+a", "type",
                         "--delay", "15", "Lost"], env=env, check=True, timeout=30)
-        # The About window shows once the program has taken every key typed before alt+a, so
-        # the name is in the box when the server goes.
-        subprocess.run(["xdotool", "key", "alt+a"], env=env, check=True, timeout=30)
-        about = window(env, "About")
-        if not open_about:
+        if setting == "batch":
+            os.remove(cfgs[4])
+            subprocess.run(["xdotool", "key", "alt+e"], env=env, check=True, timeout=30)
+            select = window(env, "Mod Select")
+            subprocess.run(["xdotool", "windowfocus", "--sync", select, "key", "alt+s"], env=env,
+                           check=True, timeout=30)
+            window(env, "OA Config File")
+        else:
+            # The About window shows once the program has taken every key typed before alt+a,
+            # so the name is in the box when the server goes.
+            subprocess.run(["xdotool", "key", "alt+a"], env=env, check=True, timeout=30)
+            about = window(env, "About")
+        if setting == "main":
             subprocess.run(["xdotool", "windowfocus", "--sync", about, "key", "Escape"], env=env,
                            check=True, timeout=30)
             e2e.poll("the About window to close", lambda: not xdotool(
@@ -93,12 +120,22 @@ def run_case(build_dir, root, open_about):
         if server.poll() is None:
             os.killpg(server.pid, signal.SIGKILL)
             server.wait()
-    what = "with the About window open" if open_about else "with the main window alone"
+    what = {"main": "with the main window alone", "about": "with the About window open",
+            "batch": "at the question of the fifth of ten mods"}[setting]
     with open(settings) as f:
         text = f.read()
     assert "Name=Lost\n" in text, (what, text, err)
     assert app.returncode == 1, (what, app.returncode, err)
     assert b"connection to the X display was lost" in err, (what, err)
+    if setting == "batch":
+        files = [(e2e.read(c), e2e.read(c + ".bak")) for c in cfgs]
+        assert files[:4] == [(b'seta name "Lost"\n', OLD)] * 4, (what, files)
+        assert files[4] == (None, OLDER), (what, files)
+        assert files[5:] == [(OLD, OLDER)] * 5, (what, files)
+        lines = "".join("marlix: %s: %s\n" % ("saved" if i < 4 else "not saved", c)
+                        for i, c in enumerate(cfgs))
+        assert ("marlix: the run ended during a save of the name (saved: 4, not saved: 6):\n"
+                + lines).encode() in err, (what, err)
     print("ok   " + what)
 
 
@@ -106,10 +143,10 @@ def main(build_dir):
     for tool in ("Xvfb", "xdotool"):
         if not shutil.which(tool):
             e2e.skip(tool + " is not installed")
-    for open_about in (False, True):
+    for setting in ("main", "about", "batch"):
         root = tempfile.mkdtemp(prefix="marlix-e2e-")
         try:
-            run_case(os.path.abspath(build_dir), root, open_about)
+            run_case(os.path.abspath(build_dir), root, setting)
         finally:
             shutil.rmtree(root, ignore_errors=True)
     print("ok")

@@ -1,8 +1,9 @@
 #!/usr/bin/python3
 """SIGTERM, SIGHUP and SIGINT end Marlix as Quit does: the name and the favourites of this run are
 in the settings file afterwards, also when a message box or a dialog is open at the time, and it
-exits with status 0. Needs Xvfb, D-Bus, at-spi2, pyatspi and xdotool (skips without them);
-argument: the build folder."""
+exits with status 0. In the middle of a batch save the batch stops before its next file, and
+standard error lists which files got the name. Needs Xvfb, D-Bus, at-spi2, pyatspi and xdotool
+(skips without them); argument: the build folder."""
 
 import os
 import signal
@@ -38,7 +39,46 @@ CASES = [
 ]
 
 
+OLD = b'seta name "Old"\n'
+OLDER = b'seta name "Older"\n'
+
+
+def mid_batch(build_dir):
+    """Ten mods, m05's config removed after the start, Save Select: SIGTERM while the question
+    whether to create m05's file is open."""
+    with e2e.Session(build_dir) as s:
+        mods = ["m%02d" % i for i in range(1, 11)]
+        cfgs = [s.write_home(".openarena/%s/q3config.cfg" % m, OLD) for m in mods]
+        for cfg in cfgs:
+            s.write_home(cfg + ".bak", OLDER)
+        s.write_home(".marlix/marlix.ini", "[General]\nName=Before\nOAConfigFile=%s\n" % cfgs[0])
+        s.start()
+        main_window = s.wait_frame("Marlix")
+        os.remove(cfgs[4])
+        box = s.find(main_window, "text", "Name")
+        box.queryEditableText().setTextContents("^1New")
+        e2e.poll("the new name", lambda: s.text_of(box) == "^1New")
+        s.click(s.find(main_window, "push button", "Save Select"))
+        s.click(s.find(s.wait_frame("Mod Select"), "push button", "Save"))
+        s.wait_alert("OA Config File")
+        s.app_proc.send_signal(signal.SIGTERM)
+        rc = s.wait_exit()
+        assert rc == 0, (rc, s.stderr)
+        files = [(s.read(c), s.read(c + ".bak")) for c in cfgs]
+        assert files[:4] == [(b'seta name "^1New"\n', OLD)] * 4, files
+        assert files[4] == (None, OLDER), files
+        assert files[5:] == [(OLD, OLDER)] * 5, ("rewritten after the signal", files)
+        lines = "".join("marlix: %s: %s\n" % ("saved" if i < 4 else "not saved", c)
+                        for i, c in enumerate(cfgs))
+        assert ("marlix: the run ended during a save of the name (saved: 4, not saved: 6):\n"
+                + lines) in s.stderr, s.stderr
+        settings = s.read(s.settings_path).decode()
+        assert "Name=^1New\n" in settings, settings
+        print("ok   SIGTERM at the question of the fifth of ten mods")
+
+
 def main(build_dir):
+    mid_batch(build_dir)
     for signum, name, prepare in CASES:
         with e2e.Session(build_dir) as s:
             cfg = s.write_home(".openarena/baseoa/q3config.cfg", s.read(FIXTURE))

@@ -43,6 +43,15 @@ def skip(why):
     sys.exit(SKIP)
 
 
+def read(path):
+    """The bytes of a file, or None when it does not exist."""
+    try:
+        with open(path, "rb") as f:
+            return f.read()
+    except FileNotFoundError:
+        return None
+
+
 def poll(what, fn, timeout=15.0, interval=0.05):
     """Calls fn until it returns something true, and returns that; fails after timeout seconds."""
     end = time.monotonic() + timeout
@@ -284,11 +293,7 @@ class Session:
 
     def read(self, path):
         """The bytes of a file, or None when it does not exist."""
-        try:
-            with open(path, "rb") as f:
-                return f.read()
-        except FileNotFoundError:
-            return None
+        return read(path)
 
     @property
     def settings_path(self):
