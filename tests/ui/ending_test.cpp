@@ -1,6 +1,7 @@
-// The end of the run in the middle of a batch save, in process: a real SIGTERM while the real
-// "create it?" box is open at the fifth of ten mods. The box gets its change-nothing answer, the
-// batch stops before the next file, and standard error says what was saved and what was not.
+// The end of the run in the middle of a batch save, in process: a real SIGTERM while a real box
+// of the batch is open (the "create it?" question at the fifth of ten mods, or the summary) or
+// between two files. A question gets its change-nothing answer, the batch stops before the next
+// file, and standard error says what was saved and what was not.
 // Needs an X display (./test runs ctest under Xvfb) and a temporary game folder.
 #include "app/Ending.hpp"
 #include "common/uCommon.hpp"
@@ -26,7 +27,8 @@ const char* const kNew = "seta name \"^1New\"\n";
 
 struct TMidBatchCase {
     const char* what;
-    int progressAfterMs; // 0: the progress window is up before the question; else it never shows
+    int progressAfterMs; // 0: the progress window is up before the box; else it never shows
+    int missing;         // the mod without a config file, asked about; 0: none, the summary shows
 };
 
 class EndingMidBatch : public ::testing::Test {
@@ -37,8 +39,7 @@ class EndingMidBatch : public ::testing::Test {
             char mod[8];
             std::snprintf(mod, sizeof mod, "m%02d", i);
             mods.push_back(mod);
-            if (i != 5)
-                game.Write(Cfg(mod), kOld);
+            game.Write(Cfg(mod), kOld);
             game.Write(Cfg(mod) + ".bak", kOlder);
         }
         model.SetOAConfigFile(game / Cfg("m01"));
@@ -56,10 +57,12 @@ class EndingMidBatch : public ::testing::Test {
     TGameWatch watch{uitest::NoGames()};
 };
 
-class EndingAtAQuestion : public EndingMidBatch,
-                          public ::testing::WithParamInterface<TMidBatchCase> {};
+class EndingAtABox : public EndingMidBatch, public ::testing::WithParamInterface<TMidBatchCase> {};
 
-TEST_P(EndingAtAQuestion, SigtermAtAnOpenQuestionStopsTheBatchBeforeItsNextFile) {
+TEST_P(EndingAtABox, SigtermAtAnOpenBoxStopsTheBatchBeforeItsNextFile) {
+    const int missing = GetParam().missing;
+    if (missing)
+        std::remove((game / Cfg(mods[missing - 1])).c_str());
     TForm main("frmMain", "Marlix", 200, 100, TBorder::Fixed);
     main.show();
     TfrmModSelect window(model, watch);
@@ -91,22 +94,20 @@ TEST_P(EndingAtAQuestion, SigtermAtAnOpenQuestionStopsTheBatchBeforeItsNextFile)
     ASSERT_TRUE(signalled);
     EXPECT_TRUE(ended);
     EXPECT_EQ(finished, 1);
-    EXPECT_EQ(asked, std::vector<std::string>{"OA Config File"});
+    EXPECT_EQ(asked, std::vector<std::string>{missing ? "OA Config File" : "Success"});
+    const int saved = missing ? missing - 1 : 10;
+    std::string lines;
     for (int i = 1; i <= 10; ++i) {
         const std::string& mod = mods[i - 1];
-        if (i < 5) {
-            EXPECT_EQ(Read(mod), kNew) << mod;
-            EXPECT_EQ(Read(mod, ".bak"), kOld) << mod;
-        } else {
-            EXPECT_EQ(Read(mod), i == 5 ? "" : kOld) << mod;
-            EXPECT_EQ(Read(mod, ".bak"), kOlder) << mod;
-        }
+        EXPECT_EQ(Read(mod), i <= saved ? kNew : i == missing ? "" : kOld) << mod;
+        EXPECT_EQ(Read(mod, ".bak"), i <= saved ? kOld : kOlder) << mod;
+        lines += std::string("marlix: ") + (i <= saved ? "saved: " : "not saved: ") + game.Path() +
+                 "/" + Cfg(mod) + "\n";
     }
-    std::string lines;
-    for (int i = 1; i <= 10; ++i)
-        lines += std::string("marlix: ") + (i < 5 ? "saved: " : "not saved: ") + game.Path() + "/" +
-                 Cfg(mods[i - 1]) + "\n";
-    EXPECT_EQ(err, "marlix: the run ended during a save of the name (saved: 4, not saved: 6):\n" +
+    EXPECT_EQ(err, std::string("marlix: the run ended ") +
+                       (missing ? "during a save of the name (saved: 4, not saved: 6):\n"
+                                : "before the outcome of a save of the name was seen (saved: 10, "
+                                  "not saved: 0):\n") +
                        lines);
 }
 
@@ -114,7 +115,6 @@ TEST_P(EndingAtAQuestion, SigtermAtAnOpenQuestionStopsTheBatchBeforeItsNextFile)
 // to save and every one after it are left as they were. (GLib hands a signal to the main loop
 // from a thread of its own; the player here waits for that, as a save in between would.)
 TEST_F(EndingMidBatch, SigtermBetweenTwoFilesStopsBeforeTheNext) {
-    game.Write(Cfg("m05"), kOld);
     TForm main("frmMain", "Marlix", 200, 100, TBorder::Fixed);
     main.show();
     TfrmModSelect window(model, watch);
@@ -149,9 +149,10 @@ TEST_F(EndingMidBatch, SigtermBetweenTwoFilesStopsBeforeTheNext) {
                        lines);
 }
 
-INSTANTIATE_TEST_SUITE_P(Progress, EndingAtAQuestion,
-                         ::testing::Values(TMidBatchCase{"ProgressShown", 0},
-                                           TMidBatchCase{"ProgressNotYetShown", 60000}),
+INSTANTIATE_TEST_SUITE_P(Progress, EndingAtABox,
+                         ::testing::Values(TMidBatchCase{"QuestionProgressShown", 0, 5},
+                                           TMidBatchCase{"QuestionProgressNotYetShown", 60000, 5},
+                                           TMidBatchCase{"Summary", 60000, 0}),
                          [](const auto& info) { return std::string(info.param.what); });
 
 } // namespace
