@@ -109,18 +109,24 @@ std::string Hex(std::uint64_t v) {
     return hex;
 }
 
-// The messenger's name: the user, and the settings file by its folder's device and inode and its
-// own name, which every path to it shares; by the path when the folder cannot be reached.
+// The messenger's name: the user, and the settings file by the device and inode of its folder and
+// its own name, which every path to it shares. A folder that does not exist (yet) is named by the
+// nearest folder above it that does, and the path from there.
 std::string SocketName(const std::string& target) {
-    const std::string dir = SystemFolderOf(target);
+    std::string dir = SystemFolderOf(target);
+    std::string rest = SystemFileNameOf(target);
     struct stat st {};
-    const std::string file =
-        ::stat(dir.empty() ? "." : dir.c_str(), &st) == 0
-            ? Hex(static_cast<std::uint64_t>(st.st_dev)) + "-" +
-                  Hex(static_cast<std::uint64_t>(st.st_ino)) + "-" +
-                  Hex(Fnv1a(SystemFileNameOf(target)))
-            : Hex(Fnv1a(target));
-    return std::string(1, '\0') + "marlix-" + std::to_string(::getuid()) + "-" + file;
+    while (::stat(dir.empty() ? "." : dir.c_str(), &st) != 0) {
+        const std::string up = SystemFolderOf(dir.substr(0, dir.size() - 1));
+        if (dir.empty() || up.size() >= dir.size())
+            return std::string(1, '\0') + "marlix-" + std::to_string(::getuid()) + "-" +
+                   Hex(Fnv1a(target));
+        rest = dir.substr(up.size()) + rest;
+        dir = up;
+    }
+    return std::string(1, '\0') + "marlix-" + std::to_string(::getuid()) + "-" +
+           Hex(static_cast<std::uint64_t>(st.st_dev)) + "-" +
+           Hex(static_cast<std::uint64_t>(st.st_ino)) + "-" + Hex(Fnv1a(rest));
 }
 
 constexpr int kOpenFlags = O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY;

@@ -121,17 +121,22 @@ int AsStatus(TResult r) {
 // A second Marlix reaching the same settings file another way, while the first holds it: in
 // another network namespace (where the first's abstract socket does not exist), through HOME
 // bind-mounted at another path, and through a read-only view of it as a sandbox gives. Each child
-// must find the file taken, yet can take the lock of another file there.
+// must find the file taken, yet can take the lock of another file there. Without a settings
+// folder only the socket guards, in one network namespace, but whatever path leads there.
 TEST(InstanceLock, OneHolderPerSettingsFileInEveryNamespaceTheUserCanMake) {
     TTempDir dir;
     dir.Write("home/.marlix/marlix.ini", "[General]\n");
     std::filesystem::create_directories(dir / "bound");
     TInstanceLock first(dir / "home/.marlix/marlix.ini");
     ASSERT_EQ(first.Acquire(), TResult::Taken);
+    TInstanceLock firstWithoutFolder(dir / "home/none/marlix.ini");
+    ASSERT_EQ(firstWithoutFolder.Acquire(), TResult::Taken);
+    EXPECT_NE(firstWithoutFolder.LockError(), 0);
     struct TCase {
         const char* what;
         TView view;
-        std::string seen; // the settings file as the child names it
+        std::string seen; // HOME as the child names it
+        std::string folder = ".marlix";
     };
     const std::string home = dir / "home", bound = dir / "bound";
     const TCase cases[] = {
@@ -139,12 +144,14 @@ TEST(InstanceLock, OneHolderPerSettingsFileInEveryNamespaceTheUserCanMake) {
         {"HOME bind-mounted elsewhere", {CLONE_NEWNS, home, bound, false}, bound},
         {"both", {CLONE_NEWNET | CLONE_NEWNS, home, bound, false}, bound},
         {"a read-only view in a sandbox", {CLONE_NEWNET | CLONE_NEWNS, home, bound, true}, bound},
+        {"no settings folder, HOME bind-mounted elsewhere", {CLONE_NEWNS, home, bound, false},
+         bound, "none"},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.what);
         const int got = InChild(c.view, [&] {
-            TInstanceLock same(c.seen + "/.marlix/marlix.ini");
-            TInstanceLock other(c.seen + "/.marlix/other.ini");
+            TInstanceLock same(c.seen + "/" + c.folder + "/marlix.ini");
+            TInstanceLock other(c.seen + "/" + c.folder + "/other.ini");
             const TResult r = same.Acquire();
             if (r != TResult::Busy)
                 return AsStatus(r);

@@ -4,8 +4,10 @@ another path (unshare -m), where the running one is asked to come forward and th
 and from another network namespace (unshare -n), where the running one cannot be reached: the
 second says "Marlix is already running." in a box and exits 1. Either way the second never runs
 beside the first, and the favourites the first adds before and after it are all in the settings
-at exit. Needs what e2e_one_instance.py needs, plus unshare(1) and a kernel that lets this user
-make the namespaces (skips otherwise); argument: the build folder."""
+at exit. With HOME read-only and no ~/.marlix, where no file can be locked, a start says on
+standard error how far it is guarded, and a second start in the same network namespace still
+brings it forward. Needs what e2e_one_instance.py needs, plus unshare(1) and a kernel that lets
+this user make the namespaces (skips otherwise); argument: the build folder."""
 
 import os
 import shutil
@@ -18,6 +20,7 @@ import e2e  # noqa: E402
 
 FIXTURE = os.path.join(e2e.REPO, "tests", "fixtures", "q3config.cfg")
 BIND = 'mount --bind "$1" "$2" && shift 2 && exec "$@"'
+READ_ONLY = 'mount --bind -o ro "$1" "$1" && shift && exec "$@"'
 
 
 def second_start(s, how):
@@ -37,7 +40,9 @@ def kernel_refuses(how):
         return "unshare(1) is not installed"
     probe = {"net": ["unshare", "-n", "true"],
              "bind": ["unshare", "-m", "--propagation", "private", "sh", "-c",
-                      "mount --bind / /mnt"]}[how]
+                      "mount --bind / /mnt"],
+             "nolock": ["unshare", "-m", "--propagation", "private", "sh", "-c",
+                        "mount --bind -o ro /mnt /mnt"]}[how]
     done = subprocess.run(probe, capture_output=True, text=True)
     return None if done.returncode == 0 else "the kernel refused %s: %s" % (
         " ".join(probe), done.stderr.strip())
@@ -64,6 +69,33 @@ def fail_beside(s, second, settings_env_home, what):
                          "settings after the first ended:\n%s\nsettings after the second ended:\n%s"
                          % (what, settings_env_home, after_first.decode(errors="replace"),
                             after_second.decode(errors="replace")))
+
+
+def read_only_home(s):
+    """argv that runs Marlix with HOME read-only, as it may be in a sandbox."""
+    return ["unshare", "-m", "--propagation", "private", "sh", "-c", READ_ONLY, "sh",
+            s.home] + s.argv
+
+
+def run_unlockable(build_dir):
+    with e2e.Session(build_dir) as s:
+        s.write_home(".openarena/baseoa/q3config.cfg", s.read(FIXTURE))
+        err_path = os.path.join(s.root, "first.err")
+        with open(err_path, "wb") as err:
+            s.app_proc = subprocess.Popen(read_only_home(s), cwd=s.work, env=s.env,
+                                          stdout=subprocess.DEVNULL, stderr=err)
+        s.wait_frame("Marlix")
+        settings = os.path.join(s.home, ".marlix", "marlix.ini")
+        note = ("marlix: %s.lock cannot be locked (No such file or directory), so only a Marlix "
+                "started in the same network namespace is kept off %s while this one runs.\n"
+                % (settings, settings)).encode()
+        e2e.poll("the note on standard error", lambda: note in s.read(err_path))
+        second = subprocess.Popen(read_only_home(s), cwd=s.work, env=s.env,
+                                  stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+        out, err = second.communicate(timeout=20)
+        assert second.returncode == 0 and out == b"" and err == b"", (second.returncode, err)
+        assert not os.path.exists(os.path.join(s.home, ".marlix")), "a folder in a read-only HOME"
+        print("nolock: %s" % s.read(err_path).decode(errors="replace").strip())
 
 
 def run(build_dir, how):
@@ -108,12 +140,15 @@ def run(build_dir, how):
 
 def main(build_dir):
     ran = 0
-    for how in ("bind", "net"):
+    for how in ("bind", "net", "nolock"):
         why = kernel_refuses(how)
         if why:
             print("not run (%s): %s" % (how, why))
             continue
-        run(build_dir, how)
+        if how == "nolock":
+            run_unlockable(build_dir)
+        else:
+            run(build_dir, how)
         ran += 1
     if not ran:
         e2e.skip("no namespace could be made")
