@@ -165,7 +165,7 @@ std::size_t TrailingLineEnd(const std::string& text) {
 
 } // namespace
 
-TInsertion TakeInsertedText(const std::string& text) {
+TInsertion TakeInsertedText(const std::string& text, std::size_t room) {
     std::string kept = text;
     while (const std::size_t end = TrailingLineEnd(kept))
         kept.erase(kept.size() - end);
@@ -174,5 +174,7 @@ TInsertion TakeInsertedText(const std::string& text) {
         return {"", TInsertRefusal::ZeroByte};
     if (bytes.find_first_of("\r\n") != std::string::npos)
         return {"", TInsertRefusal::LineBreak};
+    if (kept.size() > room)
+        return {"", TInsertRefusal::TooLong};
     return {kept, TInsertRefusal::None};
 }

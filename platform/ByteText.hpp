@@ -32,8 +32,9 @@ std::size_t ByteOffsetOfChar(const std::string& bytes, std::size_t chars);
 std::size_t CharIndexOfByte(const std::string& bytes, std::size_t offset);
 
 // Why a box refuses a text typed, pasted or dropped into it: no name, path or settings value can
-// hold a zero byte, and a line break would split the line it is written on.
-enum class TInsertRefusal { None, LineBreak, ZeroByte };
+// hold a zero byte, a line break would split the line it is written on, and a text the box has no
+// room for would be cut.
+enum class TInsertRefusal { None, LineBreak, ZeroByte, TooLong };
 
 struct TInsertion {
     std::string text; // the display text to insert; empty when refused
@@ -44,4 +45,5 @@ struct TInsertion {
 // that show them) at its end are dropped: copying a whole line from a web page, a chat or a
 // terminal brings one along. A line end left inside, or a zero byte, refuses the whole text, so
 // nothing is cut or joined behind the player's back; a zero byte is named before a line break.
-TInsertion TakeInsertedText(const std::string& text);
+// So is a text of more display bytes than room, what the box can still take, named last.
+TInsertion TakeInsertedText(const std::string& text, std::size_t room = std::string::npos);

@@ -85,6 +85,9 @@ TfrmCfg::TfrmCfg(TModel& model)
             ShowMessageBox("Error",
                            why == TInsertRefusal::ZeroByte
                                ? "Not pasted: a path cannot hold the zero character."
+                           : why == TInsertRefusal::TooLong
+                               ? "Not inserted: the path box holds at most 65,534 bytes of text, "
+                                 "and this does not fit."
                                : "Not pasted: the settings file cannot keep a path with a line "
                                  "break.",
                            TMsgKind::Error);

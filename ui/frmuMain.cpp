@@ -124,6 +124,9 @@ TfrmMain::TfrmMain(TModel& model, TDialogs& dialogs, TGameWatch& watch)
     edName.OnRefused = [this](TInsertRefusal why) {
         statusNote_ = why == TInsertRefusal::ZeroByte
                           ? "Not pasted: a name cannot hold the zero character."
+                      : why == TInsertRefusal::TooLong
+                          ? "Not inserted: the name box holds at most 65,534 bytes of text, and "
+                            "this does not fit."
                           : "Not pasted: a name cannot hold a line break.";
         RefreshStatus();
     };

@@ -109,7 +109,10 @@ void TEdit::on_insert_text(const Glib::ustring& text, int* position) {
         Gtk::Entry::on_insert_text(text, position);
         return;
     }
-    const TInsertion taken = TakeInsertedText(text.raw());
+    // Whatever the text replaces is deleted by now.
+    const std::size_t held = get_text().bytes();
+    const TInsertion taken =
+        TakeInsertedText(text.raw(), held < kMaxDisplayBytes ? kMaxDisplayBytes - held : 0);
     if (taken.refused == TInsertRefusal::None) {
         if (!taken.text.empty())
             Gtk::Entry::on_insert_text(taken.text, position);

@@ -3,7 +3,8 @@
 // Ctrl+Z undoes and Ctrl+Shift+Z redoes: typing a word at a time, a text set by the program
 // (a tool's result, a picked favourite) as one step.
 // Text typed, pasted or dropped in loses the line ends at its end; one that holds a line break
-// or a zero byte elsewhere is refused whole, the box left as it was, and OnRefused says why.
+// or a zero byte elsewhere, or that the box has no room for (kMaxDisplayBytes), is refused whole,
+// the box left as it was, and OnRefused says why.
 #pragma once
 
 #include "platform/ByteText.hpp"

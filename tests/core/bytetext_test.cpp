@@ -214,4 +214,27 @@ INSTANTIATE_TEST_SUITE_P(
                     EscapeCharOf(1) + EscapeCharOf(0x7F), TInsertRefusal::None}),
     TCaseName());
 
+// A box takes a text only whole: one it has no room for is refused, never cut, after the line
+// ends at its end are dropped; a line break inside is the reason given before the length.
+TEST(InsertedText, RefusesWhatTheBoxHasNoRoomFor) {
+    const struct {
+        std::string typed;
+        std::size_t room;
+        TInsertRefusal refused;
+    } cases[] = {
+        {"abc", 3, TInsertRefusal::None},
+        {"abcd", 3, TInsertRefusal::TooLong},
+        {"a", 0, TInsertRefusal::TooLong},
+        {"abc\r\n", 3, TInsertRefusal::None},
+        {EscapeCharOf(1), 3, TInsertRefusal::TooLong}, // a stand-in takes four bytes
+        {EscapeCharOf(1), 4, TInsertRefusal::None},
+        {"ab\ncd", 3, TInsertRefusal::LineBreak},
+    };
+    for (const auto& c : cases) {
+        const TInsertion got = TakeInsertedText(c.typed, c.room);
+        EXPECT_EQ(got.refused, c.refused) << c.typed << " " << c.room;
+        EXPECT_EQ(got.text.size(), c.refused == TInsertRefusal::None ? c.room : 0) << c.typed;
+    }
+}
+
 } // namespace

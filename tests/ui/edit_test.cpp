@@ -138,6 +138,30 @@ TEST_F(NameBoxTest, APastedZeroCharacterIsRefused) {
     EXPECT_EQ(Status(), "Not pasted: a name cannot hold the zero character.");
 }
 
+// GtkEntry keeps 65,534 bytes of text and drops the rest of a longer paste; the box refuses such a
+// paste whole instead, and a paste that just fits goes in whole.
+TEST_F(NameBoxTest, APasteTheBoxHasNoRoomForIsRefusedNotCut) {
+    // "ld" of "Old" is selected and replaced: the box has room for 65,533 bytes.
+    const struct {
+        std::size_t pasted;
+        bool refused;
+    } cases[] = {{65533, false}, {65534, true}, {10'000'000, true}};
+    for (const auto& c : cases) {
+        box->SetText("Old");
+        box->select_region(1, 3);
+        Paste(std::string(c.pasted, 'x'));
+        const std::string after = c.refused ? "Old" : "O" + std::string(c.pasted, 'x');
+        // Sizes first: a failure does not print megabytes.
+        EXPECT_EQ(box->Text().size(), after.size()) << c.pasted;
+        EXPECT_TRUE(box->Text() == after) << c.pasted;
+        EXPECT_TRUE(model.PlayerName() == after) << c.pasted;
+        if (c.refused) {
+            EXPECT_EQ(Status(), "Not inserted: the name box holds at most 65,534 bytes of text, "
+                                "and this does not fit.");
+        }
+    }
+}
+
 // Copying from the box and pasting back gives the same bytes: the game's low codes, letters,
 // symbols and bytes that are not UTF-8 alike.
 TEST_F(NameBoxTest, CopiedTextPastesBackAsTheSameBytes) {

@@ -213,6 +213,23 @@ TEST_F(CfgWindow, APastedPathLosesItsLineEndAndOneWithABreakIsRefused) {
                             TMsgKind::Error}));
 }
 
+// The box would keep only the first 65,534 bytes of a longer paste: it takes none of it.
+TEST_F(CfgWindow, APathTooLongForTheBoxIsRefusedNotCut) {
+    TMessageRecorder boxes;
+    window->show();
+    window->edFile.SetText(other);
+    const std::string pasted(65534, 'a');
+    int at = 0;
+    window->edFile.insert_text(pasted, static_cast<int>(pasted.size()), at);
+    EXPECT_EQ(window->edFile.Text(), other);
+    uitest::Drain();
+    ASSERT_EQ(boxes.boxes.size(), 1u);
+    EXPECT_EQ(boxes.boxes[0], (TRecordedBox{"Error",
+                                            "Not inserted: the path box holds at most 65,534 bytes "
+                                            "of text, and this does not fit.",
+                                            TMsgKind::Error}));
+}
+
 struct TMarkerCase {
     const char* what;
     std::function<void(const TTempDir&)> before;
