@@ -15,8 +15,10 @@
 #include <cstdlib>
 #include <gdk/gdkx.h>
 #include <glib.h>
+#include <glibmm/dispatcher.h>
 #include <glibmm/main.h>
 #include <gtkmm/main.h>
+#include <memory>
 #include <system_error>
 #include <vector>
 
@@ -95,6 +97,55 @@ int JoinRunningInstance(TInstanceLock& lock, const std::string& settingsPath) {
     return -1;
 }
 
+// The mod list the start-up scan makes on its thread, put in place once the main window has
+// painted: its announcement has the window look again at what the game starts with and lay out
+// its status line anew, which would otherwise hold up that paint. Whoever asks for the list sooner
+// waits for it; nothing is lost when the run ends first.
+class TModScanArrival {
+  public:
+    TModScanArrival(TModel& model, Gtk::Widget& window) : model_(model) {
+        arrived_.connect([this] {
+            listReady_ = true;
+            Take();
+        });
+        auto first = std::make_shared<sigc::connection>();
+        *first = window.signal_expose_event().connect(
+            [this, first](GdkEventExpose*) {
+                first->disconnect();
+                // After the window's controls have painted too.
+                painted_ = Glib::signal_idle().connect([this] {
+                    windowPainted_ = true;
+                    Take();
+                    return false;
+                });
+                return false;
+            },
+            true);
+    }
+    ~TModScanArrival() {
+        painted_.disconnect();
+        model_.TakeModScan(); // the scan's thread may still hold on to arrived_
+    }
+    TModScanArrival(const TModScanArrival&) = delete;
+    TModScanArrival& operator=(const TModScanArrival&) = delete;
+
+    // Called on the scan's thread.
+    std::function<void()> Notifier() {
+        return [this] { arrived_.emit(); };
+    }
+
+  private:
+    void Take() {
+        if (listReady_ && windowPainted_)
+            model_.TakeModScan();
+    }
+
+    TModel& model_;
+    Glib::Dispatcher arrived_;
+    sigc::connection painted_; // the idle after the first paint
+    bool listReady_ = false, windowPainted_ = false;
+};
+
 } // namespace
 
 TGlyphReading::TGlyphReading()
@@ -166,7 +217,8 @@ int RunApplication(TModel& model, TSettings& settings, const TProcScope& scope,
         ReportSettingsSave(settings.Save());
     });
     ReportSettingsLoad(model.IniPath(), settings.Load());
-    ReportConfigCheck(model.CheckConfigFile());
+    TModScanArrival mods(model, windows.main);
+    ReportConfigCheck(model.CheckConfigFile(mods.Notifier()));
     model.ReadNameFromConfig();
     ShowSavedName(settings, model, windows.main);
     ReadIconThemeAfterFirstPaint(windows.main);

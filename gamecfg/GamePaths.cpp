@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 
 namespace {
 
@@ -67,11 +68,11 @@ TStringList ScanMods(const std::string& oaConfigFile) {
     TStringList names;
     if (ListFolder(base.empty() ? "." : base, names) != 0 && names.empty())
         return mods;
-    for (const std::string& name : names) {
-        // The existence test keeps the doubled "/" the join gives: it is the path as built.
-        if (!IsHiddenName(name) && IsFolder(base + name) &&
-            ConfigFileExists(ModConfigPathIn(base, name)))
-            mods.push_back(name);
+    for (std::string& name : names) {
+        // The existence test keeps the doubled "/" the join gives: it is the path as built. A
+        // file found under name makes name a folder (or a link to one): one look per entry.
+        if (!IsHiddenName(name) && ConfigFileExists(ModConfigPathIn(base, name)))
+            mods.push_back(std::move(name));
     }
     std::sort(mods.begin(), mods.end(), ModNameLess);
     return mods;

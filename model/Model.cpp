@@ -3,7 +3,10 @@
 #include "gamecfg/ModNames.hpp"
 #include "gamecfg/NameLine.hpp"
 
+#include "platform/ThreadPriority.hpp"
+
 #include <algorithm>
+#include <system_error>
 
 void TModel::SetPlayerName(const std::string& name) {
     PlayerName_ = name;
@@ -25,7 +28,14 @@ void TModel::SetOAConfigFile(const std::string& path) {
     configChanged_.emit();
 }
 
+const TStringList& TModel::ModList() {
+    TakeModScan();
+    return ModList_;
+}
+
 void TModel::SetModList(const TStringList& mods) {
+    if (modScan_.valid())
+        modScan_.get(); // a list set now is newer than the scan's
     ModList_ = mods;
     configChanged_.emit();
 }
@@ -34,12 +44,32 @@ void TModel::ScanMods() {
     SetModList(::ScanMods(OAConfigFile_));
 }
 
-TConfigCheck TModel::CheckConfigFile() {
+TConfigCheck TModel::CheckConfigFile(std::function<void()> scanned) {
     std::string path = OAConfigFile_;
     const TConfigCheck check = ::CheckConfigFile(path);
     OAConfigFile_ = path;
-    ScanMods();
+    if (modScan_.valid())
+        modScan_.get();
+    try {
+        modScan_ = std::async(std::launch::async, [path, scanned = std::move(scanned)] {
+            // Below the main thread, which it would otherwise hold up on a single core.
+            LowerThisThreadsPriority();
+            TStringList mods = ::ScanMods(path);
+            if (scanned)
+                scanned();
+            return mods;
+        });
+    } catch (const std::system_error&) {
+        ScanMods(); // no thread to be had
+    }
     return check;
+}
+
+void TModel::TakeModScan() {
+    if (!modScan_.valid())
+        return;
+    ModList_ = modScan_.get();
+    configChanged_.emit();
 }
 
 std::string TModel::ModsBaseDir() const {

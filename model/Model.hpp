@@ -9,6 +9,8 @@
 #include "gamecfg/GamePaths.hpp"
 #include "names/Glyphs.hpp"
 
+#include <functional>
+#include <future>
 #include <sigc++/signal.h>
 #include <string>
 
@@ -30,13 +32,20 @@ class TModel {
     // The game config file Save to Config writes, and the mod folders beside it that hold one.
     const std::string& OAConfigFile() const { return OAConfigFile_; }
     void SetOAConfigFile(const std::string& path);
-    const TStringList& ModList() const { return ModList_; }
+    // A scan still running on its thread is waited for first (see CheckConfigFile).
+    const TStringList& ModList();
     void SetModList(const TStringList& mods);
-    bool HasMods() const { return !ModList_.empty(); }
+    bool HasMods() { return !ModList().empty(); }
     // Rebuilds ModList from the folders beside OAConfigFile's (see ScanMods).
     void ScanMods();
-    // Falls back to the game's default file when OAConfigFile names nothing, then ScanMods.
-    TConfigCheck CheckConfigFile();
+    // Falls back to the game's default file when OAConfigFile names nothing, then rebuilds
+    // ModList as ScanMods does, on a thread of its own, so that a home with many mods holds up
+    // nothing: scanned runs on that thread once the list is ready, and TakeModScan (or the first
+    // ask for ModList) puts it in place and announces it.
+    TConfigCheck CheckConfigFile(std::function<void()> scanned = {});
+    // Whether a list from CheckConfigFile's scan has not been put in place yet.
+    bool ModScanPending() const { return modScan_.valid(); }
+    void TakeModScan();
     std::string ModsBaseDir() const;
     std::string ModConfigPath(const std::string& mod) const;
     // OAConfigFile or ModList changed.
@@ -92,6 +101,7 @@ class TModel {
     std::string PlayerName_;
     std::string OAConfigFile_;
     TStringList ModList_;
+    std::future<TStringList> modScan_; // valid while its list is not in place
     TStringList SelectedMods_;
     TStringList Favorites_;
     int highlighted_ = -1;

@@ -10,10 +10,12 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <future>
 #include <gtest/gtest.h>
 #include <set>
 #include <string>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -170,6 +172,36 @@ TEST_F(CheckConfigFileTest, KeepsAnExistingFileQuietly) {
     EXPECT_EQ(model.OAConfigFile(), dir / "games/mod/q3config.cfg");
     EXPECT_TRUE(boxes.boxes.empty());
     EXPECT_EQ(model.ModList(), TStringList{"mod"});
+}
+
+// The scan runs on a thread: the list is announced once, when it is put in place, by whoever
+// comes first (the thread's notice or a reader), and a list set meanwhile is the newer one.
+TEST_F(CheckConfigFileTest, ScansAsideAndAnnouncesTheListOnceItIsTaken) {
+    model.SetOAConfigFile(dir.Write("games/mod/q3config.cfg", ""));
+    dir.Write("games/other/q3config.cfg", "");
+    int announced = 0;
+    model.signal_config_changed().connect([&] { ++announced; });
+    std::promise<std::thread::id> notified;
+    ReportConfigCheck(model.CheckConfigFile([&] { notified.set_value(std::this_thread::get_id()); }));
+    EXPECT_NE(notified.get_future().get(), std::this_thread::get_id());
+    EXPECT_TRUE(model.ModScanPending());
+    EXPECT_EQ(announced, 0) << "nothing is announced on the scan's thread";
+    model.TakeModScan();
+    EXPECT_EQ(announced, 1);
+    EXPECT_EQ(model.ModList(), (TStringList{"mod", "other"}));
+    model.TakeModScan();
+    EXPECT_EQ(announced, 1);
+
+    ReportConfigCheck(model.CheckConfigFile());
+    EXPECT_TRUE(model.HasMods()) << "a reader waits for the scan";
+    EXPECT_EQ(announced, 2);
+    EXPECT_FALSE(model.ModScanPending());
+
+    ReportConfigCheck(model.CheckConfigFile());
+    model.SetModList({"set"});
+    model.TakeModScan();
+    EXPECT_EQ(model.ModList(), TStringList{"set"});
+    EXPECT_TRUE(boxes.boxes.empty());
 }
 
 // A first start has no stored path: nothing was selected before, so taking the default needs no
