@@ -7,6 +7,7 @@
 #include "ui/NamePlate.hpp"
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -64,14 +65,29 @@ void TStatusLine::Show(const std::string& head, const std::string& shown, const 
                        const std::string& line) {
     // The main window asks again after each change it hears of, mostly for the same line; each
     // arrangement measures its texts anew.
-    if (arranged_ && head == shownHead_ && shown == shown_ && tail == shownTail_ &&
-        BytesToDisplay(line) == line_)
+    std::string text = BytesToDisplay(line);
+    if (head == shownHead_ && shown == shown_ && tail == shownTail_ && text == line_)
         return;
-    arranged_ = true;
+    arranged_ = false;
     shownHead_ = head;
     shownTail_ = tail;
     shown_ = shown;
-    line_ = BytesToDisplay(line);
+    line_ = std::move(text);
+    if (live_)
+        LayOut();
+}
+
+void TStatusLine::LayOutFromNowOn() {
+    live_ = true;
+    if (!arranged_)
+        LayOut();
+}
+
+void TStatusLine::LayOut() {
+    arranged_ = true;
+    const std::string& head = shownHead_;
+    const std::string& tail = shownTail_;
+    const std::string& shown = shown_;
     const std::string headText = BytesToDisplay(head), tailText = BytesToDisplay(tail);
     const int room = width_ - 2 * kPad;
     const int visible = static_cast<int>(StripColorCodes(shown).size());

@@ -23,6 +23,10 @@ class TStatusLine : public Gtk::VBox {
     // the accessibility layer reads.
     void Show(const std::string& head, const std::string& shown, const std::string& tail,
               const std::string& line);
+    // Until the first call of this, Show keeps what it is given without measuring or arranging
+    // it; the window calls it as it first shows, so that the many changes of a start-up cost one
+    // layout. Lays out what Show was last given; from then on each Show lays out at once.
+    void LayOutFromNowOn();
 
     // The whole text, as given to Show, as the desktop shows it.
     const std::string& Text() const { return line_; }
@@ -35,6 +39,7 @@ class TStatusLine : public Gtk::VBox {
     int Rows() const { return rows_; }
 
   private:
+    void LayOut();
     void Arrange(bool oneRow, bool plateBelow, bool headWraps);
 
     const TGlyphSet& glyphs_;
@@ -46,6 +51,7 @@ class TStatusLine : public Gtk::VBox {
     TLabel tail_;
     std::string shown_, line_;
     std::string shownHead_, shownTail_; // as given to the last Show, so a repeat changes nothing
-    bool arranged_ = false;
+    bool arranged_ = false; // to the texts of the last Show
+    bool live_ = false;     // LayOutFromNowOn was called
     int rows_ = 1;
 };

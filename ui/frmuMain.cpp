@@ -228,6 +228,7 @@ void TfrmMain::NameChanged() {
 
 void TfrmMain::FormShow() {
     RefreshStatus(); // PlayerName may hold the game's name while the box is empty
+    stStatus.LayOutFromNowOn();
 }
 
 void TfrmMain::shpPrvPaint(TImage& canvas) {
