@@ -3,6 +3,7 @@
 #include "app/Ending.hpp"
 #include "common/uCommon.hpp"
 #include "names/Glyphs.hpp"
+#include "platform/ByteText.hpp"
 #include "platform/FileOps.hpp"
 #include "platform/InstanceLock.hpp"
 #include "ui/GameWatch.hpp"
@@ -172,6 +173,61 @@ TGlyphLoad TGlyphReading::Take(TGlyphSet& glyphs) {
     return load;
 }
 
+namespace {
+
+// Whether display text shows a byte through a stand-in.
+bool HoldsStandIn(const std::string& text) {
+    return DisplayToBytes(text) != text;
+}
+
+bool ShowsStandIn(TfrmMain& main) {
+    return HoldsStandIn(main.edName.get_text()) || HoldsStandIn(main.stStatus.Text());
+}
+
+} // namespace
+
+TStandInFont::~TStandInFont() {
+    firstPaint_.disconnect();
+    idle_.disconnect();
+}
+
+void TStandInFont::Add() {
+    firstPaint_.disconnect();
+    idle_.disconnect();
+    if (added_)
+        return;
+    added_ = true;
+    AddFontFile(path_);
+}
+
+void TStandInFont::AddFor(TfrmMain& main) {
+    if (ShowsStandIn(main)) {
+        Add();
+        return;
+    }
+    firstPaint_ = main.signal_expose_event().connect(
+        [this, &main](GdkEventExpose*) {
+            firstPaint_.disconnect();
+            // After the window's controls have painted too.
+            idle_ = Glib::signal_idle().connect([this, &main] {
+                AddAfterPaint(main);
+                return false;
+            });
+            return false;
+        },
+        true);
+}
+
+void TStandInFont::AddAfterPaint(TfrmMain& main) {
+    if (added_)
+        return;
+    Add();
+    // Pango lays the texts out again with the new font when next asked; the window asks when
+    // it is measured and drawn again.
+    if (ShowsStandIn(main))
+        main.queue_resize();
+}
+
 void ShowSavedName(TSettings& settings, const TModel& model, TfrmMain& main) {
     const std::size_t shown = TEdit::DisplaySize(settings.SavedName());
     if (shown > TEdit::kMaxDisplayBytes) {
@@ -188,7 +244,17 @@ void ShowSavedName(TSettings& settings, const TModel& model, TfrmMain& main) {
 
 int RunApplication(TModel& model, TSettings& settings, const TProcScope& scope,
                    TGlyphReading& reading) {
-    SetMessagePresenter(PresentMessageBox);
+    // Beside the installed glyphs; a player's own glyph folder does not hold it.
+    TStandInFont standIns("chars/stand-ins.ttf");
+    SetMessagePresenter([&standIns](const std::string& caption, const std::string& text,
+                                    TMsgKind kind, const TStringList& buttons) {
+        standIns.Add();
+        return PresentMessageBox(caption, text, kind, buttons);
+    });
+    // The presenter above goes with this run.
+    struct TPresenterReset {
+        ~TPresenterReset() { SetMessagePresenter(PresentMessageBox); }
+    } presenterReset;
     TInstanceLock instance(model.IniPath());
     if (const int status = JoinRunningInstance(instance, model.IniPath()); status >= 0)
         return status;
@@ -198,8 +264,6 @@ int RunApplication(TModel& model, TSettings& settings, const TProcScope& scope,
             return 1;
         model.SetGlyphs(glyphs);
     }
-    // Beside the installed glyphs; a player's own glyph folder does not hold it.
-    AddFontFile("chars/stand-ins.ttf");
     TWindows windows(model, scope);
     sigc::connection serving;
     if (instance.ListeningFd() >= 0) {
@@ -222,6 +286,7 @@ int RunApplication(TModel& model, TSettings& settings, const TProcScope& scope,
     model.ReadNameFromConfig();
     ShowSavedName(settings, model, windows.main);
     ReadIconThemeAfterFirstPaint(windows.main);
+    standIns.AddFor(windows.main);
     // A signal that came while a start-up box was open has closed it; the run ends here then.
     if (!ending.Requested())
         Gtk::Main::run(windows.main);

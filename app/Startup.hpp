@@ -14,6 +14,8 @@
 
 #include <future>
 #include <memory>
+#include <sigc++/connection.h>
+#include <string>
 #include <utility>
 
 // The windows over one model: the main window, and the four dialogs, each built when first
@@ -53,6 +55,32 @@ class TGlyphReading {
     TGlyphPlaces places_;
     std::unique_ptr<TGlyphSet> glyphs_;
     std::future<TGlyphLoad> load_; // invalid when no thread could be started
+};
+
+// The font that draws the stand-ins of the game's low codes (see AddFontFile), added when first
+// needed: before a box shows, before the main window shows when it shows a stand-in, else once
+// that window has painted, so that the fonts it has Pango load again stay off the first paint. A
+// stand-in the window took in the meantime (a paste) is laid out and drawn again with it.
+class TStandInFont {
+  public:
+    explicit TStandInFont(std::string path) : path_(std::move(path)) {}
+    ~TStandInFont();
+    TStandInFont(const TStandInFont&) = delete;
+    TStandInFont& operator=(const TStandInFont&) = delete;
+
+    // Adds it now, once.
+    void Add();
+    bool Added() const { return added_; }
+    // Adds it for main, which has not shown yet: at once when it holds a stand-in, else in the
+    // first idle moment after its first paint.
+    void AddFor(TfrmMain& main);
+
+  private:
+    void AddAfterPaint(TfrmMain& main);
+
+    std::string path_;
+    bool added_ = false;
+    sigc::connection firstPaint_, idle_;
 };
 
 // Everything after the toolkit has been initialised: takes the glyphs, creates the windows, reads
