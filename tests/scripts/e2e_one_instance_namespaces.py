@@ -4,9 +4,9 @@ another path (unshare -m), where the running one is asked to come forward and th
 and from another network namespace (unshare -n), where the running one cannot be reached: the
 second says "Marlix is already running." in a box and exits 1. Either way the second never runs
 beside the first, and the favourites the first adds before and after it are all in the settings
-at exit. With HOME read-only and no ~/.marlix, where no file can be locked, a start says on
-standard error how far it is guarded, and a second start in the same network namespace still
-brings it forward. Needs what e2e_one_instance.py needs, plus unshare(1) and a kernel that lets
+at exit. Where no file can be locked (HOME read-only and no ~/.marlix, or flock failing with
+ENOLCK under strace, as on a network file system without locks), a start says on standard error
+how far it is guarded, and a second start in the same network namespace still brings it forward. Needs what e2e_one_instance.py needs, plus unshare(1) and a kernel that lets
 this user make the namespaces (skips otherwise); argument: the build folder."""
 
 import os
@@ -36,13 +36,15 @@ def second_start(s, how):
 
 def kernel_refuses(how):
     """Why this machine cannot make the namespace, or None."""
-    if not shutil.which("unshare"):
-        return "unshare(1) is not installed"
+    tool = "strace" if how == "noflock" else "unshare"
+    if not shutil.which(tool):
+        return tool + " is not installed"
     probe = {"net": ["unshare", "-n", "true"],
              "bind": ["unshare", "-m", "--propagation", "private", "sh", "-c",
                       "mount --bind / /mnt"],
              "nolock": ["unshare", "-m", "--propagation", "private", "sh", "-c",
-                        "mount --bind -o ro /mnt /mnt"]}[how]
+                        "mount --bind -o ro /mnt /mnt"],
+             "noflock": ["strace", "-o", "/dev/null", "true"]}[how]
     done = subprocess.run(probe, capture_output=True, text=True)
     return None if done.returncode == 0 else "the kernel refused %s: %s" % (
         " ".join(probe), done.stderr.strip())
@@ -77,25 +79,38 @@ def read_only_home(s):
             s.home] + s.argv
 
 
-def run_unlockable(build_dir):
+def run_unlockable(build_dir, how):
     with e2e.Session(build_dir) as s:
         s.write_home(".openarena/baseoa/q3config.cfg", s.read(FIXTURE))
+        if how == "nolock":
+            argv, reason = read_only_home(s), "No such file or directory"
+        else:
+            argv = ["strace", "-f", "-qq", "-o", "/dev/null", "-e", "trace=flock",
+                    "-e", "inject=flock:error=ENOLCK"] + s.argv
+            reason = "No locks available"
         err_path = os.path.join(s.root, "first.err")
         with open(err_path, "wb") as err:
-            s.app_proc = subprocess.Popen(read_only_home(s), cwd=s.work, env=s.env,
+            s.app_proc = subprocess.Popen(argv, cwd=s.work, env=s.env,
                                           stdout=subprocess.DEVNULL, stderr=err)
-        s.wait_frame("Marlix")
+        main = s.wait_frame("Marlix")
         settings = os.path.join(s.home, ".marlix", "marlix.ini")
-        note = ("marlix: %s.lock cannot be locked (No such file or directory), so only a Marlix "
-                "started in the same network namespace is kept off %s while this one runs.\n"
-                % (settings, settings)).encode()
+        note = ("marlix: %s.lock cannot be locked (%s), so only a Marlix started in the same"
+                " network namespace is kept off %s while this one runs.\n"
+                % (settings, reason, settings)).encode()
         e2e.poll("the note on standard error", lambda: note in s.read(err_path))
-        second = subprocess.Popen(read_only_home(s), cwd=s.work, env=s.env,
+        second = subprocess.Popen(argv if how == "nolock" else s.argv, cwd=s.work, env=s.env,
                                   stdout=subprocess.PIPE, stderr=subprocess.PIPE)
         out, err = second.communicate(timeout=20)
         assert second.returncode == 0 and out == b"" and err == b"", (second.returncode, err)
-        assert not os.path.exists(os.path.join(s.home, ".marlix")), "a folder in a read-only HOME"
-        print("nolock: %s" % s.read(err_path).decode(errors="replace").strip())
+        if how == "nolock":
+            assert not os.path.exists(os.path.dirname(settings)), "a folder in a read-only HOME"
+        else:
+            # Ended as Quit ends it, not killed: strace leaves its child running when it is.
+            s.add_favorite(main, "^3Three")
+            s.key("Marlix", "Escape")
+            assert s.app_proc.wait(timeout=15) == 0, s.read(err_path)
+            assert b"1=^3Three\n" in s.read(settings), s.read(settings)
+        print("%s: %s" % (how, s.read(err_path).decode(errors="replace").strip()))
 
 
 def run(build_dir, how):
@@ -140,13 +155,13 @@ def run(build_dir, how):
 
 def main(build_dir):
     ran = 0
-    for how in ("bind", "net", "nolock"):
+    for how in ("bind", "net", "nolock", "noflock"):
         why = kernel_refuses(how)
         if why:
             print("not run (%s): %s" % (how, why))
             continue
-        if how == "nolock":
-            run_unlockable(build_dir)
+        if how in ("nolock", "noflock"):
+            run_unlockable(build_dir, how)
         else:
             run(build_dir, how)
         ran += 1
