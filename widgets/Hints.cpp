@@ -1,6 +1,7 @@
 #include "widgets/Hints.hpp"
 
 #include "platform/ByteText.hpp"
+#include "widgets/Toolkit.hpp"
 
 #include <gtkmm/tooltip.h>
 
@@ -25,8 +26,11 @@ void Install(Gtk::Widget& control, THint hint) {
         return;
     // The tooltip is also the control's accessible description, so a screen reader tells what a
     // button does. A text that names the files of the moment is brought up to date whenever the
-    // control is shown or gains the focus, and whenever GTK asks for the tooltip.
+    // control is shown or gains the focus, and whenever GTK asks for the tooltip; only with an
+    // accessibility layer, without which nobody can read it.
     const auto describe = [&control] {
+        if (!AccessibilityLayerLoaded())
+            return;
         const THint* hint = HintOf(control);
         const Glib::RefPtr<Atk::Object> accessible = control.get_accessible();
         if (hint && accessible && hint->cellWidth == 0)

@@ -1,5 +1,6 @@
 #include "widgets/Toolkit.hpp"
 
+#include <atk/atk.h>
 #include <glibmm/main.h>
 #include <gtk/gtk.h>
 #include <gtkmm/main.h>
@@ -64,4 +65,10 @@ bool AddFontFile(const std::string& path) {
         return false;
     pango_fc_font_map_config_changed(PANGO_FC_FONT_MAP(map));
     return true;
+}
+
+bool AccessibilityLayerLoaded() {
+    // Without the layer every widget gets the accessibility kit's no-op object.
+    AtkObjectFactory* factory = atk_registry_get_factory(atk_get_default_registry(), GTK_TYPE_WIDGET);
+    return factory && !ATK_IS_NO_OP_OBJECT_FACTORY(factory);
 }

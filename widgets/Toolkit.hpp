@@ -23,3 +23,8 @@ void ReadIconThemeAfterFirstPaint(Gtk::Widget& window);
 // have no glyph (the name box's stand-ins for the game's low codes). False when the file is
 // missing or not a font; the text then shows the toolkit's boxes of hex digits instead.
 bool AddFontFile(const std::string& path);
+
+// Whether the toolkit's accessibility layer is loaded (GTK_MODULES=gail:atk-bridge, as a desktop
+// with a screen reader starts programs): only then can anyone ask for what a control's accessible
+// description says, so work that only makes descriptions is left out without it.
+bool AccessibilityLayerLoaded();
