@@ -1,8 +1,11 @@
 #include "widgets/CairoImage.hpp"
 
 #include <cstdint>
+#include <cstring>
 
 namespace {
+
+constexpr bool kBgraIsCairoWord = __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__;
 
 std::uint8_t Premultiply(std::uint8_t channel, std::uint8_t alpha) {
     return static_cast<std::uint8_t>((channel * alpha + 127) / 255);
@@ -17,12 +20,17 @@ Cairo::RefPtr<Cairo::ImageSurface> ImageToSurface(const TImage& image) {
     const int stride = surface->get_stride();
     for (int y = 0; y < image.height; ++y) {
         auto* row = reinterpret_cast<std::uint32_t*>(data + y * stride);
+        const TBGRAPixel* source = image.pixels.data() + static_cast<std::size_t>(y) * image.width;
+        // Panels are opaque, and an opaque pixel is its own premultiplied form: on a little-endian
+        // machine its bytes, blue first, are already Cairo's word. Only the others are worked out.
+        if constexpr (kBgraIsCairoWord)
+            std::memcpy(row, source, sizeof(TBGRAPixel) * static_cast<std::size_t>(image.width));
         for (int x = 0; x < image.width; ++x) {
-            const TBGRAPixel& p = image.At(x, y);
-            // Panels are opaque, and an opaque pixel is its own premultiplied form.
+            const TBGRAPixel& p = source[x];
             if (p.alpha == 255) {
-                row[x] =
-                    0xFF000000u | std::uint32_t(p.red) << 16 | std::uint32_t(p.green) << 8 | p.blue;
+                if constexpr (!kBgraIsCairoWord)
+                    row[x] = 0xFF000000u | std::uint32_t(p.red) << 16 |
+                             std::uint32_t(p.green) << 8 | p.blue;
                 continue;
             }
             row[x] =

@@ -82,9 +82,16 @@ bool TShape::on_expose_event(GdkEventExpose* event) {
     }
     TImage canvas(size.get_width(), size.get_height());
     const TBGRAPixel outline{0, 0, 0, 255};
-    std::fill(canvas.pixels.begin(), canvas.pixels.end(), outline);
-    for (int y = 1; y < canvas.height - 1 && canvas.width > 2; ++y)
-        std::fill_n(&canvas.At(1, y), canvas.width - 2, brush_);
+    // Each pixel once: the outline's rows, then each row between them edge, brush, edge.
+    for (int y = 0; y < canvas.height; ++y) {
+        TBGRAPixel* row = &canvas.At(0, y);
+        if (y == 0 || y == canvas.height - 1 || canvas.width <= 2) {
+            std::fill_n(row, canvas.width, outline);
+            continue;
+        }
+        row[0] = row[canvas.width - 1] = outline;
+        std::fill_n(row + 1, canvas.width - 2, brush_);
+    }
     OnPaint(canvas);
     cr->set_source(ImageToSurface(canvas), 0, 0);
     cr->paint();
