@@ -265,6 +265,9 @@ int RunApplication(TModel& model, TSettings& settings, const TProcScope& scope,
         model.SetGlyphs(glyphs);
     }
     TWindows windows(model, scope);
+    windows.main.RoomForFavorite = [&settings](const std::string& name) {
+        return settings.RoomForFavorite(name);
+    };
     sigc::connection serving;
     if (instance.ListeningFd() >= 0) {
         serving = Glib::signal_io().connect(

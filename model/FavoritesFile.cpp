@@ -29,7 +29,10 @@ void LoadFavorites(const TIniFile& ini, TModel& model) {
 }
 
 void SaveFavorites(const TModel& model, TIniFile& ini) {
-    const TStringList& names = model.Favorites();
+    SaveFavorites(model.Favorites(), ini);
+}
+
+void SaveFavorites(const TStringList& names, TIniFile& ini) {
     ini.WriteInteger("Favorites", "Count", static_cast<int>(names.size()));
     for (std::size_t i = 0; i < names.size(); ++i)
         ini.WriteString("Favorites", std::to_string(i + 1), names[i]);

@@ -9,6 +9,7 @@ class TIniFile;
 // skipped.
 void LoadFavorites(const TIniFile& ini, TModel& model);
 
-// Writes the model's favourites; numbered keys beyond the new count are left in the file, and
-// LoadFavorites never reads them.
+// Writes the model's favourites, or these names as the favourites; numbered keys beyond the new
+// count are left in the file, and LoadFavorites never reads them.
 void SaveFavorites(const TModel& model, TIniFile& ini);
+void SaveFavorites(const TStringList& names, TIniFile& ini);

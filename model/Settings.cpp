@@ -35,32 +35,52 @@ std::string TSettings::Load() {
     return startupReadError_ ? TIniFile::LoadErrorText(startupReadError_) : "";
 }
 
-// Writes this run's settings into the file at path, read again first so that what the program
-// does not manage stays. False when that fails.
-bool TSettings::WriteSettings(const std::string& path, std::vector<TSettingsFailure>& failures) {
-    TIniFile ini(path);
-    if (ini.LoadError()) {
-        failures.push_back({TSettingsFailure::TKind::NotRead, path,
-                            TIniFile::LoadErrorText(ini.LoadError()), "", ""});
-        return false;
-    }
+void TSettings::PutSettings(TIniFile& ini, const std::string& path,
+                            const TStringList& favorites) const {
     // The file the kept name came from holds it as it is; a copy made elsewhere gets it.
     if (!keepingSavedName_ || model_.PlayerName() != nameWhenKept_)
         ini.WriteString("General", "Name", model_.PlayerName());
     else if (path != model_.IniPath())
         ini.WriteString("General", "Name", savedName_);
     ini.WriteString("General", "OAConfigFile", model_.OAConfigFile());
-    SaveFavorites(model_, ini);
+    SaveFavorites(favorites, ini);
+}
+
+// Writes this run's settings into the file at path, read again first so that what the program
+// does not manage stays. False when that fails.
+bool TSettings::WriteSettings(const std::string& path, std::vector<TSettingsFailure>& failures) {
+    TIniFile ini(path);
+    if (ini.LoadError()) {
+        failures.push_back({TSettingsFailure::TKind::NotRead, path,
+                            TIniFile::LoadErrorText(ini.LoadError()), "", "", 0});
+        return false;
+    }
+    PutSettings(ini, path, model_.Favorites());
     if (const auto& refused = ini.Refused()) {
         failures.push_back(
-            {TSettingsFailure::TKind::Refused, path, "", refused->section, refused->key});
+            {TSettingsFailure::TKind::Refused, path, "", refused->section, refused->key, 0});
+        return false;
+    }
+    if (const std::size_t size = ini.TextSize(); size > kIniMaxFileSize) {
+        failures.push_back({TSettingsFailure::TKind::TooLarge, path, "", "", "", size});
         return false;
     }
     if (const int err = ini.UpdateFile()) {
-        failures.push_back({TSettingsFailure::TKind::NotWritten, path, ErrorText(err), "", ""});
+        failures.push_back({TSettingsFailure::TKind::NotWritten, path, ErrorText(err), "", "", 0});
         return false;
     }
     return true;
+}
+
+TSettingsRoom TSettings::RoomForFavorite(const std::string& name) const {
+    TIniFile ini(model_.IniPath());
+    if (startupReadError_ || ini.LoadError())
+        return {true, 0};
+    TStringList favorites = model_.Favorites();
+    favorites.push_back(name);
+    PutSettings(ini, model_.IniPath(), favorites);
+    const std::size_t size = ini.TextSize();
+    return {size <= kIniMaxFileSize, size};
 }
 
 // The file the next start will read, when the user switched places during this run and that
@@ -87,7 +107,7 @@ std::vector<TSettingsFailure> TSettings::Save() {
     std::vector<TSettingsFailure> failures;
     if (startupReadError_) {
         failures.push_back({TSettingsFailure::TKind::NotRead, model_.IniPath(),
-                            TIniFile::LoadErrorText(startupReadError_), "", ""});
+                            TIniFile::LoadErrorText(startupReadError_), "", "", 0});
         return failures;
     }
     if (!WriteSettings(model_.IniPath(), failures))

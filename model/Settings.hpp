@@ -9,18 +9,28 @@
 #include <string>
 #include <vector>
 
+class TIniFile;
+
 // A settings file that could not be written at exit.
 struct TSettingsFailure {
     enum class TKind {
         NotRead,    // it existed but could not be read, so it was left as it was
         NotWritten, // the new file could not take its place
         Refused,    // a value holds a line break, which the file cannot hold; nothing was written
+        TooLarge,   // the file would be larger than start-up reads back; nothing was written
     };
     TKind kind;
     std::string path;
     std::string reason;  // NotRead, NotWritten: why, in the user's words
     std::string section; // Refused: where the value would have gone
     std::string key;
+    std::size_t size = 0; // TooLarge: the bytes the file would have taken
+};
+
+// The settings file as Save would write it now with one more favourite.
+struct TSettingsRoom {
+    bool fits;        // no larger than start-up reads back (kIniMaxFileSize)
+    std::size_t size; // its bytes, exactly
 };
 
 // Whether the settings file can keep value (no line break), so a window can refuse a value at
@@ -57,10 +67,19 @@ class TSettings {
 
     // Writes PlayerName, OAConfigFile and the favourites, replacing the file in one atomic step.
     // After a switch of places the settings also go to the file the next start reads, when that
-    // does not exist yet. Every failure leaves the old file whole and is returned.
+    // does not exist yet. A file larger than start-up reads back is not written. Every failure
+    // leaves the old file whole and is returned.
     std::vector<TSettingsFailure> Save();
 
+    // What the settings file would take if Save wrote it now with name added to the favourites,
+    // measured from the file as it is, so that a favourite the file could not be read back with
+    // is refused when it is added. A file that cannot be read is not measured (fits, size 0): Save
+    // leaves it as it is.
+    TSettingsRoom RoomForFavorite(const std::string& name) const;
+
   private:
+    // This run's settings, with these favourites, into the model of the file at path.
+    void PutSettings(TIniFile& ini, const std::string& path, const TStringList& favorites) const;
     bool WriteSettings(const std::string& path, std::vector<TSettingsFailure>& failures);
     std::string SwitchedSettingsPath() const;
 

@@ -94,28 +94,58 @@ void TIniFile::SetText(const std::string& text) {
     }
 }
 
-std::string TIniFile::Text() const {
-    std::string out;
+template <class TOut> void TIniFile::Render(TOut& out) const {
     for (std::size_t i = 0; i < sections_.size(); ++i) {
         const TSection& s = sections_[i];
-        if (!s.headerless)
-            out += '[' + s.name + "]\n";
+        if (!s.headerless) {
+            out += '[';
+            out += s.name;
+            out += "]\n";
+        }
         for (const TLine& l : s.lines) {
             out += l.text;
-            if (l.kind == TLineKind::Entry)
-                out += '=' + l.value;
+            if (l.kind == TLineKind::Entry) {
+                out += '=';
+                out += l.value;
+            }
             out += '\n';
         }
         if (!s.headerless && i + 1 < sections_.size())
             out += '\n';
     }
+}
+
+namespace {
+
+struct TByteCount {
+    std::size_t bytes = 0;
+    void operator+=(char) { ++bytes; }
+    void operator+=(const char* s) { bytes += std::char_traits<char>::length(s); }
+    void operator+=(const std::string& s) { bytes += s.size(); }
+};
+
+} // namespace
+
+std::string TIniFile::Text() const {
+    std::string out;
+    out.reserve(TextSize());
+    Render(out);
     return out;
+}
+
+std::size_t TIniFile::TextSize() const {
+    TByteCount count;
+    Render(count);
+    return count.bytes;
 }
 
 int TIniFile::UpdateFile() const {
     if (refused_)
         return EINVAL;
-    return ReplaceFileContents(path_, Text());
+    const std::string text = Text();
+    if (text.size() > kIniMaxFileSize)
+        return EFBIG;
+    return ReplaceFileContents(path_, text);
 }
 
 std::size_t TIniFile::FindSection(const std::string& name) const {

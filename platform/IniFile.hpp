@@ -9,7 +9,7 @@
 // A line ending in "\" is an ordinary line.
 //
 // A file larger than kIniMaxFileSize is not read: no settings file grows that large, and the model
-// of one would take many times its size in memory.
+// of one would take many times its size in memory. Nor is one written: UpdateFile refuses it.
 //
 // Writing changes the model only; UpdateFile() replaces the file on disk in one atomic step.
 // Section and key names given to the write calls must hold no line break, a key no "=" and no
@@ -62,7 +62,8 @@ class TIniFile {
     // content goes into "<file>.new" beside the file (a link at the path is followed to the file
     // it names), created afresh, fsynced and renamed over the file. The old file stays whole on
     // any failure; a crash leaves at most that one temporary file, which the next save replaces.
-    // EINVAL, with nothing written, after a refused write.
+    // EINVAL, with nothing written, after a refused write; EFBIG, with nothing written, when the
+    // text is larger than kIniMaxFileSize, which reading would refuse.
     int UpdateFile() const;
 
     // The first write refused since the file was read or its text set, so a caller can tell the user before
@@ -78,6 +79,8 @@ class TIniFile {
     // Replaces the model with the parse of text, or renders the model as the file's bytes.
     void SetText(const std::string& text);
     std::string Text() const;
+    // Text().size(), counted without making the text.
+    std::size_t TextSize() const;
 
   private:
     enum class TLineKind { Entry, Comment, Other };
@@ -102,6 +105,8 @@ class TIniFile {
     static std::size_t FindKey(const TSection& section, const std::string& key);
     // Appends a line to a section, keeping its key index.
     static void AddLine(TSection& section, TLine line);
+    // Hands the file's bytes to out (a string, or a counter of them) piece by piece.
+    template <class TOut> void Render(TOut& out) const;
 
     std::string path_;
     int loadError_ = 0;

@@ -1,6 +1,7 @@
 #include "ui/Reports.hpp"
 
 #include "common/uCommon.hpp"
+#include "platform/IniFile.hpp"
 
 #include <algorithm>
 #include <cstdio>
@@ -211,6 +212,24 @@ std::string RefusedValueText(const TSettingsFailure& refused) {
     return "the value of " + refused.key;
 }
 
+namespace {
+
+// The most start-up reads of a settings file.
+std::string SettingsBoundText() {
+    return std::to_string(kIniMaxFileSize >> 20) + " MiB (" + std::to_string(kIniMaxFileSize) +
+           " bytes)";
+}
+
+} // namespace
+
+void ReportFavoriteTooLarge(const std::string& path, std::size_t size) {
+    ShowMessageBox("Favorites",
+                   "The name was not added to favorites: with it the settings file " + path +
+                       " would take " + std::to_string(size) + " bytes, more than the " +
+                       SettingsBoundText() + " Marlix reads back. The favorites stay as they were.",
+                   TMsgKind::Warning);
+}
+
 void ReportSettingsSave(const std::vector<TSettingsFailure>& failures) {
     for (const TSettingsFailure& f : failures) {
         if (f.kind == TSettingsFailure::TKind::Refused)
@@ -218,6 +237,13 @@ void ReportSettingsSave(const std::vector<TSettingsFailure>& failures) {
                            "The settings were not saved, because " + RefusedValueText(f) +
                                " holds a line break, which the settings file " + f.path +
                                " cannot hold. The file was left unchanged.",
+                           TMsgKind::Error);
+        else if (f.kind == TSettingsFailure::TKind::TooLarge)
+            ShowMessageBox(kSettingsCaption,
+                           "The settings were not saved, because the settings file " + f.path +
+                               " would take " + std::to_string(f.size) + " bytes, more than the " +
+                               SettingsBoundText() +
+                               " Marlix reads back. The file was left unchanged.",
                            TMsgKind::Error);
         else if (f.kind == TSettingsFailure::TKind::NotRead)
             ShowMessageBox(kSettingsCaption,

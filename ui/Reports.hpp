@@ -40,6 +40,8 @@ void ReportSavedNameKept(const std::string& path, std::size_t shownBytes, std::s
 
 // One error box per settings file that was not written at exit.
 void ReportSettingsSave(const std::vector<TSettingsFailure>& failures);
+// A favourite refused because the settings file would then be too large to read back.
+void ReportFavoriteTooLarge(const std::string& path, std::size_t size);
 
 // For a batch the run's end cut short, or whose summary box it closed: on standard error, each of
 // its files as saved (it holds the name now) or not saved, in the batch's order, since no box can

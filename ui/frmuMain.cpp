@@ -315,6 +315,12 @@ void TfrmMain::btnAddToFavClick() {
         ShowMessageBox("Favorites", name + " is already in your favorites.", TMsgKind::Information);
         return;
     }
+    if (RoomForFavorite) {
+        if (const TSettingsRoom room = RoomForFavorite(name); !room.fits) {
+            ReportFavoriteTooLarge(model_.IniPath(), room.size);
+            return;
+        }
+    }
     model_.AddFavorite(name);
     ShowMessageBox("Success", "Name added to favorites.", TMsgKind::Information);
 }

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "gamecfg/ModNames.hpp"
-
+#include "model/Settings.hpp"
 #include "platform/Image.hpp"
 #include "ui/CharMap.hpp"
 #include "ui/StatusLine.hpp"
@@ -16,6 +16,7 @@
 
 #include <array>
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <sigc++/connection.h>
 #include <string>
@@ -52,6 +53,10 @@ class TfrmMain : public TForm {
     TBitBtn btnAddToFav;
     TBitBtn btnFav;
     TStatusLine stStatus; // below the client area: the name's size and what servers make of it
+
+    // What the settings file would take with one more favourite, from where the settings are;
+    // Add to Fav refuses a name the file could not be read back with. Unset, every name fits.
+    std::function<TSettingsRoom(const std::string& name)> RoomForFavorite;
 
     void edNameChange();
     void shpPrvPaint(TImage& canvas);

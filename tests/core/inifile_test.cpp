@@ -308,6 +308,33 @@ TEST(IniFile, ReadsWhatUpdateFileWrote) {
     EXPECT_EQ(TIniFile(path).ReadString("General", "Name", kDef), "  x\\");
 }
 
+// What is written reads back: a text of exactly the reading bound is written, one byte more is
+// not, and the file stays as it was. TextSize counts the bytes Text gives.
+TEST(IniFile, UpdateFileWritesNothingLargerThanReadingTakes) {
+    TTempDir tmp;
+    const std::string path = tmp.Write("marlix.ini", "[General]\nName=Old\n");
+    for (const std::size_t over : {0u, 1u}) {
+        SCOPED_TRACE(over);
+        TIniFile ini(path);
+        // A comment before the first header, then a section whose one value fills the file.
+        ini.SetText("; c\n[G]\nk=v\n");
+        const std::size_t fixed = ini.TextSize();
+        ASSERT_EQ(fixed, ini.Text().size());
+        ini.WriteString("G", "k", std::string(kIniMaxFileSize - fixed + 1 + over, 'v'));
+        EXPECT_EQ(ini.TextSize(), kIniMaxFileSize + over);
+        EXPECT_EQ(ini.TextSize(), ini.Text().size());
+        if (over == 0) {
+            ASSERT_EQ(ini.UpdateFile(), 0);
+            EXPECT_EQ(TIniFile(path).LoadError(), 0);
+            EXPECT_EQ(TTempDir::Read(path).size(), kIniMaxFileSize);
+            tmp.Write("marlix.ini", "[General]\nName=Old\n");
+        } else {
+            EXPECT_EQ(ini.UpdateFile(), EFBIG);
+            EXPECT_TRUE(TTempDir::Read(path) == "[General]\nName=Old\n");
+        }
+    }
+}
+
 TEST(IniFile, ReportsFilesThatExistButCannotBeRead) {
     TTempDir tmp;
     ASSERT_EQ(::mkdir((tmp / "folder").c_str(), 0755), 0);

@@ -578,4 +578,97 @@ TEST_F(SettingsTest, AValueWithALineBreakIsRefusedAndNothingIsWritten) {
     }
 }
 
+// The bytes the settings file takes with this name, config path and favourites, in the order
+// the file keeps them when it held only [General] and [Favorites] before.
+std::size_t FileSize(const std::string& name, const std::string& config,
+                     const TStringList& favorites) {
+    std::size_t size =
+        std::string("[General]\nName=\nOAConfigFile=\n\n[Favorites]\nCount=\n").size() +
+        name.size() + config.size() + std::to_string(favorites.size()).size();
+    for (std::size_t i = 0; i < favorites.size(); ++i)
+        size += std::to_string(i + 1).size() + 1 + favorites[i].size() + 1;
+    return size;
+}
+
+// Favourites that, with name and config, make the file exactly size bytes.
+TStringList FavoritesFilling(std::size_t size, const std::string& name, const std::string& config) {
+    TStringList favorites(256, std::string(65000, 'f'));
+    favorites.emplace_back("x");
+    const std::size_t short_ = FileSize(name, config, favorites);
+    favorites.back() += std::string(size - short_, 'x');
+    return favorites;
+}
+
+// Start-up reads no file larger than 16 MiB, so none is written: at exactly that size the file is
+// written and reads back, one byte more and the old file stays, with a box naming the size.
+TEST_F(SettingsTest, TheFileIsNeverWrittenLargerThanItCanBeReadBack) {
+    const std::string before = "[General]\nName=Old\n\n[Favorites]\nCount=1\n1=Old\n";
+    for (const std::size_t over : {0u, 1u}) {
+        SCOPED_TRACE(over);
+        tmp.Write("marlix.ini", before);
+        LoadSettings();
+        model.SetPlayerName("Ace");
+        model.SetOAConfigFile("/c.cfg");
+        const TStringList favorites = FavoritesFilling(kIniMaxFileSize + over, "Ace", "/c.cfg");
+        SetFavorites(favorites);
+        TMessageRecorder boxes;
+        SaveSettings();
+        TMessageRecorder loadBoxes;
+        model.ClearFavorites();
+        LoadSettings();
+        if (over == 0) {
+            EXPECT_TRUE(boxes.boxes.empty());
+            EXPECT_EQ(TTempDir::Read(model.IniPath()).size(), kIniMaxFileSize);
+            EXPECT_TRUE(loadBoxes.boxes.empty());
+            EXPECT_EQ(settings.SavedName(), "Ace");
+            EXPECT_TRUE(model.Favorites() == favorites);
+            continue;
+        }
+        EXPECT_TRUE(TTempDir::Read(model.IniPath()) == before); // not megabytes in a failure
+        EXPECT_FALSE(Exists(model.IniPath() + ".new"));
+        ASSERT_EQ(boxes.boxes.size(), 1u);
+        EXPECT_EQ(boxes.boxes[0],
+                  (TRecordedBox{kCaption,
+                                "The settings were not saved, because the settings file " +
+                                    model.IniPath() +
+                                    " would take 16777217 bytes, more than the "
+                                    "16 MiB (16777216 bytes) Marlix reads back. The file was left "
+                                    "unchanged.",
+                                TMsgKind::Error}));
+        EXPECT_TRUE(loadBoxes.boxes.empty());
+        EXPECT_EQ(settings.SavedName(), "Old");
+        EXPECT_EQ(model.Favorites(), TStringList{"Old"});
+    }
+}
+
+// A favourite is measured before it is added, as Save would write the file now: with what the
+// file holds besides Marlix's settings, and with the stored name it keeps out of the box.
+TEST_F(SettingsTest, AFavoriteIsMeasuredAsTheFileWouldBeWritten) {
+    const std::string other = "[Other]\n; kept\nKey=Value\n\n";
+    for (const bool kept : {false, true}) {
+        SCOPED_TRACE(kept ? "stored name kept out of the box" : "name from the box");
+        const std::string stored = kept ? std::string(70000, '\xff') : "Old";
+        tmp.Write("marlix.ini", other + "[General]\nName=" + stored + "\n");
+        LoadSettings();
+        model.SetPlayerName(kept ? "" : "Ace");
+        if (kept)
+            settings.KeepSavedNameOutOfTheBox();
+        model.SetOAConfigFile("/c.cfg");
+        const std::string written = kept ? stored : "Ace";
+        TStringList favorites = FavoritesFilling(kIniMaxFileSize - other.size(), written, "/c.cfg");
+        const std::string last = favorites.back();
+        favorites.pop_back();
+        SetFavorites(favorites);
+        const TSettingsRoom fits = settings.RoomForFavorite(last);
+        EXPECT_TRUE(fits.fits);
+        EXPECT_EQ(fits.size, kIniMaxFileSize);
+        const TSettingsRoom over = settings.RoomForFavorite(last + "x");
+        EXPECT_FALSE(over.fits);
+        EXPECT_EQ(over.size, kIniMaxFileSize + 1);
+        model.AddFavorite(last);
+        SaveSettings();
+        EXPECT_EQ(TTempDir::Read(model.IniPath()).size(), kIniMaxFileSize);
+    }
+}
+
 } // namespace

@@ -574,6 +574,46 @@ TEST_F(MainWindowTest, ButtonsShowTheirBoxes) {
     }
 }
 
+// Start-up reads no settings file larger than 16 MiB: Add to Fav refuses a name that would take
+// the file past that, and the favourites stay as they were.
+TEST_F(MainWindowTest, AddToFavRefusesANameTheSettingsFileCouldNotBeReadBackWith) {
+    TTempDir dir;
+    model.SetIniPath(dir.Write("marlix.ini", "[General]\nName=Old\n"));
+    LoadSettings();
+    window->RoomForFavorite = [this](const std::string& name) {
+        return settings.RoomForFavorite(name);
+    };
+    // 255 names of 65,534 bytes take 16,712,190 bytes of the file.
+    const TStringList stored(255, std::string(65534, 'f'));
+    const struct {
+        std::string name;
+        bool added;
+    } cases[] = {{std::string(65534, 'b'), false}, {"^1x", true}};
+    for (const auto& c : cases) {
+        model.ClearFavorites();
+        model.AddFavorites(stored);
+        model.SetPlayerName(c.name);
+        const TSettingsRoom room = settings.RoomForFavorite(c.name);
+        ASSERT_EQ(room.fits, c.added) << room.size;
+        TMessageRecorder recorder;
+        window->btnAddToFav.clicked();
+        ASSERT_EQ(recorder.boxes.size(), 1u);
+        if (c.added) {
+            EXPECT_EQ(recorder.boxes[0].caption, "Success");
+            EXPECT_EQ(model.Favorites().size(), 256u);
+            continue;
+        }
+        EXPECT_EQ(recorder.boxes[0],
+                  (TRecordedBox{"Favorites",
+                                "The name was not added to favorites: with it the settings file " +
+                                    model.IniPath() + " would take " + std::to_string(room.size) +
+                                    " bytes, more than the 16 MiB (16777216 bytes) Marlix reads "
+                                    "back. The favorites stay as they were.",
+                                TMsgKind::Warning}));
+        EXPECT_TRUE(model.Favorites() == stored);
+    }
+}
+
 TEST_F(MainWindowTest, FailedSaveToConfigShowsOnlyTheSaveError) {
     TTempDir dir;
     TMessageRecorder recorder;
