@@ -285,6 +285,7 @@ int RunApplication(TModel& model, TSettings& settings, const TProcScope& scope,
     });
     ReportSettingsLoad(model.IniPath(), settings.Load());
     TModScanArrival mods(model, windows.main);
+    model.SetGameHomes(FindGameHomes(TGamePlaces::FromEnvironment()));
     ReportConfigCheck(model.CheckConfigFile(mods.Notifier()));
     model.ReadNameFromConfig();
     ShowSavedName(settings, model, windows.main);

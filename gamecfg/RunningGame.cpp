@@ -1,9 +1,11 @@
 #include "gamecfg/RunningGame.hpp"
 
+#include "gamecfg/GameHomes.hpp"
 #include "platform/AsciiCase.hpp"
 #include "platform/FileOps.hpp"
 #include "platform/UniqueFd.hpp"
 
+#include <algorithm>
 #include <cstdlib>
 #include <dirent.h>
 #include <fstream>
@@ -89,29 +91,65 @@ std::vector<std::string> Arguments(const TProcScope& scope, int pid) {
     return args;
 }
 
-// Words, whether the shell split them into arguments or one argument holds several.
-std::vector<std::string> Words(const std::vector<std::string>& args) {
-    std::vector<std::string> words;
-    for (const std::string& arg : args) {
-        std::istringstream split(arg);
-        for (std::string word; split >> word;)
-            words.push_back(word);
-    }
-    return words;
+bool IsBlank(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
 }
 
-// The value the arguments give a setting last (+set name value), or none.
-bool SettingFromArgs(const std::vector<std::string>& words, const char* name, std::string& value) {
+// The engine's console commands from its arguments, each a list of words with the command first
+// (its "+" taken off). ioquake3 joins its arguments with blanks and quotes one that holds a blank,
+// so such an argument stays one word; an argument that starts with "+" and holds several
+// commands (as Quake3e's Flatpak wrapper passes them, in one word) is split as Quake3e splits it.
+std::vector<std::vector<std::string>> Commands(const std::vector<std::string>& args) {
+    std::vector<std::string> words;
+    for (const std::string& arg : args) {
+        const bool oneWord = !arg.empty() && arg[0] != '+' &&
+                             std::any_of(arg.begin(), arg.end(), IsBlank);
+        if (oneWord) {
+            words.push_back(arg);
+            continue;
+        }
+        std::size_t from = 0;
+        while (from < arg.size()) {
+            while (from < arg.size() && IsBlank(arg[from]))
+                ++from;
+            std::size_t end = from;
+            while (end < arg.size() && !IsBlank(arg[end]))
+                ++end;
+            if (end > from)
+                words.push_back(arg.substr(from, end - from));
+            from = end;
+        }
+    }
+    std::vector<std::vector<std::string>> commands;
+    for (const std::string& word : words) {
+        if (word[0] == '+')
+            commands.push_back({word.substr(1)});
+        else if (!commands.empty())
+            commands.back().push_back(word);
+    }
+    return commands;
+}
+
+// The value the arguments give a setting last. The engine's set takes every remaining word of
+// its command, joined by one blank: +set fs_homepath /home/p/My Games/oa.
+bool SettingFromArgs(const std::vector<std::string>& args, const char* name, std::string& value) {
     bool found = false;
-    for (std::size_t i = 0; i + 2 < words.size(); ++i) {
-        const std::string cmd = AsciiLowered(words[i]);
-        if ((cmd == "+set" || cmd == "+seta" || cmd == "+sets" || cmd == "+setu") &&
-            AsciiLowered(words[i + 1]) == name) {
-            value = words[i + 2];
+    for (const std::vector<std::string>& cmd : Commands(args)) {
+        const std::string verb = AsciiLowered(cmd[0]);
+        if ((verb == "set" || verb == "seta" || verb == "sets" || verb == "setu") &&
+            cmd.size() >= 3 && AsciiLowered(cmd[1]) == name) {
+            value = cmd[2];
+            for (std::size_t i = 3; i < cmd.size(); ++i)
+                value += " " + cmd[i];
             found = true;
         }
     }
     return found;
+}
+
+bool SettingIs(const std::vector<std::string>& args, const char* name, const char* wanted) {
+    std::string value;
+    return SettingFromArgs(args, name, value) && AsciiLowered(value) == wanted;
 }
 
 std::string EnvironValue(const TProcScope& scope, int pid, const char* key) {
@@ -134,62 +172,162 @@ std::string LinkTarget(const std::string& path) {
     return n > 0 ? std::string(target, static_cast<std::size_t>(n)) : std::string();
 }
 
-// path with links and dot entries resolved as far as it exists, the rest appended as it stands.
-std::string Resolved(const std::string& path) {
-    std::string head = path;
-    std::string rest;
-    while (!head.empty()) {
-        if (char* real = ::realpath(head.c_str(), nullptr)) {
-            std::string out(real);
-            std::free(real);
-            return rest.empty() ? out : out + "/" + rest;
-        }
-        const std::size_t slash = head.rfind('/');
-        if (slash == std::string::npos)
-            return path;
-        rest = rest.empty() ? head.substr(slash + 1) : head.substr(slash + 1) + "/" + rest;
-        head = head.substr(0, slash);
+// The Flatpak app a process runs in, from the sandbox's /.flatpak-info ([Application] name=);
+// empty outside a sandbox or when its root cannot be read.
+std::string FlatpakAppOf(const TProcScope& scope, int pid) {
+    std::istringstream info(ReadAll(ProcPath(scope, pid, "root/.flatpak-info")));
+    bool application = false;
+    for (std::string line; std::getline(info, line);) {
+        if (!line.empty() && line[0] == '[')
+            application = line == "[Application]";
+        else if (application && StartsWith(line, "name="))
+            return line.substr(5);
     }
+    return {};
+}
+
+bool StartsWithin(const std::string& path, const std::string& folder) {
+    return path.size() > folder.size() && path.compare(0, folder.size(), folder) == 0 &&
+           path[folder.size()] == '/';
+}
+
+std::string WithoutTrailingSlash(std::string path) {
+    while (path.size() > 1 && path.back() == '/')
+        path.pop_back();
     return path;
 }
 
 } // namespace
 
-bool IsGameClient(const std::string& exeName, const std::vector<std::string>& args) {
+TEngine EngineOf(const std::string& exeName) {
     const std::string exe = AsciiLowered(exeName);
     if (StartsWith(exe, "openarena"))
+        return TEngine::OpenArena;
+    if (StartsWith(exe, "ioquake3") || exe == "quake3" || StartsWith(exe, "quake3.") ||
+        StartsWith(exe, "quake3-smp"))
+        return TEngine::Ioquake3;
+    if (StartsWith(exe, "quake3e") && exe.find(".ded") == std::string::npos)
+        return TEngine::Quake3e;
+    return TEngine::None;
+}
+
+bool IsGameClient(const std::string& exeName, const std::vector<std::string>& args) {
+    switch (EngineOf(exeName)) {
+    case TEngine::OpenArena:
         return true;
-    if (!StartsWith(exe, "ioquake3"))
-        return false;
-    std::vector<std::string> words = Words(args);
-    for (std::string& word : words)
-        word = AsciiLowered(word);
-    for (std::size_t i = 0; i + 1 < words.size(); ++i) {
-        if ((words[i] == "com_basegame" && words[i + 1] == "baseoa") ||
-            (words[i] == "com_homepath" && words[i + 1] == ".openarena"))
-            return true;
+    case TEngine::Ioquake3:
+        return SettingIs(args, "com_basegame", "baseoa") ||
+               SettingIs(args, "com_homepath", ".openarena");
+    case TEngine::Quake3e:
+        return SettingIs(args, "fs_basegame", "baseoa") ||
+               SettingIs(args, "com_basegame", "baseoa");
+    case TEngine::None:
+        break;
     }
     return false;
 }
 
-std::vector<TGameProcess> FindRunningGames(const TProcScope& scope) {
-    std::vector<TGameProcess> games;
+std::vector<std::string> GameHomeFolders(const std::string& exeName,
+                                         const std::vector<std::string>& args,
+                                         const TGameEnvironment& env) {
+    std::string folder;
+    if (SettingFromArgs(args, "fs_homepath", folder) && !folder.empty())
+        return {folder[0] == '/' || env.cwd.empty() ? folder : env.cwd + "/" + folder};
+    if (env.home.empty())
+        return {};
+    const std::string home = WithoutTrailingSlash(env.home);
+    const std::string data =
+        env.xdgDataHome.empty() ? home + "/.local/share" : WithoutTrailingSlash(env.xdgDataHome);
+    std::string given;
+    const bool homepath = SettingFromArgs(args, "com_homepath", given) && !given.empty();
+    switch (EngineOf(exeName)) {
+    case TEngine::OpenArena:
+        // Up to 0.8.8 $HOME/.openarena; later its XDG folder, named by com_homepath when set.
+        return {home + "/" + (homepath ? given : ".openarena"),
+                data + "/" + (homepath ? given : "OpenArena")};
+    case TEngine::Quake3e:
+        // Quake3e's own $HOME/.q3a, and its Flatpak's patched $HOME/.openarena.
+        return {home + "/.q3a", home + "/.openarena"};
+    case TEngine::Ioquake3:
+    case TEngine::None:
+        break;
+    }
+    const std::string sub = homepath ? given : ".q3a";
+    std::vector<std::string> folders = {home + "/" + sub};
+    // ioquake3 in a Flatpak: the XDG data folder, the name without its leading ".".
+    if (!env.flatpakId.empty())
+        folders.push_back(data + "/" + (sub.size() > 1 && sub[0] == '.' ? sub.substr(1) : sub));
+    return folders;
+}
+
+std::string GameHomeFolder(const std::string& exeName, const std::vector<std::string>& args,
+                           const std::string& home, const std::string& cwd) {
+    const std::vector<std::string> folders = GameHomeFolders(exeName, args, {home, "", "", cwd});
+    return folders.empty() ? std::string() : folders.front();
+}
+
+std::vector<std::string> OutsideFolders(const std::string& folder, const std::string& home,
+                                        const std::string& flatpakId) {
+    if (flatpakId.empty())
+        return {folder};
+    const std::string h = WithoutTrailingSlash(home);
+    const std::string appFolder = h + "/.var/app/" + flatpakId;
+    if (h.empty())
+        return {};
+    if (folder == appFolder || StartsWithin(folder, appFolder))
+        return {folder}; // the app's own folder is mounted where it lies outside
+    if (StartsWithin(folder, h))
+        return {appFolder + folder.substr(h.size())}; // --persist=<that folder>
+    return {};
+}
+
+bool GameUsesConfig(const std::string& gameHome, const std::string& configPath) {
+    return gameHome.empty() || PathLiesIn(gameHome, configPath);
+}
+
+std::vector<TGameRun> DescribeRunningGames(const TProcScope& scope) {
+    std::vector<TGameRun> runs;
     const std::unique_ptr<DIR, int (*)(DIR*)> dir(::opendir(scope.root.c_str()), ::closedir);
     if (!dir)
-        return games;
+        return runs;
     while (const dirent* entry = ::readdir(dir.get())) {
         char* end = nullptr;
         const long pid = std::strtol(entry->d_name, &end, 10);
         if (pid <= 0 || *end != '\0' || (scope.consider && !scope.consider(int(pid))))
             continue;
-        TGameProcess game{int(pid), 0};
+        TGameRun run;
+        run.process = {int(pid), 0};
         char state = '?';
-        if (!RealUidIs(scope, game.pid, scope.uid) ||
-            !ReadStat(scope, game.pid, state, game.startTime) || state == 'Z' || state == 'X')
+        if (!RealUidIs(scope, run.process.pid, scope.uid) ||
+            !ReadStat(scope, run.process.pid, state, run.process.startTime) || state == 'Z' ||
+            state == 'X')
             continue;
-        if (IsGameClient(ExeName(scope, game.pid), Arguments(scope, game.pid)))
-            games.push_back(game);
+        const std::string exe = ExeName(scope, run.process.pid);
+        const std::vector<std::string> args = Arguments(scope, run.process.pid);
+        run.flatpakId = FlatpakAppOf(scope, run.process.pid);
+        const bool sandboxedGame = IsOpenArenaFlatpak(run.flatpakId) && EngineOf(exe) != TEngine::None;
+        if (!sandboxedGame && !IsGameClient(exe, args))
+            continue;
+        const TGameEnvironment env{EnvironValue(scope, run.process.pid, "HOME"),
+                                   EnvironValue(scope, run.process.pid, "XDG_DATA_HOME"),
+                                   run.flatpakId,
+                                   LinkTarget(ProcPath(scope, run.process.pid, "cwd"))};
+        for (const std::string& inside : GameHomeFolders(exe, args, env)) {
+            for (std::string& outside : OutsideFolders(inside, env.home, run.flatpakId))
+                run.folders.push_back(std::move(outside));
+            if (!run.flatpakId.empty())
+                run.views.push_back(ProcPath(scope, run.process.pid, "root") + inside);
+        }
+        SettingFromArgs(args, "fs_game", run.mod);
+        runs.push_back(std::move(run));
     }
+    return runs;
+}
+
+std::vector<TGameProcess> FindRunningGames(const TProcScope& scope) {
+    std::vector<TGameProcess> games;
+    for (const TGameRun& run : DescribeRunningGames(scope))
+        games.push_back(run.process);
     return games;
 }
 
@@ -216,42 +354,21 @@ int OpenExitFd(const TProcScope& scope, const TGameProcess& game) {
 #endif
 }
 
-std::string GameHomeFolder(const std::string& exeName, const std::vector<std::string>& args,
-                           const std::string& home, const std::string& cwd) {
-    const std::vector<std::string> words = Words(args);
-    std::string folder;
-    if (SettingFromArgs(words, "fs_homepath", folder) && !folder.empty())
-        return folder[0] == '/' || cwd.empty() ? folder : cwd + "/" + folder;
-    if (home.empty())
-        return {};
-    std::string sub = StartsWith(AsciiLowered(exeName), "openarena") ? ".openarena" : ".q3a";
-    std::string given;
-    if (SettingFromArgs(words, "com_homepath", given) && !given.empty())
-        sub = given;
-    return home + (home.back() == '/' ? "" : "/") + sub;
-}
-
-bool GameUsesConfig(const std::string& gameHome, const std::string& configPath) {
-    if (gameHome.empty())
+bool GameRunUses(const TGameRun& run, const std::string& configPath) {
+    if (run.folders.empty() && run.views.empty())
         return true;
-    const std::string base = Resolved(gameHome);
-    const std::string file = Resolved(configPath);
-    return file.size() > base.size() && file.compare(0, base.size(), base) == 0 &&
-           (base.back() == '/' || file[base.size()] == '/');
+    return std::any_of(run.folders.begin(), run.folders.end(),
+                       [&](const std::string& f) { return PathLiesIn(f, configPath); }) ||
+           std::any_of(run.views.begin(), run.views.end(),
+                       [&](const std::string& v) { return FolderHolds(v, configPath); });
 }
 
 std::vector<TGameProcess> FindRunningGames(const TProcScope& scope,
                                            const std::vector<std::string>& configPaths) {
     std::vector<TGameProcess> using_;
-    for (const TGameProcess& game : FindRunningGames(scope)) {
-        const std::string homeFolder = GameHomeFolder(
-            ExeName(scope, game.pid), Arguments(scope, game.pid),
-            EnvironValue(scope, game.pid, "HOME"), LinkTarget(ProcPath(scope, game.pid, "cwd")));
-        for (const std::string& path : configPaths)
-            if (GameUsesConfig(homeFolder, path)) {
-                using_.push_back(game);
-                break;
-            }
-    }
+    for (const TGameRun& run : DescribeRunningGames(scope))
+        if (std::any_of(configPaths.begin(), configPaths.end(),
+                        [&](const std::string& path) { return GameRunUses(run, path); }))
+            using_.push_back(run.process);
     return using_;
 }

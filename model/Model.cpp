@@ -46,7 +46,7 @@ void TModel::ScanMods() {
 
 TConfigCheck TModel::CheckConfigFile(std::function<void()> scanned) {
     std::string path = OAConfigFile_;
-    const TConfigCheck check = ::CheckConfigFile(path);
+    const TConfigCheck check = CheckConfigFileAmong(path, GameHomes_);
     OAConfigFile_ = path;
     if (modScan_.valid())
         modScan_.get();

@@ -6,6 +6,7 @@
 
 #include "common/uCommon.hpp"
 #include "gamecfg/BatchSave.hpp"
+#include "gamecfg/GameHomes.hpp"
 #include "gamecfg/GamePaths.hpp"
 #include "names/Glyphs.hpp"
 
@@ -13,6 +14,7 @@
 #include <future>
 #include <sigc++/signal.h>
 #include <string>
+#include <vector>
 
 class TModel {
   public:
@@ -38,7 +40,8 @@ class TModel {
     bool HasMods() { return !ModList().empty(); }
     // Rebuilds ModList from the folders beside OAConfigFile's (see ScanMods).
     void ScanMods();
-    // Falls back to the game's default file when OAConfigFile names nothing, then rebuilds
+    // Falls back to the config of the home the game wrote last (the game's default file when no
+    // home was found) when OAConfigFile names nothing, then rebuilds
     // ModList as ScanMods does, on a thread of its own, so that a home with many mods holds up
     // nothing: scanned runs on that thread once the list is ready, and TakeModScan (or the first
     // ask for ModList) puts it in place and announces it.
@@ -46,6 +49,9 @@ class TModel {
     // Whether a list from CheckConfigFile's scan has not been put in place yet.
     bool ModScanPending() const { return modScan_.valid(); }
     void TakeModScan();
+    // The homes of the game found at start-up, in the order FindGameHomes gives.
+    const std::vector<TGameHome>& GameHomes() const { return GameHomes_; }
+    void SetGameHomes(const std::vector<TGameHome>& homes) { GameHomes_ = homes; }
     std::string ModsBaseDir() const;
     std::string ModConfigPath(const std::string& mod) const;
     // OAConfigFile or ModList changed.
@@ -100,6 +106,7 @@ class TModel {
 
     std::string PlayerName_;
     std::string OAConfigFile_;
+    std::vector<TGameHome> GameHomes_;
     TStringList ModList_;
     std::future<TStringList> modScan_; // valid while its list is not in place
     TStringList SelectedMods_;

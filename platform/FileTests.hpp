@@ -7,3 +7,8 @@
 bool PathExists(const std::string& path);
 bool IsFolder(const std::string& path);
 bool IsRegularFile(const std::string& path);
+// The path itself is a symbolic link, whatever it leads to.
+bool IsLink(const std::string& path);
+// When the entry was last modified, in nanoseconds since the epoch; false when it cannot be
+// looked up.
+bool ModifiedTime(const std::string& path, long long& nanoseconds);

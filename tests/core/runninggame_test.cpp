@@ -1,11 +1,16 @@
 // Finding a running game client through /proc: the rule on names and arguments, a fake /proc
 // tree for users and process states, and stand-in processes under the real /proc. Needs a
 // temporary folder and /bin/sleep; the other-user case needs root and setpriv.
+#include "gamecfg/ConfigRewrite.hpp"
+#include "gamecfg/GameHomes.hpp"
+#include "gamecfg/NameLine.hpp"
 #include "gamecfg/RunningGame.hpp"
+#include "platform/FileOps.hpp"
 #include "tests/support/StandIn.hpp"
 #include "tests/support/TempDir.hpp"
 
 #include <algorithm>
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <string>
 #include <sys/stat.h>
@@ -54,6 +59,8 @@ struct TFakeProcess {
     uid_t uid;
     char state;
     unsigned long long startTime;
+    std::vector<std::string> environ = {}; // KEY=value entries
+    std::string root = {};                 // target of the root link; empty: none
 };
 
 void AddProcess(const TTempDir& proc, const TFakeProcess& p) {
@@ -72,6 +79,13 @@ void AddProcess(const TTempDir& proc, const TFakeProcess& p) {
     proc.Write(dir + "stat", stat + " " + std::to_string(p.startTime) + " 0 0\n");
     if (!p.exe.empty()) {
         EXPECT_EQ(::symlink(p.exe.c_str(), (proc / dir + "exe").c_str()), 0);
+    }
+    std::string environ;
+    for (const std::string& e : p.environ)
+        environ += e + '\0';
+    proc.Write(dir + "environ", environ);
+    if (!p.root.empty()) {
+        EXPECT_EQ(::symlink(p.root.c_str(), (proc / dir + "root").c_str()), 0);
     }
 }
 
@@ -225,6 +239,142 @@ TEST(RunningGame, OnlyAGameWhoseHomeHoldsTheConfigCounts) {
         FindRunningGames(scope, {dir / "x/q3config.cfg", dir / ".openarena/mymod/q3config.cfg"})
             .size(),
         1u);
+}
+
+} // namespace
+
+namespace {
+
+TEST(RunningGame, EnginesThePackagesStart) {
+    const TClientCase cases[] = {
+        {"quake3", {"+set", "com_basegame", "baseoa", "+set", "com_homepath", ".openarena"}, true},
+        {"quake3-smp", {"+set", "com_basegame", "baseoa"}, true},
+        {"quake3", {}, false}, // Fedora's engine playing Quake III
+        {"q3ded", {"+set", "com_basegame", "baseoa"}, false},
+        {"quake3e.x64", {"+set fs_basegame baseoa +set protocol 71"}, true},
+        {"quake3e.aarch64", {"+set", "fs_basegame", "baseoa"}, true},
+        {"quake3e.x64", {}, false},
+        {"quake3e.ded.x64", {"+set", "fs_basegame", "baseoa"}, false},
+        {"ioquake3", {"+set", "com_basegame", "baseoa", "quake"}, false}, // the value is "baseoa quake"
+    };
+    for (const TClientCase& c : cases)
+        EXPECT_EQ(IsGameClient(c.exe, c.args), c.client) << c.exe;
+}
+
+// One way of installing the game: where its home lies, and the game process its launcher starts.
+struct TInstallCase {
+    const char* what;
+    std::string home;      // relative to HOME; the folder that holds baseoa
+    bool found;            // one of the homes looked for at start-up
+    std::string exe;       // the program file, as the game's process names it
+    std::vector<std::string> args; // "<H>" stands for HOME
+    std::string flatpakId; // the sandbox's app id; empty: no sandbox
+    std::string inside;    // the home as the sandboxed game sees it ("<H>/..."); empty: home
+    bool rootShowsHome;    // the sandbox's root holds that folder (a bind mount, here a link)
+    std::vector<std::string> environ = {};
+    std::string mod = "baseoa";
+};
+
+std::string WithHome(std::string text, const std::string& home) {
+    for (std::size_t at; (at = text.find("<H>")) != std::string::npos;)
+        text.replace(at, 3, home);
+    return text;
+}
+
+// Each row: the home is found and taken at a first start, the game's process is matched to its
+// config and to nothing else, and a save into that config lands in the file the game reads.
+TEST(RunningGame, EachInstallsGameIsMatchedToItsHome) {
+    const std::vector<std::string> debian = {"+set", "com_basegame", "baseoa", "+set",
+                                             "fs_basepath", "/usr/lib/openarena", "+set",
+                                             "com_homepath", ".openarena"};
+    const std::vector<std::string> fedora = {"+set", "com_basegame", "baseoa", "+set",
+                                             "com_homepath", ".openarena", "+set",
+                                             "fs_basepath", "/usr/share/openarena"};
+    const std::string q3e = ".var/app/io.github.ec_.Quake3e.OpenArena";
+    const TInstallCase cases[] = {
+        {"Debian", ".openarena", true, "/usr/lib/ioquake3/ioquake3", debian, "", "", false},
+        {"Fedora", ".openarena", true, "/usr/bin/quake3", fedora, "", "", false},
+        {"OpenArena's engine, XDG", ".local/share/OpenArena", true,
+         "/opt/openarena/openarena.x86_64", {}, "", "", false},
+        {"fs_homepath with blanks, one argument", "My Games/oa", false,
+         "/usr/lib/ioquake3/ioquake3", {"+set", "fs_homepath", "<H>/My Games/oa", "+set",
+         "com_basegame", "baseoa"}, "", "", false},
+        {"fs_homepath with blanks, two arguments", "My Games/oa", false,
+         "/usr/lib/ioquake3/ioquake3", {"+set", "com_basegame", "baseoa", "+set",
+         "fs_homepath", "<H>/My", "Games/oa"}, "", "", false},
+        {"Flatpak ws.openarena.OpenArena, its root shows the home",
+         ".var/app/ws.openarena.OpenArena/.openarena", true, "/app/bin/openarena", {},
+         "ws.openarena.OpenArena", "<H>/.openarena", true},
+        {"Flatpak ws.openarena.OpenArena given the whole home (flatpak override)", ".openarena",
+         true, "/app/bin/openarena", {}, "ws.openarena.OpenArena", "<H>/.openarena", true},
+        {"Flatpak ws.openarena.OpenArena, by its app id",
+         ".var/app/ws.openarena.OpenArena/.openarena", true, "/app/bin/openarena", {},
+         "ws.openarena.OpenArena", "<H>/.openarena", false},
+        {"Flatpak Quake3e, its wrapper's one argument", q3e + "/data/homepath", true,
+         "/app/share/openarena/quake3e.x64",
+         {"+set fs_basegame baseoa +set protocol 71 +set fs_homepath <H>/" + q3e +
+          "/data/homepath"},
+         "io.github.ec_.Quake3e.OpenArena", "<H>/" + q3e + "/data/homepath", false,
+         {"XDG_DATA_HOME=<H>/" + q3e + "/data"}},
+        {"Flatpak Quake3e, the player's own CVARS and a mod", q3e + "/.openarena", true,
+         "/app/share/openarena/quake3e.x64", {"+set", "fs_game", "oax"},
+         "io.github.ec_.Quake3e.OpenArena", "<H>/.openarena", true, {}, "oax"},
+        {"Flatpak ioquake3", ".var/app/org.ioquake3.ioquake3/data/openarena", true,
+         "/app/bin/ioquake3", debian, "org.ioquake3.ioquake3",
+         "<H>/.var/app/org.ioquake3.ioquake3/data/openarena", false,
+         {"XDG_DATA_HOME=<H>/.var/app/org.ioquake3.ioquake3/data"}},
+        {"Quake3e without a home of its own", ".q3a", true, "/opt/q3e/quake3e.x64",
+         {"+set", "fs_basegame", "baseoa"}, "", "", false},
+    };
+    for (const TInstallCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        TTempDir home, proc, sandbox;
+        const std::string H = home.Path();
+        const std::string config = home.Write(c.home + "/" + c.mod + "/q3config.cfg",
+                                              "seta name \"Before\"\n");
+        home.Write(c.home + "/baseoa/q3config.cfg", "seta name \"Before\"\n");
+        const std::string elsewhere = home.Write("elsewhere/baseoa/q3config.cfg", "");
+
+        const std::vector<TGameHome> homes = FindGameHomes({H, ""});
+        std::string first;
+        CheckConfigFileAmong(first, homes);
+        EXPECT_EQ(first == home / c.home + "/baseoa/q3config.cfg", c.found);
+
+        // The game's view of its files: through the sandbox's root, or the folder itself.
+        std::string view = home / c.home;
+        std::vector<std::string> environ = {"HOME=" + H};
+        for (const std::string& e : c.environ)
+            environ.push_back(WithHome(e, H));
+        if (!c.flatpakId.empty()) {
+            sandbox.Write(".flatpak-info", "[Application]\nname=" + c.flatpakId +
+                                               "\nruntime=runtime/org.freedesktop.Platform\n");
+            const std::string inside = WithHome(c.inside, H);
+            if (c.rootShowsHome) {
+                std::filesystem::create_directories(
+                    std::filesystem::path(sandbox.Path() + inside).parent_path());
+                std::filesystem::create_directory_symlink(home / c.home, sandbox.Path() + inside);
+                view = sandbox.Path() + inside;
+            }
+        }
+        std::vector<std::string> argv = {c.exe};
+        for (const std::string& a : c.args)
+            argv.push_back(WithHome(a, H));
+        AddProcess(proc, {40, c.exe, SystemFileNameOf(c.exe).substr(0, 15), argv, 1000, 'S', 9,
+                          environ, c.flatpakId.empty() ? "" : sandbox.Path()});
+
+        const TProcScope scope{proc.Path(), 1000, nullptr};
+        const std::vector<TGameRun> runs = DescribeRunningGames(scope);
+        ASSERT_EQ(runs.size(), 1u) << "the game's process is not recognised";
+        EXPECT_EQ(runs[0].flatpakId, c.flatpakId);
+        EXPECT_EQ(runs[0].mod.empty() ? "baseoa" : runs[0].mod, c.mod);
+        EXPECT_EQ(FindRunningGames(scope, {config}).size(), 1u) << "not matched to its home";
+        EXPECT_TRUE(FindRunningGames(scope, {elsewhere}).empty()) << "matched to another folder";
+
+        ASSERT_TRUE(SaveNameToConfig(config, "^1Landed").Ok());
+        std::string loaded;
+        EXPECT_EQ(ReadConfigName(view + "/" + c.mod + "/q3config.cfg", loaded), TNameRead::Name);
+        EXPECT_EQ(loaded, "^1Landed") << "the save missed the file the game reads";
+    }
 }
 
 } // namespace
