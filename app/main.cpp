@@ -17,7 +17,18 @@ const char* const kUsage =
     "  --version  print the version and exit\n"
     "\n"
     "Without an option Marlix opens its window; it also takes GTK+'s options, such as\n"
-    "--display. See marlix(1).\n";
+    "--display.\n"
+    "\n"
+    "The game's config file is looked for in these homes, in this order, and the one\n"
+    "the game wrote last is taken (~/.openarena/baseoa/q3config.cfg when none is found):\n"
+    "  ~/.openarena                                    Debian, Ubuntu, Fedora packages\n"
+    "  $XDG_DATA_HOME/OpenArena (~/.local/share/...)   OpenArena's own engine\n"
+    "  ~/.var/app/ws.openarena.OpenArena/.openarena    Flatpak\n"
+    "  ~/.var/app/io.github.ec_.Quake3e.OpenArena/data/homepath, .../.openarena\n"
+    "  ~/.var/app/org.ioquake3.ioquake3/data/openarena, .../data/q3a\n"
+    "  ~/.q3a                                          ioquake3 or Quake3e\n"
+    "Config lists the homes found; any other q3config.cfg can be chosen there.\n"
+    "See marlix(1).\n";
 
 // Handles the program's own options, which all end it: returns the exit status, or -1 to go on
 // with no arguments left.

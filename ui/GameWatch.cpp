@@ -267,6 +267,10 @@ void TGameWatch::SetScope(TProcScope scope) {
     state_->watch.scope = std::move(scope);
 }
 
+const TProcScope& TGameWatch::Scope() const {
+    return state_->watch.scope;
+}
+
 bool TGameWatch::AskBeforeSaving(const TStringList& paths, TSaveGuard& guard) const {
     guard = TSaveGuard();
     for (const std::string& path : paths) {

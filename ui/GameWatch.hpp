@@ -43,6 +43,7 @@ class TGameWatch {
 
     // Where games are looked for from now on.
     void SetScope(TProcScope scope);
+    const TProcScope& Scope() const;
 
     // Whether a save is waiting for a game to quit; Drop forgets it.
     bool Active() const;

@@ -2,9 +2,11 @@
 
 #include "common/Places.hpp"
 #include "common/uCommon.hpp"
+#include "gamecfg/GameHomes.hpp"
 #include "gamecfg/GamePaths.hpp"
 #include "model/Model.hpp"
 #include "model/Settings.hpp"
+#include "platform/ByteText.hpp"
 #include "platform/FileOps.hpp"
 #include "platform/UniqueFd.hpp"
 #include "widgets/Hints.hpp"
@@ -41,6 +43,7 @@ TfrmCfg::TfrmCfg(TModel& model)
       cbLocalCfg("_Save configuration to same directory as MARLIX"), lblLocalCfgNote(""),
       btnOK("_OK"), btnCancel("_Cancel"),
       dlgOpen("Find the OpenArena base config file", "OA config file|q3config.cfg|Any file|*.*"),
+      lblHomes("OpenArena homes found (the choice goes into the box above; OK takes it):"),
       model_(model) {
     struct TPlacement {
         Gtk::Widget& control;
@@ -94,6 +97,14 @@ TfrmCfg::TfrmCfg(TModel& model)
         });
     };
 
+    boxHomes.set_name("boxHomes");
+    boxHomes.set_border_width(8);
+    boxHomes.set_spacing(2);
+    lblHomes.set_name("lblHomes");
+    lblHomes.set_alignment(0, 0.5);
+    SetFontHeight(lblHomes, 13);
+    boxHomes.pack_start(lblHomes, Gtk::PACK_SHRINK);
+
     btnBrowse.signal_clicked().connect(sigc::mem_fun(*this, &TfrmCfg::btnBrowseClick));
     btnOK.signal_clicked().connect(sigc::mem_fun(*this, &TfrmCfg::btnOKClick));
     btnCancel.signal_clicked().connect(sigc::mem_fun(*this, &TfrmCfg::btnCancelClick));
@@ -111,6 +122,57 @@ void TfrmCfg::FormShow() {
         unavailable.empty() ? SwitchNote(model_.IniPath()) : "Not available: " + unavailable + ".";
     lblLocalCfgNote.set_text(note);
     cbLocalCfg.set_tooltip_text(note);
+    ShowHomes();
+}
+
+void TfrmCfg::ShowHomes() {
+    for (Gtk::RadioButton& rb : rbHomes)
+        boxHomes.remove(rb);
+    rbHomes.clear();
+    const std::vector<TGameHome>& homes = model_.GameHomes();
+    if (homes.size() < 2) {
+        boxHomes.hide();
+        return;
+    }
+    // Below the controls, which keep their places; a window without it is as it always was.
+    if (!boxHomes.get_parent())
+        PlaceStatusLine(boxHomes, -1);
+    const TGameHome* current = HomeHolding(homes, model_.OAConfigFile());
+    Gtk::RadioButton::Group group;
+    const auto add = [&](const std::string& text, const std::string& name,
+                         const std::string& accessible) -> Gtk::RadioButton& {
+        Gtk::RadioButton& rb = rbHomes.emplace_back(group, BytesToDisplay(text));
+        SetNames(rb, name, accessible);
+        SetFontHeight(rb, 13);
+        boxHomes.pack_start(rb, Gtk::PACK_SHRINK);
+        rb.show();
+        return rb;
+    };
+    for (std::size_t i = 0; i < homes.size(); ++i) {
+        const TGameHome& home = homes[i];
+        Gtk::RadioButton& rb =
+            add(home.kind + ": " + home.folder, "rbHome" + std::to_string(i), home.kind);
+        SetHint(rb, "Put " + home.ConfigPath() + " into the box; OK makes it the config file");
+    }
+    Gtk::RadioButton& other = add("Another file (the one in the box)", "rbHomeOther",
+                                  "Another file");
+    SetHint(other, "Keep the path in the box, or browse for another file");
+    // The choice shows where the stored file lies; only a choice made afterwards changes the box.
+    auto rb = rbHomes.begin();
+    for (std::size_t i = 0; i < homes.size(); ++i, ++rb)
+        if (&homes[i] == current)
+            rb->set_active(true);
+    other.set_active(current == nullptr);
+    rb = rbHomes.begin();
+    for (std::size_t i = 0; i < homes.size(); ++i, ++rb) {
+        Gtk::RadioButton& button = *rb;
+        button.signal_toggled().connect([this, &button, path = homes[i].ConfigPath()] {
+            if (button.get_active())
+                edFile.SetText(path);
+        });
+    }
+    lblHomes.show();
+    boxHomes.show();
 }
 
 void TfrmCfg::btnBrowseClick() {

@@ -1,5 +1,7 @@
 // The Configuration window: which game config file to edit, and whether the settings file lives
-// in the working folder from the next start on.
+// in the working folder from the next start on. With more than one home of the game found, a
+// strip below lists each by how the game was installed, with its folder; choosing one puts its
+// config file in the box, which OK then takes.
 #pragma once
 
 #include "widgets/Buttons.hpp"
@@ -7,6 +9,10 @@
 #include "widgets/Form.hpp"
 #include "widgets/Labels.hpp"
 #include "widgets/OpenDialog.hpp"
+
+#include <gtkmm/box.h>
+#include <gtkmm/radiobutton.h>
+#include <list>
 
 class TModel;
 
@@ -22,6 +28,11 @@ class TfrmCfg : public TForm {
     TButton btnOK;
     TButton btnCancel;
     TOpenDialog dlgOpen;
+    // The homes found, one choice each, and one for a file of none of them; shown only when
+    // there are several homes.
+    Gtk::VBox boxHomes;
+    TLabel lblHomes;
+    std::list<Gtk::RadioButton> rbHomes;
 
     void btnBrowseClick();
     void btnOKClick();
@@ -37,6 +48,7 @@ class TfrmCfg : public TForm {
 
   private:
     void SetUpHints();
+    void ShowHomes();
 
     TModel& model_;
 };

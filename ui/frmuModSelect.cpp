@@ -1,6 +1,8 @@
 #include "ui/frmuModSelect.hpp"
 
+#include "common/PathRules.hpp"
 #include "gamecfg/BatchSave.hpp"
+#include "gamecfg/GamePaths.hpp"
 #include "gamecfg/ModNames.hpp"
 #include "model/Model.hpp"
 #include "names/ColorCodes.hpp"
@@ -27,6 +29,22 @@ void DrawModName(const TGlyphSet& glyphs, const std::string& name, TImage& canva
 }
 
 constexpr const char* kAlreadySet = "already set";
+constexpr const char* kStartedWith = "the running game started with this mod";
+
+std::string WithStartMark(const std::string& mark, bool started) {
+    if (!started)
+        return mark;
+    return mark.empty() ? kStartedWith : mark + ", " + kStartedWith;
+}
+
+// The mod a running game whose home is base's started with by +set fs_game; empty for none.
+std::string StartedMod(const TProcScope& scope, const std::string& base) {
+    for (const TGameRun& run : DescribeRunningGames(scope))
+        if (!run.mod.empty() && (!run.folders.empty() || !run.views.empty()) &&
+            GameRunUses(run, ModConfigPathIn(base, run.mod)))
+            return run.mod;
+    return {};
+}
 
 // After the redraw, so that each slice's names reach the screen, and before the list works out
 // the sizes of rows far off screen, which can wait.
@@ -87,6 +105,9 @@ void TfrmModSelect::FormShow() {
     }
     SelectAllState = true;
     UpdateSelectAllButton();
+    startMod_ = model_.HasMods() ? StartedMod(watch_.Scope(),
+                                              ExcludeTrailingSeparator(model_.ModsBaseDir()))
+                                 : std::string();
     StartReadingNames(std::move(paths));
 }
 
@@ -115,14 +136,19 @@ void TfrmModSelect::ReadName(std::size_t entry) {
     --unread_;
     const TModName mod = ReadModName(configPaths_[entry]);
     const int i = static_cast<int>(entry);
+    const bool started = IsStartMod(entry);
     if (!mod.readable)
-        clbMods.SetNote(i, "", "cannot be read");
+        clbMods.SetNote(i, "", WithStartMark("cannot be read", started));
     else if (mod.source.empty())
-        clbMods.SetNote(i, mod.name, mod.name == model_.PlayerName() ? kAlreadySet : "");
+        clbMods.SetNote(i, mod.name,
+                        WithStartMark(mod.name == model_.PlayerName() ? kAlreadySet : "", started));
     else // the name comes from a later start-up file, which the mark names
         clbMods.SetNote(i, mod.name,
-                        (mod.name == model_.PlayerName() ? std::string(kAlreadySet) + ", " : "") +
-                            mod.source);
+                        WithStartMark((mod.name == model_.PlayerName()
+                                           ? std::string(kAlreadySet) + ", "
+                                           : "") +
+                                          mod.source,
+                                      started));
 }
 
 bool TfrmModSelect::ReadSomeNames(bool timed) {
@@ -242,9 +268,19 @@ void TfrmModSelect::clbModsNoteActivated(int index) {
         OnNamePicked(name);
     for (int i = 0; i < clbMods.Count(); ++i) {
         const std::string note = clbMods.Note(i), mark = clbMods.Mark(i);
-        if (!note.empty() && (mark.empty() || mark == kAlreadySet))
-            clbMods.SetNote(i, note, note == model_.PlayerName() ? kAlreadySet : "");
+        const bool started = IsStartMod(static_cast<std::size_t>(i));
+        if (!note.empty() && (mark == WithStartMark("", started) ||
+                              mark == WithStartMark(kAlreadySet, started)))
+            clbMods.SetNote(i, note,
+                            WithStartMark(note == model_.PlayerName() ? kAlreadySet : "",
+                                          started));
     }
+}
+
+bool TfrmModSelect::IsStartMod(std::size_t entry) const {
+    const TStringList& mods = model_.ModList();
+    return !startMod_.empty() && model_.HasMods() && entry < mods.size() &&
+           mods[entry] == startMod_;
 }
 
 void TfrmModSelect::btnCancelClick() {

@@ -56,12 +56,15 @@ class TfrmModSelect : public TForm {
     void StartReadingNames(std::vector<std::string> configPaths);
     bool ReadSomeNames(bool timed);
     void ReadName(std::size_t entry);
+    // Whether entry is the mod a running game of this home started with.
+    bool IsStartMod(std::size_t entry) const;
 
     TModel& model_;
     TGameWatch& watch_;
     // True: the next press of the toggle clears every tick. Ticks set by hand never change it.
     bool SelectAllState = true;
     std::vector<std::string> configPaths_; // of each entry
+    std::string startMod_; // the mod a running game of these mods' home started with (fs_game)
     std::vector<bool> read_;
     std::size_t nextInOrder_ = 0; // no entry before it is unread
     std::size_t unread_ = 0;

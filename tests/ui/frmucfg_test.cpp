@@ -3,6 +3,7 @@
 // Needs an X display (./test runs ctest under Xvfb) and temporary folders; changes the working
 // folder while a test runs, since the marker file lives there.
 #include "common/uCommon.hpp"
+#include "gamecfg/GameHomes.hpp"
 #include "model/Model.hpp"
 #include "tests/support/MessageRecorder.hpp"
 #include "tests/support/TempDir.hpp"
@@ -13,6 +14,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <glibmm/main.h>
 #include <gtest/gtest.h>
 #include <gtkmm/filechooserdialog.h>
@@ -236,6 +238,55 @@ struct TMarkerCase {
     bool ticked;
     fs::file_type after; // not_found: no entry
 };
+
+// Homes found under a temporary HOME: Config lists each by its kind with its folder, marks the
+// one the stored file lies in, and a choice puts its config into the box for OK to take.
+TEST_F(CfgWindow, EveryHomeFoundIsOneChoice) {
+    const std::string ws = ".var/app/ws.openarena.OpenArena/.openarena";
+    game.Write(ws + "/baseoa/q3config.cfg", "seta name \"Flat\"\n");
+    game.Write(ws + "/flatmod/q3config.cfg", "");
+    game.Write(".q3a/baseoa/q3config.cfg", "");
+    model.SetGameHomes(FindGameHomes({game.Path(), ""}));
+    ASSERT_EQ(model.GameHomes().size(), 3u);
+    ShowModalAnd([&] {
+        EXPECT_TRUE(window->boxHomes.get_visible());
+        std::vector<std::string> labels;
+        std::vector<bool> active;
+        for (Gtk::RadioButton& rb : window->rbHomes) {
+            labels.push_back(rb.get_label());
+            active.push_back(rb.get_active());
+        }
+        EXPECT_EQ(labels, (std::vector<std::string>{
+                              "Packaged game (Debian, Ubuntu, Fedora) or OpenArena 0.8.8: " +
+                                  game / ".openarena",
+                              "Flatpak (ws.openarena.OpenArena): " + game / ws,
+                              "ioquake3 or Quake3e (~/.q3a): " + game / ".q3a",
+                              "Another file (the one in the box)"}));
+        EXPECT_EQ(active, (std::vector<bool>{true, false, false, false}));
+        EXPECT_EQ(window->edFile.Text(), current) << "showing changes nothing";
+        std::next(window->rbHomes.begin())->set_active(true);
+        EXPECT_EQ(window->edFile.Text(), game / ws + "/baseoa/q3config.cfg");
+        window->btnOK.clicked();
+    });
+    EXPECT_EQ(model.OAConfigFile(), game / ws + "/baseoa/q3config.cfg");
+    EXPECT_EQ(model.ModList(), (TStringList{"baseoa", "flatmod"}));
+
+    model.SetOAConfigFile(other); // a file of no home
+    ShowModalAnd([&] {
+        EXPECT_TRUE(window->rbHomes.back().get_active());
+        window->btnCancel.clicked();
+    });
+}
+
+TEST_F(CfgWindow, OneHomeShowsNoChoice) {
+    model.SetGameHomes(FindGameHomes({game.Path(), ""}));
+    ASSERT_EQ(model.GameHomes().size(), 1u);
+    ShowModalAnd([&] {
+        EXPECT_FALSE(window->boxHomes.get_visible());
+        EXPECT_TRUE(window->rbHomes.empty());
+        window->btnCancel.clicked();
+    });
+}
 
 TEST_F(CfgWindow, ApplyLocalConfigMakesTheMarkerMatchTheTick) {
     const TTempDir& dir = work;

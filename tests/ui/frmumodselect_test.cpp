@@ -20,6 +20,7 @@
 #include <memory>
 #include <string>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -321,6 +322,40 @@ TEST_F(ModSelectWindow, EachModShowsTheNameItsConfigGivesTheGame) {
     window->show();
     EXPECT_EQ(window->clbMods.Note(2), "^1New");
     EXPECT_EQ(window->clbMods.Mark(2), "already set");
+}
+
+// A running game of this home started with +set fs_game modB (a fake /proc with its process):
+// the window says so on that mod's row, also after a name is picked.
+TEST_F(ModSelectWindow, TheModTheRunningGameStartedWithIsSaidSo) {
+    TTempDir proc;
+    std::string cmdline;
+    for (const char* arg : {"/usr/lib/ioquake3/ioquake3", "+set", "com_basegame", "baseoa",
+                            "+set", "com_homepath", ".openarena", "+set", "fs_game", "modB"})
+        cmdline += std::string(arg) + '\0';
+    proc.Write("77/cmdline", cmdline);
+    proc.Write("77/status", "Uid:\t" + std::to_string(::getuid()) + "\t0\t0\t0\n");
+    std::string stat = "77 (ioquake3) S";
+    for (int field = 4; field <= 22; ++field)
+        stat += " 5";
+    proc.Write("77/stat", stat + "\n");
+    proc.Write("77/environ", "HOME=" + game.Path() + '\0');
+    ASSERT_EQ(::symlink("/usr/lib/ioquake3/ioquake3", (proc / "77/exe").c_str()), 0);
+    watch.SetScope({proc.Path(), ::getuid(), nullptr, false});
+    game.Write(".openarena/modA/q3config.cfg", "seta name \"^2Picked\"\n");
+    window->show();
+    EXPECT_EQ(window->clbMods.Mark(0), "");
+    EXPECT_EQ(window->clbMods.Mark(2), "the running game started with this mod");
+    window->OnNamePicked = [this](const std::string& name) { model.SetPlayerName(name); };
+    window->clbModsNoteActivated(1); // ^2Picked becomes the name
+    EXPECT_EQ(window->clbMods.Mark(1), "already set");
+    EXPECT_EQ(window->clbMods.Mark(2), "the running game started with this mod");
+    window->hide();
+
+    for (const char* mod : {"baseoa", "modA", "modB"})
+        game.Write(std::string("other/") + mod + "/q3config.cfg", kOriginal);
+    model.SetOAConfigFile(game / "other/baseoa/q3config.cfg"); // another home's mods
+    window->show();
+    EXPECT_EQ(window->clbMods.Mark(2), "");
 }
 
 TEST_F(ModSelectWindow, WithoutModsTheEntryShowsTheConfiguredFilesName) {
