@@ -395,6 +395,11 @@ void TfrmMain::InsertAtCursor(const std::string& s) {
     std::string text = edName.Text();
     const std::size_t at = std::min(edName.SelStart(), text.size());
     text.insert(at, s);
+    // The box would keep what fits of it; it takes the insertion whole, as a paste, or refuses it.
+    if (TEdit::DisplaySize(text) > TEdit::kMaxDisplayBytes) {
+        edName.OnRefused(TInsertRefusal::TooLong);
+        return;
+    }
     edName.SetText(text);
     edName.grab_focus(); // selects the whole text, so the caret is placed after it
     edName.SetCaret(at + s.size());

@@ -79,7 +79,7 @@ class TfrmMain : public TForm {
     void ApplyNameTool(const TToolEdit& edit);
     void ClearName();
     // Inserts bytes where the caret is, or in front of the selection, and puts the caret after
-    // them.
+    // them; nothing, with the status line saying why, when the box has no room for them all.
     void InsertAtCursor(const std::string& s);
     void InsertColorCode(int n);
     // Inserts the map's character of this code; nothing for codes that a name cannot hold.

@@ -162,6 +162,19 @@ TEST_F(NameBoxTest, APasteTheBoxHasNoRoomForIsRefusedNotCut) {
     }
 }
 
+// A swatch's code or the map's character goes in whole, or not at all when the box has no room.
+TEST_F(NameBoxTest, AColourCodeTheBoxHasNoRoomForIsRefusedNotCut) {
+    const std::string full(65533, 'x');
+    box->SetText(full);
+    windows->main.InsertColorCode(1);
+    EXPECT_EQ(box->Text().size(), full.size());
+    EXPECT_TRUE(model.PlayerName() == full);
+    EXPECT_EQ(Status(), "Not inserted: the name box holds at most 65,534 bytes of text, and this "
+                        "does not fit.");
+    windows->main.InsertChar('a'); // fits
+    EXPECT_EQ(model.PlayerName().size(), full.size() + 1);
+}
+
 // Copying from the box and pasting back gives the same bytes: the game's low codes, letters,
 // symbols and bytes that are not UTF-8 alike.
 TEST_F(NameBoxTest, CopiedTextPastesBackAsTheSameBytes) {
