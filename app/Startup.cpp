@@ -284,6 +284,10 @@ int RunApplication(TModel& model, TSettings& settings, const TProcScope& scope,
         ReportSettingsSave(settings.Save());
     });
     ReportSettingsLoad(model.IniPath(), settings.Load());
+    ReportLastRunSave(settings.LastRunSave());
+    // A box the run's end closed was not read: the file keeps what it says.
+    if (!ending.Requested())
+        settings.LastRunSaveTold();
     TModScanArrival mods(model, windows.main);
     model.SetGameHomes(FindGameHomes(TGamePlaces::FromEnvironment()));
     ReportConfigCheck(model.CheckConfigFile(mods.Notifier()));

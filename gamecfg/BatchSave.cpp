@@ -15,6 +15,7 @@ TBatchResult SaveNameToSelectedMods(const TStringList& selectedMods,
     record = {};
     if (selectedMods.empty()) {
         result.kind = TBatchResult::TKind::OneFile;
+        record.name = name;
         record.paths = {oaConfigFile};
         result.oneFile = saveOne(oaConfigFile, name);
         record.saved.push_back(result.oneFile.Ok());
@@ -24,6 +25,7 @@ TBatchResult SaveNameToSelectedMods(const TStringList& selectedMods,
         result.kind = TBatchResult::TKind::Refused;
         return result;
     }
+    record.name = name;
     for (const std::string& mod : selectedMods)
         record.paths.push_back(ModConfigPath(oaConfigFile, mod));
     // Each file met so far: the one a save left at its path (a save gives it a new identity, so a

@@ -38,6 +38,7 @@ using TBatchStep = std::function<bool(std::size_t done, std::size_t total, const
 // that ends in the middle of it (when nothing after the batch may run) can still say which files
 // got the name. Empty when no batch was started.
 struct TBatchSoFar {
+    std::string name;        // being saved
     TStringList paths;       // the file of each selected mod (or the configured one), in order
     std::vector<bool> saved; // of paths[0, saved.size()), the ones attempted: holds the name now
     bool Empty() const { return paths.empty(); }

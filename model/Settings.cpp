@@ -32,6 +32,7 @@ std::string TSettings::Load() {
     savedName_ = savedNameStored_ ? name : "player";
     model_.SetOAConfigFile(ini.ReadString("General", "OAConfigFile", ""));
     LoadFavorites(ini, model_);
+    lastRunSave_ = LoadUntoldSave(ini);
     return startupReadError_ ? TIniFile::LoadErrorText(startupReadError_) : "";
 }
 
@@ -44,6 +45,11 @@ void TSettings::PutSettings(TIniFile& ini, const std::string& path,
         ini.WriteString("General", "Name", savedName_);
     ini.WriteString("General", "OAConfigFile", model_.OAConfigFile());
     SaveFavorites(favorites, ini);
+    SaveUntoldSave(UntoldSave(), ini);
+}
+
+TUntoldSave TSettings::UntoldSave() const {
+    return model_.UntoldBatch().Empty() ? lastRunSave_ : UntoldSaveOf(model_.UntoldBatch());
 }
 
 // Writes this run's settings into the file at path, read again first so that what the program
@@ -56,6 +62,14 @@ bool TSettings::WriteSettings(const std::string& path, std::vector<TSettingsFail
         return false;
     }
     PutSettings(ini, path, model_.Favorites());
+    // The paths of a save's outcome never cost the settings their place: past the bound only
+    // its counts are kept.
+    if (ini.TextSize() > kIniMaxFileSize) {
+        TUntoldSave counted = UntoldSave();
+        counted.saved.clear();
+        counted.notSaved.clear();
+        SaveUntoldSave(counted, ini);
+    }
     if (const auto& refused = ini.Refused()) {
         failures.push_back(
             {TSettingsFailure::TKind::Refused, path, "", refused->section, refused->key, 0});

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "model/Model.hpp"
+#include "model/UntoldSaveFile.hpp"
 
 #include <cstddef>
 #include <string>
@@ -61,11 +62,18 @@ class TSettings {
     }
     bool SavedNameStored() const { return savedNameStored_; }
 
+    // The batch save whose outcome the last run could not show, as the file keeps it; empty when
+    // there is none. Save keeps it in the file until LastRunSaveTold, and writes instead the
+    // model's UntoldBatch when this run has one.
+    const TUntoldSave& LastRunSave() const { return lastRunSave_; }
+    void LastRunSaveTold() { lastRunSave_ = {}; }
+
     // For a stored name the name box cannot hold: Save leaves the stored name in the file as it
     // is, unless PlayerName changes before then.
     void KeepSavedNameOutOfTheBox();
 
-    // Writes PlayerName, OAConfigFile and the favourites, replacing the file in one atomic step.
+    // Writes PlayerName, OAConfigFile, the favourites and a save whose outcome no one has seen,
+    // replacing the file in one atomic step.
     // After a switch of places the settings also go to the file the next start reads, when that
     // does not exist yet. A file larger than start-up reads back is not written. Every failure
     // leaves the old file whole and is returned.
@@ -80,6 +88,7 @@ class TSettings {
   private:
     // This run's settings, with these favourites, into the model of the file at path.
     void PutSettings(TIniFile& ini, const std::string& path, const TStringList& favorites) const;
+    TUntoldSave UntoldSave() const; // the one the file is to keep
     bool WriteSettings(const std::string& path, std::vector<TSettingsFailure>& failures);
     std::string SwitchedSettingsPath() const;
 
@@ -93,4 +102,5 @@ class TSettings {
     // the stored name while PlayerName is still that.
     bool keepingSavedName_ = false;
     std::string nameWhenKept_;
+    TUntoldSave lastRunSave_;
 };

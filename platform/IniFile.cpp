@@ -5,6 +5,7 @@
 #include "platform/FileRead.hpp"
 #include "platform/TempFile.hpp"
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <utility>
@@ -249,6 +250,16 @@ bool TIniFile::WriteString(const std::string& section, const std::string& key,
 
 void TIniFile::WriteInteger(const std::string& section, const std::string& key, int value) {
     WriteString(section, key, std::to_string(value));
+}
+
+void TIniFile::EraseSection(const std::string& section) {
+    const std::string lowered = AsciiLowered(section);
+    const auto named = [&lowered](const TSection& s) {
+        return !s.headerless && AsciiLowered(s.name) == lowered;
+    };
+    sections_.erase(std::remove_if(sections_.begin(), sections_.end(), named), sections_.end());
+    sectionIndex_.clear(); // the later sections moved up
+    sectionsIndexed_ = false;
 }
 
 std::vector<std::string> TIniFile::ReadSections() const {

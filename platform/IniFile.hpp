@@ -44,6 +44,8 @@ class TIniFile {
     // stays as it was, the call returns false, and Refused() names the key from then on.
     bool WriteString(const std::string& section, const std::string& key, const std::string& value);
     void WriteInteger(const std::string& section, const std::string& key, int value);
+    // Removes every section of that name with all its lines, comments included.
+    void EraseSection(const std::string& section);
 
     // The section names in file order, duplicates included; the header-less block is not one.
     std::vector<std::string> ReadSections() const;
@@ -66,8 +68,8 @@ class TIniFile {
     // text is larger than kIniMaxFileSize, which reading would refuse.
     int UpdateFile() const;
 
-    // The first write refused since the file was read or its text set, so a caller can tell the user before
-    // anything reaches the disk; UpdateFile writes nothing while there is one.
+    // The first write refused since the file was read or its text set, so a caller can tell the
+    // user before anything reaches the disk; UpdateFile writes nothing while there is one.
     struct TRefusedWrite {
         std::string section;
         std::string key;

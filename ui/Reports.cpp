@@ -34,18 +34,24 @@ std::string SharedFileLine(const TStringList& mods) {
     return line + " share one config file.";
 }
 
-// The mods a stopped batch left, one a line; past the first few only how many more, so the box
-// still fits on the screen when thousands were left.
-std::string NotDoneLines(const TStringList& mods) {
+// Items one a line, of total in all; past the first few only how many more, so the box still
+// fits on the screen when there are thousands.
+std::string ListLines(const TStringList& items, std::size_t total) {
     constexpr std::size_t kListed = 20;
+    std::string text;
+    for (std::size_t i = 0; i < items.size() && i < kListed; ++i)
+        text += items[i] + "\n";
+    const std::size_t shown = std::min(items.size(), kListed);
+    if (total > shown)
+        text += "and " + std::to_string(total - shown) + " more\n";
+    return text;
+}
+
+// The mods a stopped batch left.
+std::string NotDoneLines(const TStringList& mods) {
     if (mods.empty())
         return {};
-    std::string text = "Saving was stopped. Not saved:\n";
-    for (std::size_t i = 0; i < mods.size() && i < kListed; ++i)
-        text += mods[i] + "\n";
-    if (mods.size() > kListed)
-        text += "and " + std::to_string(mods.size() - kListed) + " more\n";
-    return text;
+    return "Saving was stopped. Not saved:\n" + ListLines(mods, mods.size());
 }
 
 } // namespace
@@ -164,6 +170,20 @@ void ReportUntoldBatch(const TBatchSoFar& batch) {
         std::fprintf(stderr, "marlix: %s: %s\n",
                      i < batch.saved.size() && batch.saved[i] ? "saved" : "not saved",
                      batch.paths[i].c_str());
+}
+
+void ReportLastRunSave(const TUntoldSave& save) {
+    if (save.Empty())
+        return;
+    std::string text = "The last run of Marlix ended before it could show the outcome of saving "
+                       "the name " +
+                       save.name + ".\n";
+    if (save.notSavedCount)
+        text += "\nNot saved:\n" + ListLines(save.notSaved, save.notSavedCount);
+    if (save.savedCount)
+        text += "\nSaved:\n" + ListLines(save.saved, save.savedCount);
+    ShowMessageBox("Save Outcome", text,
+                   save.notSavedCount ? TMsgKind::Warning : TMsgKind::Information);
 }
 
 void ReportConfigCheck(TConfigCheck check) {

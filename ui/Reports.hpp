@@ -48,6 +48,10 @@ void ReportFavoriteTooLarge(const std::string& path, std::size_t size);
 // be shown any more.
 void ReportUntoldBatch(const TBatchSoFar& batch);
 
+// At start-up, for a batch whose outcome the last run could not show: which files got the name.
+// Nothing for an empty one.
+void ReportLastRunSave(const TUntoldSave& save);
+
 // For glyphs that failed to load: one line on standard error and an error box with the same
 // words, because a program started from a desktop has no terminal to show. Returns load.ok.
 bool ReportGlyphLoad(const TGlyphLoad& load);

@@ -225,6 +225,20 @@ TEST(IniFile, WriteSequencesGiveExactFiles) {
     }
 }
 
+// Every section of the name goes, whatever its case, with its comments; the rest stays, and the
+// index of the sections after it follows.
+TEST(IniFile, ErasingASectionTakesEveryOneOfThatName) {
+    TIniFile ini = Parse(";top\nk=v\n[A]\nx=1\n[Gone]\n;c\ny=2\n[B]\nz=3\n[GONE]\nw=4\n");
+    ini.EraseSection("gone");
+    EXPECT_EQ(ini.ReadString("B", "z", kDef), "3");
+    ini.WriteString("Gone", "n", "5");
+    ini.WriteString("B", "z", "6");
+    EXPECT_EQ(ini.Text(), ";top\nk=v\n[A]\nx=1\n\n[B]\nz=6\n\n[Gone]\nn=5\n");
+    ini.EraseSection("nowhere");
+    ini.EraseSection("");
+    EXPECT_EQ(ini.ReadSections(), (std::vector<std::string>{"A", "B", "Gone"}));
+}
+
 // The settings file must never keep part of a value: a refused write is named, and nothing
 // reaches the disk after it.
 TEST(IniFile, ARefusedWriteKeepsTheFileAsItWas) {

@@ -572,8 +572,8 @@ TEST_F(SettingsTest, AValueWithALineBreakIsRefusedAndNothingIsWritten) {
         EXPECT_EQ(boxes.boxes[0],
                   (TRecordedBox{kCaption,
                                 std::string("The settings were not saved, because ") + c.refused +
-                                    " holds a line break, which the settings file " + model.IniPath() +
-                                    " cannot hold. The file was left unchanged.",
+                                    " holds a line break, which the settings file " +
+                                    model.IniPath() + " cannot hold. The file was left unchanged.",
                                 TMsgKind::Error}));
     }
 }
@@ -669,6 +669,78 @@ TEST_F(SettingsTest, AFavoriteIsMeasuredAsTheFileWouldBeWritten) {
         SaveSettings();
         EXPECT_EQ(TTempDir::Read(model.IniPath()).size(), kIniMaxFileSize);
     }
+}
+
+// A batch whose outcome the run could not show stays in the file until a start has told it: the
+// files saved and not, a path the file cannot hold only counted, the section gone once told.
+TEST_F(SettingsTest, ABatchWhoseOutcomeWasNotSeenIsKeptUntilTheNextStartTellsIt) {
+    model.SetPlayerName("^1New");
+    tmp.Write("marlix.ini", "[Save Outcome]\nName=stale\nSaved=0\nNotSaved=9\nNotSaved9=/x\n");
+    LoadSettings();
+    model.UntoldBatch() = {
+        "^1New",
+        {"/g/a/q3config.cfg", "/g/b/q3config.cfg", "/g/c\nd/q3config.cfg", "/g/e f/q3config.cfg "},
+        {true, false}};
+    SaveSettings();
+    const std::string kept = "[Save Outcome]\nName=^1New\nSaved=1\nSaved1=/g/a/q3config.cfg\n"
+                             "NotSaved=3\nNotSaved1=/g/b/q3config.cfg\n"
+                             "NotSaved2=\"/g/e f/q3config.cfg \"\n";
+    EXPECT_EQ(TTempDir::Read(model.IniPath()),
+              "[General]\nName=^1New\n\n[Favorites]\nCount=0\n\n" + kept);
+
+    model.UntoldBatch() = {};
+    LoadSettings();
+    const TUntoldSave& last = settings.LastRunSave();
+    EXPECT_EQ(last.name, "^1New");
+    EXPECT_EQ(last.savedCount, 1u);
+    EXPECT_EQ(last.notSavedCount, 3u);
+    EXPECT_EQ(last.saved, TStringList{"/g/a/q3config.cfg"});
+    EXPECT_EQ(last.notSaved, (TStringList{"/g/b/q3config.cfg", "/g/e f/q3config.cfg "}));
+    SaveSettings();
+    EXPECT_NE(TTempDir::Read(model.IniPath()).find(kept), std::string::npos) << "not told yet";
+
+    settings.LastRunSaveTold();
+    SaveSettings();
+    EXPECT_EQ(TTempDir::Read(model.IniPath()), "[General]\nName=^1New\n\n[Favorites]\nCount=0\n");
+}
+
+// Paths that would take the file past what start-up reads back are left out; the counts stay and
+// the rest of the settings is written.
+TEST_F(SettingsTest, ASaveOutcomeTooLongToListKeepsOnlyItsCounts) {
+    model.SetPlayerName("^1New");
+    TBatchSoFar batch{"^1New", {}, {true}};
+    for (int i = 0; i < 300; ++i)
+        batch.paths.push_back("/g/" + std::string(60000, 'm') + std::to_string(i));
+    model.UntoldBatch() = batch;
+    TMessageRecorder boxes;
+    SaveSettings();
+    EXPECT_TRUE(boxes.boxes.empty());
+    EXPECT_EQ(TTempDir::Read(model.IniPath()),
+              "[General]\nName=^1New\n\n[Favorites]\nCount=0\n\n[Save Outcome]\nName=^1New\n"
+              "Saved=1\nNotSaved=299\n");
+}
+
+// The box at the next start: what was not saved first; past twenty paths only how many more,
+// also counting those the file could not list.
+TEST_F(SettingsTest, TheNextStartTellsWhatTheLastRunsBatchSavedAndDidNot) {
+    TUntoldSave save{"^1New", 2, 23, {"/g/a", "/g/b"}, {}};
+    std::string twenty;
+    for (int i = 0; i < 22; ++i)
+        save.notSaved.push_back("/g/n" + std::to_string(i));
+    for (int i = 0; i < 20; ++i)
+        twenty += "/g/n" + std::to_string(i) + "\n";
+    TMessageRecorder boxes;
+    ReportLastRunSave(save);
+    ReportLastRunSave({"^1New", 1, 0, {"/g/a"}, {}});
+    ReportLastRunSave({});
+    const std::string opening =
+        "The last run of Marlix ended before it could show the outcome of saving the name ^1New.\n";
+    EXPECT_EQ(boxes.boxes,
+              (std::vector<TRecordedBox>{
+                  {"Save Outcome",
+                   opening + "\nNot saved:\n" + twenty + "and 3 more\n\nSaved:\n/g/a\n/g/b\n",
+                   TMsgKind::Warning},
+                  {"Save Outcome", opening + "\nSaved:\n/g/a\n", TMsgKind::Information}}));
 }
 
 } // namespace

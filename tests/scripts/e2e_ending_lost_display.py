@@ -1,10 +1,10 @@
 #!/usr/bin/python3
 """The X server going away (a logout, a crashed server) ends Marlix as Quit does: the name typed
 in this run is in the settings file afterwards, also with the About window open at the time, or
-in the middle of a batch save (which then writes no further file, and standard error lists which
-files got the name); it says on standard error why it ended and exits with status 1. Each case
-runs on an X server of its own, which the test then ends. Needs Xvfb and xdotool (skips without
-them); argument: the build folder."""
+in the middle of a batch save (which then writes no further file, and standard error and the
+settings file list which files got the name); it says on standard error why it ended and exits
+with status 1. Each case runs on an X server of its own, which the test then ends. Needs Xvfb and
+xdotool (skips without them); argument: the build folder."""
 
 import os
 import random
@@ -136,6 +136,11 @@ def run_case(build_dir, root, setting):
                         for i, c in enumerate(cfgs))
         assert ("marlix: the run ended during a save of the name (saved: 4, not saved: 6):\n"
                 + lines).encode() in err, (what, err)
+        assert text.endswith(
+            "[Save Outcome]\nName=Lost\nSaved=4\n"
+            + "".join("Saved%d=%s\n" % (i + 1, c) for i, c in enumerate(cfgs[:4]))
+            + "NotSaved=6\n"
+            + "".join("NotSaved%d=%s\n" % (i + 1, c) for i, c in enumerate(cfgs[4:]))), text
     print("ok   " + what)
 
 

@@ -2,7 +2,7 @@
 """SIGTERM, SIGHUP and SIGINT end Marlix as Quit does: the name and the favourites of this run are
 in the settings file afterwards, also when a message box or a dialog is open at the time, and it
 exits with status 0. In the middle of a batch save the batch stops before its next file, and
-standard error lists which files got the name. Needs Xvfb, D-Bus, at-spi2, pyatspi and xdotool
+standard error and the settings file (which the next start tells) list which files got the name. Needs Xvfb, D-Bus, at-spi2, pyatspi and xdotool
 (skips without them); argument: the build folder."""
 
 import os
@@ -74,7 +74,27 @@ def mid_batch(build_dir):
                 + lines) in s.stderr, s.stderr
         settings = s.read(s.settings_path).decode()
         assert "Name=^1New\n" in settings, settings
+        kept = ("[Save Outcome]\nName=^1New\nSaved=4\n"
+                + "".join("Saved%d=%s\n" % (i + 1, c) for i, c in enumerate(cfgs[:4]))
+                + "NotSaved=6\n"
+                + "".join("NotSaved%d=%s\n" % (i + 1, c) for i, c in enumerate(cfgs[4:])))
+        assert settings.endswith(kept), settings
         print("ok   SIGTERM at the question of the fifth of ten mods")
+
+        # The next start tells it, once.
+        s.start()
+        box = s.wait_alert("Save Outcome")
+        text = s.alert_text(box)
+        assert text.startswith("The last run of Marlix ended before it could show "
+                               "the outcome of saving the name ^1New."), text
+        assert ("Not saved:\n%s\n\nSaved:\n%s" % ("\n".join(cfgs[4:]), "\n".join(cfgs[:4]))
+                in text), text
+        s.click(s.find(box, "push button", "OK"))
+        s.click(s.find(s.wait_frame("Marlix"), "push button", "Quit"))
+        assert s.wait_exit() == 0, s.stderr
+        settings = s.read(s.settings_path).decode()
+        assert "Save Outcome" not in settings, settings
+        print("ok   the next start tells what was saved and what was not")
 
 
 def main(build_dir):
