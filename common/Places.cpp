@@ -1,6 +1,6 @@
 #include "common/Places.hpp"
 
-#include "common/PathRules.hpp"
+#include "platform/PathRules.hpp"
 
 #include <cstdlib>
 #include <sys/stat.h>

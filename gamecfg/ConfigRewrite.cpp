@@ -1,11 +1,11 @@
 #include "gamecfg/ConfigRewrite.hpp"
 
-#include "common/PathRules.hpp"
 #include "gamecfg/NameAtLines.hpp"
 #include "gamecfg/NameLine.hpp"
 #include "platform/FileOps.hpp"
 #include "platform/FileRead.hpp"
 #include "platform/FileTests.hpp"
+#include "platform/PathRules.hpp"
 #include "platform/TempFile.hpp"
 #include "platform/TextFile.hpp"
 

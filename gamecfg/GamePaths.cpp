@@ -1,10 +1,10 @@
 #include "gamecfg/GamePaths.hpp"
 
-#include "common/PathRules.hpp"
 #include "common/uCommon.hpp"
 #include "platform/AsciiCase.hpp"
 #include "platform/FileOps.hpp"
 #include "platform/FileTests.hpp"
+#include "platform/PathRules.hpp"
 
 #include <algorithm>
 #include <cstdlib>

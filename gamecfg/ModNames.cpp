@@ -1,9 +1,9 @@
 #include "gamecfg/ModNames.hpp"
 
-#include "common/PathRules.hpp"
 #include "gamecfg/ChainSave.hpp"
 #include "gamecfg/GamePaths.hpp"
 #include "gamecfg/NameLine.hpp"
+#include "platform/PathRules.hpp"
 
 namespace {
 

@@ -3,6 +3,7 @@
 #include "gamecfg/GameHomes.hpp"
 #include "platform/AsciiCase.hpp"
 #include "platform/FileOps.hpp"
+#include "platform/PathRules.hpp"
 #include "platform/UniqueFd.hpp"
 
 #include <algorithm>
@@ -71,7 +72,7 @@ std::string ExeName(const TProcScope& scope, int pid) {
     const ssize_t n = ::readlink(ProcPath(scope, pid, "exe").c_str(), target, sizeof target - 1);
     if (n > 0) {
         const std::string path(target, static_cast<std::size_t>(n));
-        return SystemFileNameOf(path);
+        return FileNamePart(path);
     }
     std::string comm = ReadAll(ProcPath(scope, pid, "comm"));
     if (!comm.empty() && comm.back() == '\n')

@@ -1,11 +1,11 @@
 #include "model/Settings.hpp"
 
-#include "common/PathRules.hpp"
 #include "common/Places.hpp"
 #include "gamecfg/GamePaths.hpp"
 #include "model/FavoritesFile.hpp"
 #include "platform/FileOps.hpp"
 #include "platform/IniFile.hpp"
+#include "platform/PathRules.hpp"
 
 #include <string>
 #include <sys/stat.h>

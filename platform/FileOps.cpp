@@ -1,5 +1,6 @@
 #include "platform/FileOps.hpp"
 
+#include "platform/PathRules.hpp"
 #include "platform/UniqueFd.hpp"
 
 #include <cerrno>
@@ -53,15 +54,6 @@ int CopyFileTo(const std::string& from, const std::string& to) {
 
 } // namespace
 
-std::string SystemFolderOf(const std::string& path) {
-    const auto i = path.find_last_of('/');
-    return i == std::string::npos ? std::string() : path.substr(0, i + 1);
-}
-
-std::string SystemFileNameOf(const std::string& path) {
-    return path.substr(path.find_last_of('/') + 1);
-}
-
 int ReadSome(int fd, char* data, std::size_t size, std::size_t& got) {
     for (;;) {
         const ssize_t n = ::read(fd, data, size);
@@ -89,7 +81,7 @@ int WriteAll(int fd, const char* data, std::size_t size) {
 }
 
 int FsyncParentDir(const std::string& path) {
-    std::string dir = SystemFolderOf(path);
+    std::string dir = DirectoryPart(path);
     if (dir.empty())
         dir = ".";
     const TUniqueFd fd(::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
@@ -120,7 +112,7 @@ int ResolveSymlinks(const std::string& path, std::string& target) {
         if (static_cast<std::size_t>(n) == buf.size())
             return ENAMETOOLONG; // the link changed while being read
         std::string link(buf.data(), static_cast<std::size_t>(n));
-        target = link[0] == '/' ? link : SystemFolderOf(target) + link;
+        target = link[0] == '/' ? link : DirectoryPart(target) + link;
     }
     return ELOOP;
 }
@@ -155,7 +147,7 @@ int RenameKeepingBackup(const std::string& newFile, const std::string& target,
         *backupMade = made;
     ::unlink(staged.c_str());
     FsyncParentDir(target);
-    if (SystemFolderOf(backup) != SystemFolderOf(target))
+    if (DirectoryPart(backup) != DirectoryPart(target))
         FsyncParentDir(backup);
     return 0;
 }

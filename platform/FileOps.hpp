@@ -7,12 +7,6 @@
 #include <sys/types.h>
 #include <vector>
 
-// The folder part of a path handed to the system, with its trailing "/", empty when there is
-// none; and the name after it. Only "/" separates here: on Linux "\" is an ordinary byte of a
-// file name. The path rules of common/ split the user's paths, where both separate.
-std::string SystemFolderOf(const std::string& path);
-std::string SystemFileNameOf(const std::string& path);
-
 // Reads what is there, up to size bytes, retrying EINTR; got is 0 at the end of the file.
 int ReadSome(int fd, char* data, std::size_t size, std::size_t& got);
 

@@ -1,6 +1,7 @@
 #include "platform/InstanceLock.hpp"
 
 #include "platform/FileOps.hpp"
+#include "platform/PathRules.hpp"
 
 #include <cerrno>
 #include <chrono>
@@ -113,11 +114,11 @@ std::string Hex(std::uint64_t v) {
 // its own name, which every path to it shares. A folder that does not exist (yet) is named by the
 // nearest folder above it that does, and the path from there.
 std::string SocketName(const std::string& target) {
-    std::string dir = SystemFolderOf(target);
-    std::string rest = SystemFileNameOf(target);
+    std::string dir = DirectoryPart(target);
+    std::string rest = FileNamePart(target);
     struct stat st {};
     while (::stat(dir.empty() ? "." : dir.c_str(), &st) != 0) {
-        const std::string up = SystemFolderOf(dir.substr(0, dir.size() - 1));
+        const std::string up = DirectoryPart(dir.substr(0, dir.size() - 1));
         if (dir.empty() || up.size() >= dir.size())
             return std::string(1, '\0') + "marlix-" + std::to_string(::getuid()) + "-" +
                    Hex(Fnv1a(target));

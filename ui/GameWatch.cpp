@@ -1,6 +1,7 @@
 #include "ui/GameWatch.hpp"
 
 #include "platform/FileOps.hpp"
+#include "platform/PathRules.hpp"
 #include "platform/UniqueFd.hpp"
 #include "ui/Reports.hpp"
 
@@ -53,7 +54,7 @@ TStamp StampOf(const std::string& path) {
 // The folder inotify watches for a file: the part before its last "/", the working folder when
 // there is none.
 std::string FolderToWatch(const std::string& path) {
-    const std::string folder = SystemFolderOf(path);
+    const std::string folder = DirectoryPart(path);
     return folder.empty() ? "./" : folder;
 }
 

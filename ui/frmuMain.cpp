@@ -1,6 +1,5 @@
 #include "ui/frmuMain.hpp"
 
-#include "common/PathRules.hpp"
 #include "common/uCommon.hpp"
 #include "gamecfg/ModNames.hpp"
 #include "model/Model.hpp"
@@ -8,6 +7,7 @@
 #include "names/Glyphs.hpp"
 #include "names/ServerName.hpp"
 #include "platform/ByteText.hpp"
+#include "platform/PathRules.hpp"
 #include "ui/Art.hpp"
 #include "ui/ChainQuestions.hpp"
 #include "ui/Dialogs.hpp"

@@ -1,12 +1,12 @@
 #include "ui/frmuModSelect.hpp"
 
-#include "common/PathRules.hpp"
 #include "gamecfg/BatchSave.hpp"
 #include "gamecfg/GamePaths.hpp"
 #include "gamecfg/ModNames.hpp"
 #include "model/Model.hpp"
 #include "names/ColorCodes.hpp"
 #include "names/Glyphs.hpp"
+#include "platform/PathRules.hpp"
 #include "ui/ChainQuestions.hpp"
 #include "ui/GameWatch.hpp"
 #include "ui/NamePlate.hpp"

@@ -22,25 +22,30 @@ TEST(SaveResultBackup, SaysWhatTheBackupHolds) {
         bool stageBlocked; // a folder at the backup's temporary name: no backup can be made
         TBackupState backup;
         const char* backupHolds; // nullptr: nothing there
+        const char* file = "q3config.cfg";
     } cases[] = {
         {"a save", true, true, false, TBackupState::OldFile, "seta name \"Old\"\n"},
         {"a first save", true, false, false, TBackupState::OldFile, "seta name \"Old\"\n"},
         {"no backup can be made", true, true, true, TBackupState::Earlier, "older"},
         {"no backup can be made, none before", true, false, true, TBackupState::None, nullptr},
         {"a created file", false, false, false, TBackupState::None, nullptr},
+        // A backslash is a byte of the file's name: the backup goes beside it, not into "my\".
+        {"a backslash in the name", true, true, false, TBackupState::OldFile,
+         "seta name \"Old\"\n", "my\\q3config.cfg"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         TTempDir dir;
-        const std::string config = dir / "baseoa/q3config.cfg";
-        const std::string backup = dir / "baseoa//q3config.cfg.bak";
+        const std::string file = c.file;
+        const std::string config = dir / "baseoa/" + file;
+        const std::string backup = dir / "baseoa//" + file + ".bak";
         dir.Write("baseoa/other", "");
         if (c.config)
-            dir.Write("baseoa/q3config.cfg", "seta name \"Old\"\n");
+            dir.Write("baseoa/" + file, "seta name \"Old\"\n");
         if (c.olderBackup)
-            dir.Write("baseoa/q3config.cfg.bak", "older");
+            dir.Write("baseoa/" + file + ".bak", "older");
         if (c.stageBlocked)
-            dir.Write("baseoa/q3config.cfg.bak.new/inside", "");
+            dir.Write("baseoa/" + file + ".bak.new/inside", "");
 
         const TSaveResult result = SaveNameToConfig(config, "New", !c.config);
         ASSERT_TRUE(result.Ok());

@@ -84,7 +84,9 @@ TEST(GamePaths, ModsBaseDirIsTheParentOfTheConfigFolder) {
         {"baseoa/q3config.cfg", ""},
         {"q3config.cfg", ""},
         {"", ""},
-        {"games\\oa\\baseoa\\q3config.cfg", "games\\oa\\"},
+        // A backslash is a byte of a name: this is one file name, and this a folder "my\mods".
+        {"games\\oa\\baseoa\\q3config.cfg", ""},
+        {"/h/my\\mods/baseoa/q3config.cfg", "/h/my\\mods/"},
         {"a//b/q3config.cfg", "a//"},
     };
     for (const auto& c : cases) {

@@ -1,5 +1,5 @@
 // Path splitting and joining. Needs nothing.
-#include "common/PathRules.hpp"
+#include "platform/PathRules.hpp"
 
 #include <gtest/gtest.h>
 
@@ -20,9 +20,12 @@ TEST(PathRules, SplitsAndJoins) {
         {"q3config.cfg", "", "q3config.cfg", "q3config.cfg/", "q3config.cfg"},
         {"", "", "", "/", ""},
         {"/", "/", "", "/", ""},
-        {"a\\b", "a\\", "b", "a\\b/", "a\\b"},
+        // A backslash is a byte of a name, as on the file system.
+        {"a\\b", "", "a\\b", "a\\b/", "a\\b"},
+        {"/h/.openarena/my\\mod", "/h/.openarena/", "my\\mod", "/h/.openarena/my\\mod/",
+         "/h/.openarena/my\\mod"},
         {"dir/", "dir/", "", "dir/", "dir"},
-        {"dir\\", "dir\\", "", "dir\\", "dir"},
+        {"dir\\", "", "dir\\", "dir\\/", "dir\\"},
         {"a//b", "a//", "b", "a//b/", "a//b"},
     };
     for (const auto& c : cases) {

@@ -6,6 +6,7 @@
 #include "gamecfg/NameLine.hpp"
 #include "gamecfg/RunningGame.hpp"
 #include "platform/FileOps.hpp"
+#include "platform/PathRules.hpp"
 #include "tests/support/StandIn.hpp"
 #include "tests/support/TempDir.hpp"
 
@@ -359,7 +360,7 @@ TEST(RunningGame, EachInstallsGameIsMatchedToItsHome) {
         std::vector<std::string> argv = {c.exe};
         for (const std::string& a : c.args)
             argv.push_back(WithHome(a, H));
-        AddProcess(proc, {40, c.exe, SystemFileNameOf(c.exe).substr(0, 15), argv, 1000, 'S', 9,
+        AddProcess(proc, {40, c.exe, FileNamePart(c.exe).substr(0, 15), argv, 1000, 'S', 9,
                           environ, c.flatpakId.empty() ? "" : sandbox.Path()});
 
         const TProcScope scope{proc.Path(), 1000, nullptr};
