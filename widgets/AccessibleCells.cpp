@@ -4,7 +4,7 @@
 
 void TAccessibleCells::Set(int row, int column, int part, const std::string& name,
                            const std::string& description) {
-    if (row < 0 || row >= MaxRows)
+    if (row < 0)
         return;
     const Glib::RefPtr<Atk::Object> table = view_.get_accessible();
     if (!table || !ATK_IS_TABLE(table->gobj()))
@@ -32,4 +32,9 @@ void TAccessibleCells::Set(int row, int column, int part, const std::string& nam
 
 void TAccessibleCells::DropFrom(int row) {
     held_.erase(held_.lower_bound({row, -1}), held_.end());
+}
+
+void TAccessibleCells::DropOutside(int first, int last) {
+    held_.erase(held_.begin(), held_.lower_bound({first, -1}));
+    held_.erase(held_.lower_bound({last + 1, -1}), held_.end());
 }

@@ -11,7 +11,8 @@
 
 class TAccessibleCells {
   public:
-    // Rows beyond this are left as the layer makes them: a long list costs nothing per row.
+    // The most rows a list that names every row up front gives names; past them rows are left
+    // as the layer makes them, so a long list costs nothing per row.
     static constexpr int MaxRows = 1000;
 
     explicit TAccessibleCells(Gtk::TreeView& view) : view_(view) {}
@@ -21,6 +22,10 @@ class TAccessibleCells {
     // accessibility layer is loaded.
     void Set(int row, int column, int part, const std::string& name,
              const std::string& description);
+    // Whether cell (row, column) is held, as Set holds it.
+    bool Holds(int row, int column) const { return held_.count({row, column}) > 0; }
+    // Lets go of the rows before first and after last.
+    void DropOutside(int first, int last);
     // Lets go of rows from row on (all of them for 0), after they are removed or the model
     // replaced.
     void DropFrom(int row);

@@ -1,7 +1,9 @@
 #include "widgets/CheckListBox.hpp"
 
 #include "platform/ByteText.hpp"
+#include "widgets/Toolkit.hpp"
 
+#include <algorithm>
 #include <gdk/gdkkeysyms.h>
 #include <glibmm/markup.h>
 
@@ -35,6 +37,13 @@ TCheckListBox::TCheckListBox() : store_(Gtk::ListStore::create(columns_)) {
             view_.set_cursor(Gtk::TreeModel::Path("0"));
         return false;
     });
+    // Whatever brought entries on screen (a showing, a scroll, new entries) ends in a paint.
+    view_.signal_expose_event().connect(
+        [this](GdkEventExpose*) {
+            NameEntriesOnScreen();
+            return false;
+        },
+        true);
     add(view_);
     view_.show();
 }
@@ -55,12 +64,34 @@ void TCheckListBox::NameTick(int index, const std::string& text) {
     cells_.Set(index, 0, 0, "Save to " + BytesToDisplay(text), "");
 }
 
+// The note reads without its codes; its description gives them.
+void TCheckListBox::DescribeNote(int index) {
+    const std::string note = Note(index);
+    if (speech_ && speech_(note) != note)
+        cells_.Set(index, 1, -1, "", BytesToDisplay(note));
+}
+
+void TCheckListBox::NameEntriesOnScreen() {
+    int first = 0, last = -1;
+    if (!AccessibilityLayerLoaded() || !VisibleRange(first, last))
+        return;
+    // Rows far from the screen are let go of, so the cells held stay few however far the list
+    // is scrolled.
+    const int rows = last - first + 1;
+    cells_.DropOutside(first - 4 * rows, last + 4 * rows);
+    for (int i = std::max(first, 0); i <= last && i < Count(); ++i) {
+        if (!cells_.Holds(i, 0))
+            NameTick(i, Item(i));
+        if (!cells_.Holds(i, 1))
+            DescribeNote(i);
+    }
+}
+
 int TCheckListBox::Add(const std::string& text) {
     Gtk::TreeModel::Row row = *store_->append();
     row[columns_.checked] = false;
     row[columns_.text] = BytesToDisplay(text);
     row[columns_.bytes] = text;
-    NameTick(Count() - 1, text);
     return Count() - 1;
 }
 
@@ -75,8 +106,6 @@ void TCheckListBox::SetItems(const std::vector<std::string>& texts, bool checked
         row[columns_.bytes] = text;
     }
     view_.set_model(store_);
-    for (int i = 0; i < static_cast<int>(texts.size()) && i < TAccessibleCells::MaxRows; ++i)
-        NameTick(i, texts[i]);
 }
 
 void TCheckListBox::SetAllChecked(bool checked) {
@@ -133,23 +162,32 @@ void TCheckListBox::ShowNotes(TCellPainter painter, int noteWidth, int minHeight
     markColumn_.pack_start(mark_, false);
     markColumn_.add_attribute(mark_.property_text(), columns_.mark);
     view_.append_column(markColumn_);
+    view_.set_tooltip_column(columns_.tip.index());
 }
 
 void TCheckListBox::SetNote(int index, const std::string& note, const std::string& mark) {
-    if (Gtk::TreeModel::iterator it = Iter(index)) {
-        (*it)[columns_.note] = BytesToDisplay(speech_ ? speech_(note) : note);
-        (*it)[columns_.noteDrawn] = BytesToDisplay(note);
-        // The note reads without its codes; its description gives them.
-        if (speech_ && speech_(note) != note)
-            cells_.Set(index, 1, -1, "", BytesToDisplay(note));
-        (*it)[columns_.mark] = BytesToDisplay(mark);
-        // The row's tooltip holds the whole note, which its column may have to cut.
-        const std::string tip = mark.empty()   ? note
-                                : note.empty() ? mark
-                                               : note + " (" + mark + ")";
-        (*it)[columns_.tip] = Glib::Markup::escape_text(BytesToDisplay(tip));
-        view_.set_tooltip_column(columns_.tip.index());
-    }
+    Gtk::TreeModel::iterator it = Iter(index);
+    if (!it)
+        return;
+    const std::string spoken = BytesToDisplay(speech_ ? speech_(note) : note);
+    const std::string drawn = BytesToDisplay(note);
+    const std::string shownMark = BytesToDisplay(mark);
+    // The row's tooltip holds the whole note, which its column may have to cut.
+    const std::string tip = Glib::Markup::escape_text(BytesToDisplay(mark.empty()   ? note
+                                                                     : note.empty() ? mark
+                                                                                    : note + " (" +
+                                                                                          mark + ")"));
+    // One change of the row for all four, which the view and the accessibility layer each
+    // hear of once.
+    gtk_list_store_set(store_->gobj(), it.gobj(), columns_.note.index(), spoken.c_str(),
+                       columns_.noteDrawn.index(), drawn.c_str(), columns_.mark.index(),
+                       shownMark.c_str(), columns_.tip.index(), tip.c_str(), -1);
+    // A note on screen, or one whose cell the layer already holds, gets its description now;
+    // the others as they come on screen.
+    int first = 0, last = -1;
+    if (cells_.Holds(index, 1) || (AccessibilityLayerLoaded() && VisibleRange(first, last) &&
+                                   index >= first && index <= last))
+        DescribeNote(index);
 }
 
 std::string TCheckListBox::Note(int index) const {

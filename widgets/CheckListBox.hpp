@@ -36,7 +36,9 @@ class TCheckListBox : public Gtk::ScrolledWindow {
 
     // Two more columns beside the entries: a note that painter draws in noteWidth pixels, at
     // least minHeight tall, and a short mark in a smaller font. Both start empty for each entry
-    // and are read by the accessibility layer as text.
+    // and are read by the accessibility layer as text. With an accessibility layer, the ticks and
+    // notes of the entries on screen get their names and descriptions as they come on screen:
+    // the layer's work for each change of an entry grows with the cells it holds.
     void ShowNotes(TCellPainter painter, int noteWidth, int minHeight, TCellSpeech speech = {});
     void SetNote(int index, const std::string& note, const std::string& mark);
     std::string Note(int index) const;
@@ -84,4 +86,6 @@ class TCheckListBox : public Gtk::ScrolledWindow {
     TCellSpeech speech_;
     TAccessibleCells cells_{view_};
     void NameTick(int index, const std::string& text);
+    void DescribeNote(int index);
+    void NameEntriesOnScreen();
 };

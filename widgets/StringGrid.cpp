@@ -117,7 +117,7 @@ void TStringGrid::SetCell(int row, const std::string& text) {
         shown[columns_.text] = BytesToDisplay(speech_ ? speech_(text) : text);
         shown[columns_.drawn] = BytesToDisplay(text);
         // A cell read without its codes gives them in its description.
-        if (speech_ && speech_(text) != text)
+        if (speech_ && speech_(text) != text && row - 1 < TAccessibleCells::MaxRows)
             accessibleCells_.Set(row - 1, 0, -1, "", BytesToDisplay(text));
     }
 }
