@@ -16,9 +16,9 @@ struct TGamePlaces {
 };
 
 struct TGameHome {
-    std::string kind;      // how the game is installed, as Config names it
-    std::string folder;    // the home, without a trailing "/"
-    std::string flatpakId; // the Flatpak app whose sandbox writes it; empty for none
+    std::string kind;         // how the game is installed, as Config names it
+    std::string folder;       // the home, without a trailing "/"
+    std::string flatpakId;    // the Flatpak app whose sandbox writes it; empty for none
     long long configTime = 0; // when baseoa/q3config.cfg was last modified, in ns
 
     // folder + "/baseoa/q3config.cfg", the file a first start takes.

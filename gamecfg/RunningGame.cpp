@@ -103,8 +103,8 @@ bool IsBlank(char c) {
 std::vector<std::vector<std::string>> Commands(const std::vector<std::string>& args) {
     std::vector<std::string> words;
     for (const std::string& arg : args) {
-        const bool oneWord = !arg.empty() && arg[0] != '+' &&
-                             std::any_of(arg.begin(), arg.end(), IsBlank);
+        const bool oneWord =
+            !arg.empty() && arg[0] != '+' && std::any_of(arg.begin(), arg.end(), IsBlank);
         if (oneWord) {
             words.push_back(arg);
             continue;
@@ -303,11 +303,13 @@ std::vector<TGameRun> DescribeRunningGames(const TProcScope& scope) {
             !ReadStat(scope, run.process.pid, state, run.process.startTime) || state == 'Z' ||
             state == 'X')
             continue;
+        // Only an engine's process is read further: its arguments, and its sandbox's app id.
         const std::string exe = ExeName(scope, run.process.pid);
+        if (EngineOf(exe) == TEngine::None)
+            continue;
         const std::vector<std::string> args = Arguments(scope, run.process.pid);
         run.flatpakId = FlatpakAppOf(scope, run.process.pid);
-        const bool sandboxedGame = IsOpenArenaFlatpak(run.flatpakId) && EngineOf(exe) != TEngine::None;
-        if (!sandboxedGame && !IsGameClient(exe, args))
+        if (!IsOpenArenaFlatpak(run.flatpakId) && !IsGameClient(exe, args))
             continue;
         const TGameEnvironment env{EnvironValue(scope, run.process.pid, "HOME"),
                                    EnvironValue(scope, run.process.pid, "XDG_DATA_HOME"),

@@ -154,8 +154,8 @@ void TfrmCfg::ShowHomes() {
             add(home.kind + ": " + home.folder, "rbHome" + std::to_string(i), home.kind);
         SetHint(rb, "Put " + home.ConfigPath() + " into the box; OK makes it the config file");
     }
-    Gtk::RadioButton& other = add("Another file (the one in the box)", "rbHomeOther",
-                                  "Another file");
+    Gtk::RadioButton& other =
+        add("Another file (the one in the box)", "rbHomeOther", "Another file");
     SetHint(other, "Keep the path in the box, or browse for another file");
     // The choice shows where the stored file lies; only a choice made afterwards changes the box.
     auto rb = rbHomes.begin();

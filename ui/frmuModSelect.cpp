@@ -105,9 +105,9 @@ void TfrmModSelect::FormShow() {
     }
     SelectAllState = true;
     UpdateSelectAllButton();
-    startMod_ = model_.HasMods() ? StartedMod(watch_.Scope(),
-                                              ExcludeTrailingSeparator(model_.ModsBaseDir()))
-                                 : std::string();
+    startMod_ = model_.HasMods()
+                    ? StartedMod(watch_.Scope(), ExcludeTrailingSeparator(model_.ModsBaseDir()))
+                    : std::string();
     StartReadingNames(std::move(paths));
 }
 
@@ -143,12 +143,11 @@ void TfrmModSelect::ReadName(std::size_t entry) {
         clbMods.SetNote(i, mod.name,
                         WithStartMark(mod.name == model_.PlayerName() ? kAlreadySet : "", started));
     else // the name comes from a later start-up file, which the mark names
-        clbMods.SetNote(i, mod.name,
-                        WithStartMark((mod.name == model_.PlayerName()
-                                           ? std::string(kAlreadySet) + ", "
-                                           : "") +
-                                          mod.source,
-                                      started));
+        clbMods.SetNote(
+            i, mod.name,
+            WithStartMark((mod.name == model_.PlayerName() ? std::string(kAlreadySet) + ", " : "") +
+                              mod.source,
+                          started));
 }
 
 bool TfrmModSelect::ReadSomeNames(bool timed) {
@@ -269,11 +268,10 @@ void TfrmModSelect::clbModsNoteActivated(int index) {
     for (int i = 0; i < clbMods.Count(); ++i) {
         const std::string note = clbMods.Note(i), mark = clbMods.Mark(i);
         const bool started = IsStartMod(static_cast<std::size_t>(i));
-        if (!note.empty() && (mark == WithStartMark("", started) ||
-                              mark == WithStartMark(kAlreadySet, started)))
+        if (!note.empty() &&
+            (mark == WithStartMark("", started) || mark == WithStartMark(kAlreadySet, started)))
             clbMods.SetNote(i, note,
-                            WithStartMark(note == model_.PlayerName() ? kAlreadySet : "",
-                                          started));
+                            WithStartMark(note == model_.PlayerName() ? kAlreadySet : "", started));
     }
 }
 

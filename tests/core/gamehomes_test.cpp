@@ -28,8 +28,8 @@ struct TLayoutCase {
     // Folders holding baseoa/q3config.cfg, relative to HOME, oldest write first.
     std::vector<std::string> homes;
     std::vector<std::pair<std::string, std::string>> links; // link -> target, relative to HOME
-    std::string xdgDataHome;                                 // relative to HOME; empty: unset
-    std::vector<std::pair<std::string, std::string>> found;  // kind, folder
+    std::string xdgDataHome;                                // relative to HOME; empty: unset
+    std::vector<std::pair<std::string, std::string>> found; // kind, folder
     std::string chosen; // the folder a first start takes; empty: none found
 };
 
@@ -50,7 +50,11 @@ TEST(GameHomes, EachLayoutIsFoundAndTheNewestIsChosen) {
     const std::string q3eHome = ".var/app/io.github.ec_.Quake3e.OpenArena/.openarena";
     const std::string ioq3 = ".var/app/org.ioquake3.ioquake3/data/openarena";
     const TLayoutCase cases[] = {
-        {"Debian, Ubuntu, Fedora", {".openarena"}, {}, "", {{kPackage, ".openarena"}},
+        {"Debian, Ubuntu, Fedora",
+         {".openarena"},
+         {},
+         "",
+         {{kPackage, ".openarena"}},
          ".openarena"},
         {"OpenArena's XDG folder with the link it makes",
          {".local/share/OpenArena"},
@@ -64,13 +68,21 @@ TEST(GameHomes, EachLayoutIsFoundAndTheNewestIsChosen) {
          "",
          {{kPackage, ".openarena"}},
          ".openarena"},
-        {"XDG_DATA_HOME set", {"xdg/OpenArena"}, {}, "xdg", {{kXdg, "xdg/OpenArena"}},
+        {"XDG_DATA_HOME set",
+         {"xdg/OpenArena"},
+         {},
+         "xdg",
+         {{kXdg, "xdg/OpenArena"}},
          "xdg/OpenArena"},
         {"Flatpak ws.openarena.OpenArena", {ws}, {}, "", {{kWs, ws}}, ws},
         {"Flatpak Quake3e, XDG data folder", {q3eXdg}, {}, "", {{kQ3e, q3eXdg}}, q3eXdg},
         {"Flatpak Quake3e, its .openarena", {q3eHome}, {}, "", {{kQ3e, q3eHome}}, q3eHome},
         {"Flatpak ioquake3", {ioq3}, {}, "", {{kIoq3, ioq3}}, ioq3},
-        {"ioquake3 or Quake3e without a home of its own", {".q3a"}, {}, "", {{kQ3a, ".q3a"}},
+        {"ioquake3 or Quake3e without a home of its own",
+         {".q3a"},
+         {},
+         "",
+         {{kQ3a, ".q3a"}},
          ".q3a"},
         {"three homes: the last written wins, the order stays",
          {".openarena", ws, ".local/share/OpenArena"},

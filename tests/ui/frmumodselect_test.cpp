@@ -329,8 +329,8 @@ TEST_F(ModSelectWindow, EachModShowsTheNameItsConfigGivesTheGame) {
 TEST_F(ModSelectWindow, TheModTheRunningGameStartedWithIsSaidSo) {
     TTempDir proc;
     std::string cmdline;
-    for (const char* arg : {"/usr/lib/ioquake3/ioquake3", "+set", "com_basegame", "baseoa",
-                            "+set", "com_homepath", ".openarena", "+set", "fs_game", "modB"})
+    for (const char* arg : {"/usr/lib/ioquake3/ioquake3", "+set", "com_basegame", "baseoa", "+set",
+                            "com_homepath", ".openarena", "+set", "fs_game", "modB"})
         cmdline += std::string(arg) + '\0';
     proc.Write("77/cmdline", cmdline);
     proc.Write("77/status", "Uid:\t" + std::to_string(::getuid()) + "\t0\t0\t0\n");
