@@ -104,15 +104,10 @@ int ResolveSymlinks(const std::string& path, std::string& target) {
         struct stat st;
         if (::lstat(target.c_str(), &st) != 0 || !S_ISLNK(st.st_mode))
             return 0;
-        // st_size of a link is the length of its text, though some file systems report 0.
-        std::vector<char> buf(static_cast<std::size_t>(st.st_size > 0 ? st.st_size : 4095) + 1);
-        const ssize_t n = ::readlink(target.c_str(), buf.data(), buf.size());
-        if (n < 0)
-            return errno;
-        if (static_cast<std::size_t>(n) == buf.size())
-            return ENAMETOOLONG; // the link changed while being read
-        std::string link(buf.data(), static_cast<std::size_t>(n));
-        target = link[0] == '/' ? link : DirectoryPart(target) + link;
+        std::string link;
+        if (int err = ReadLink(target, link))
+            return err;
+        target = !link.empty() && link[0] == '/' ? link : DirectoryPart(target) + link;
     }
     return ELOOP;
 }
@@ -175,6 +170,28 @@ int TFolderLock::Acquire(const std::string& folder, int waitMs) {
         if (err != EWOULDBLOCK || std::chrono::steady_clock::now() >= deadline)
             return err;
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+}
+
+int MakeFolder(const std::string& path, mode_t mode) {
+    return ::mkdir(path.c_str(), mode) == 0 ? 0 : errno;
+}
+
+int RemoveFile(const std::string& path) {
+    return ::unlink(path.c_str()) == 0 ? 0 : errno;
+}
+
+int ReadLink(const std::string& path, std::string& text) {
+    std::vector<char> buf(256);
+    for (;;) {
+        const ssize_t n = ::readlink(path.c_str(), buf.data(), buf.size());
+        if (n < 0)
+            return errno;
+        if (static_cast<std::size_t>(n) < buf.size()) {
+            text.assign(buf.data(), static_cast<std::size_t>(n));
+            return 0;
+        }
+        buf.resize(buf.size() * 2); // perhaps cut: read again with room to spare
     }
 }
 

@@ -57,6 +57,15 @@ class TFolderLock {
     int fd_ = -1;
 };
 
+// mkdir of path alone, its parents not made, with mode (before the umask).
+int MakeFolder(const std::string& path, mode_t mode);
+
+// Removes the entry at path: a file, or a link (never its target); never a folder.
+int RemoveFile(const std::string& path);
+
+// The text of the symbolic link at path, whatever its length.
+int ReadLink(const std::string& path, std::string& text);
+
 // The entry names of a folder in the order the system lists them, "." and ".." left out.
 int ListFolder(const std::string& dir, std::vector<std::string>& names);
 

@@ -1,6 +1,7 @@
 #include "platform/FileTests.hpp"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 bool PathExists(const std::string& path) {
     struct stat st;
@@ -28,4 +29,8 @@ bool ModifiedTime(const std::string& path, long long& nanoseconds) {
         return false;
     nanoseconds = st.st_mtim.tv_sec * 1000000000LL + st.st_mtim.tv_nsec;
     return true;
+}
+
+bool MayWriteInto(const std::string& folder) {
+    return ::access(folder.c_str(), W_OK) == 0;
 }

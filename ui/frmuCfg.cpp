@@ -8,6 +8,7 @@
 #include "model/Settings.hpp"
 #include "platform/ByteText.hpp"
 #include "platform/FileOps.hpp"
+#include "platform/FileTests.hpp"
 #include "platform/UniqueFd.hpp"
 #include "widgets/Hints.hpp"
 
@@ -15,7 +16,6 @@
 #include <gdk/gdkkeysyms.h>
 #include <glibmm/main.h>
 #include <memory>
-#include <unistd.h>
 
 namespace {
 
@@ -211,7 +211,7 @@ void TfrmCfg::btnCancelClick() {
 std::string LocalConfigUnavailable() {
     if (WorkingFolderIsInstallTree())
         return "this is the folder Marlix is installed in";
-    if (::access(".", W_OK) != 0)
+    if (!MayWriteInto("."))
         return "the folder Marlix was started from cannot be written to";
     return "";
 }
@@ -228,7 +228,7 @@ void TfrmCfg::ApplyLocalConfig() {
             CloseFd(fd);
     } else {
         // unlink, not rmdir: a folder of that name stays and keeps the settings local.
-        ::unlink(marker.c_str());
+        (void)RemoveFile(marker);
     }
 }
 
