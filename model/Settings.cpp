@@ -8,7 +8,6 @@
 #include "platform/PathRules.hpp"
 
 #include <string>
-#include <sys/stat.h>
 
 void TSettings::InitPaths() {
     // The data folder of an installed Marlix is the package's: a marker there is not the user's.
@@ -19,7 +18,7 @@ void TSettings::InitPaths() {
     }
     model_.SetConfigDir(PerUserDir());
     model_.SetIniPath(model_.ConfigDir() + "marlix.ini");
-    (void)::mkdir(ExcludeTrailingSeparator(model_.ConfigDir()).c_str(), 0777);
+    (void)MakeFolder(ExcludeTrailingSeparator(model_.ConfigDir()), 0777);
 }
 
 std::string TSettings::Load() {
@@ -106,7 +105,7 @@ std::string TSettings::SwitchedSettingsPath() const {
         return "";
     std::string path = LocalDir + "marlix.ini";
     if (!model_.LocalConfig()) {
-        (void)::mkdir(ExcludeTrailingSeparator(PerUserDir()).c_str(), 0777);
+        (void)MakeFolder(ExcludeTrailingSeparator(PerUserDir()), 0777);
         path = PerUserDir() + "marlix.ini";
     }
     return ConfigFileExists(path) ? "" : path;
