@@ -1,12 +1,13 @@
-// Mod Select with 10,000 mods, each config file a copy of the game's own (8 kB), against a plain
-// gtkmm window whose tree view lists the same 10,000 folder names with tick boxes, measured in
-// the same run. Needs an X display and the glyphs in chars/ (run from the repository root), e.g.
+// Mod Select with 10,000 mods, each config file a copy of the game's own (8 kB), and with
+// 100,000, against a plain gtkmm window whose tree view lists the same folder names with tick
+// boxes, measured in the same run. Needs an X display and the glyphs in chars/ (run from the repository root), e.g.
 // xvfb-run -a build/bench/ui_modselect_bench
 //
-// OpenModSelect: from the showing until the X server has drawn the window (open_ms, against
-// reference_ms: ratio), then until every current name has been read with the main loop running
-// (names_ms), and the longest the loop spent on one turn meanwhile (longest_turn_ms), which is
-// how long the window gave no answer at worst; then Select None on all of them, drawn
+// OpenModSelect/N, with N mods (past 10,000 their folders hold no file): from the showing until
+// the X server has drawn the window (open_ms, against reference_ms: ratio), then until every
+// current name has been read with the main loop running (names_ms), and the longest the loop
+// did not turn from the showing on, the showing itself included (longest_turn_ms), which is how
+// long the window gave no answer at worst; then Select None on all of them, drawn
 // (select_none_ms).
 //
 // SaveSelectBatch: Save Select's batch over 300 of those mods (batch_ms) against a durable copy
@@ -91,8 +92,9 @@ class TReferenceList : public Gtk::Window {
 };
 
 // Shown and drawn on the X server: its first paint done. The main loop runs as it would, so
-// whatever else is due in the meantime (names being read) takes its turns.
-void ShowDrawn(Gtk::Window& window) {
+// whatever else is due in the meantime (names being read) takes its turns. Returns the longest
+// the loop did not turn meanwhile, in ms: the showing itself or one turn.
+double ShowDrawn(Gtk::Window& window) {
     bool painted = false;
     sigc::connection paint = window.signal_expose_event().connect(
         [&painted](GdkEventExpose*) {
@@ -100,12 +102,18 @@ void ShowDrawn(Gtk::Window& window) {
             return false;
         },
         true);
+    Clock::time_point step = Clock::now();
     window.show();
-    while (!painted)
+    double longest = MsSince(step);
+    while (!painted) {
+        step = Clock::now();
         Glib::MainContext::get_default()->iteration(true);
+        longest = std::max(longest, MsSince(step));
+    }
     paint.disconnect();
     gdk_window_process_all_updates();
     gdk_display_sync(gdk_display_get_default());
+    return longest;
 }
 
 void OpenModSelect(benchmark::State& state) {
@@ -125,9 +133,14 @@ void OpenModSelect(benchmark::State& state) {
     TModel model;
     model.SetGlyphs(loaded);
     TStringList mods;
-    for (int i = 0; i < kMods; ++i) {
+    const int count = static_cast<int>(state.range(0));
+    // Past 10,000 the folders hold no file, whose name is then read at once as unreadable: the
+    // list's own filling is measured, and the disk is spared 100,000 copies.
+    const bool files = count <= kMods;
+    for (int i = 0; i < count; ++i) {
         const std::string mod = "mod" + std::to_string(i);
-        game.Write(".openarena/" + mod + "/q3config.cfg", config);
+        if (files)
+            game.Write(".openarena/" + mod + "/q3config.cfg", config);
         mods.push_back(mod);
     }
     std::sort(mods.begin(), mods.end());
@@ -147,9 +160,9 @@ void OpenModSelect(benchmark::State& state) {
         uitest::Drain();
 
         start = Clock::now();
-        ShowDrawn(modSelect);
+        const double longestShowing = ShowDrawn(modSelect);
         open.push_back(MsSince(start));
-        double longest = 0;
+        double longest = longestShowing;
         while (modSelect.NamesPending()) {
             const Clock::time_point turn = Clock::now();
             Glib::MainContext::get_default()->iteration(false);
@@ -163,7 +176,7 @@ void OpenModSelect(benchmark::State& state) {
         toggles.push_back(MsSince(toggled));
         turns.push_back(longest);
         state.SetIterationTime(open.back() / 1000);
-        if (modSelect.clbMods.Mark(kMods - 1) != "already set")
+        if (modSelect.clbMods.Mark(count - 1) != (files ? "already set" : "cannot be read"))
             state.SkipWithError("the names were not read");
         modSelect.hide();
         uitest::Drain();
@@ -179,7 +192,12 @@ void OpenModSelect(benchmark::State& state) {
     state.counters["longest_turn_ms"] = median(turns);
     state.counters["select_none_ms"] = median(toggles);
 }
-BENCHMARK(OpenModSelect)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(OpenModSelect)
+    ->Arg(kMods)
+    ->Arg(10 * kMods)
+    ->UseManualTime()
+    ->Iterations(5)
+    ->Unit(benchmark::kMillisecond);
 
 // What a save's disk work comes to at the least: the file copied beside itself, flushed to the
 // disk and renamed over itself.

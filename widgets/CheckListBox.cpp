@@ -99,11 +99,24 @@ void TCheckListBox::SetItems(const std::vector<std::string>& texts, bool checked
     cells_.DropFrom(0);
     view_.unset_model();
     store_->clear();
+    // Each row made whole in one call, which nothing but the store hears of.
+    Glib::Value<bool> tick;
+    tick.init(columns_.checked.type());
+    tick.set(checked);
+    Glib::Value<Glib::ustring> shown;
+    shown.init(columns_.text.type());
+    Glib::Value<std::string> bytes;
+    bytes.init(columns_.bytes.type());
+    gint columns[] = {columns_.checked.index(), columns_.text.index(), columns_.bytes.index()};
+    GValue values[3];
+    GtkTreeIter iter;
     for (const std::string& text : texts) {
-        Gtk::TreeModel::Row row = *store_->append();
-        row[columns_.checked] = checked;
-        row[columns_.text] = BytesToDisplay(text);
-        row[columns_.bytes] = text;
+        shown.set(BytesToDisplay(text));
+        bytes.set(text);
+        values[0] = *tick.gobj();
+        values[1] = *shown.gobj();
+        values[2] = *bytes.gobj();
+        gtk_list_store_insert_with_valuesv(store_->gobj(), &iter, -1, columns, values, 3);
     }
     view_.set_model(store_);
 }
