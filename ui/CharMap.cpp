@@ -49,6 +49,11 @@ TCharMap::TCharMap(const TGlyphSet& glyphs) : glyphs_(glyphs) {
     }
 }
 
+void TCharMap::ScaleBy(int factor) {
+    SetPixelScale(factor);
+    SetCellHint(*this, kGlyphCell * PixelScale(), kGlyphCell * PixelScale(), CharHint);
+}
+
 void TCharMap::AnnounceCursor() {
     if (const Glib::RefPtr<Atk::Object> map = get_accessible())
         map->set_name("Character map, " + BytesToDisplay(CharCodeHint(cursor_)));

@@ -35,6 +35,10 @@ class TCharMap : public TShape {
     void MouseUp(int button, int x, int y);
     bool KeyDown(unsigned keyval, unsigned modifiers);
 
+    // Draws each glyph enlarged factor times, pixel for pixel; the map is then factor times its
+    // cells' size.
+    void ScaleBy(int factor);
+
     // Names the map, for the accessibility layer, after the character under its cursor; the
     // window calls it once the map has its name.
     void AnnounceCursor();

@@ -37,21 +37,23 @@ void Unpack(Gtk::Widget& widget) {
 
 } // namespace
 
-TStatusLine::TStatusLine(int width, const TGlyphSet& glyphs)
-    : glyphs_(glyphs), width_(width), head_(""), tail_("") {
+TStatusLine::TStatusLine(const TFormScale& scale, int width, const TGlyphSet& glyphs)
+    : glyphs_(glyphs), scale_(scale), width_(scale.Px(width)), rowHeight_(scale.Px(RowHeight)),
+      pad_(scale.Px(kPad)), gap_(scale.Px(kGap)), head_(""), tail_("") {
     set_name("stStatus");
     head_.set_name("lblStatus");
     tail_.set_name("lblStatusMore");
     plate_.set_name("shpServerName");
     for (Gtk::Label* label : {&head_, &tail_}) {
         label->set_alignment(0, 0.5);
-        label->set_padding(kPad, 0);
+        label->set_padding(pad_, 0);
     }
     pack_start(row1_, Gtk::PACK_SHRINK);
     pack_start(row2_, Gtk::PACK_SHRINK);
     row1_.show();
     // The plate shows the name as the game draws it, on the lists' grey plate, on the line's own
     // background.
+    plate_.SetPixelScale(scale.glyphs);
     plate_.OnPaint = [this](TImage& canvas) {
         const Gdk::Color bg = get_style()->get_bg(Gtk::STATE_NORMAL);
         Fill(canvas, TBGRAPixel{static_cast<std::uint8_t>(bg.get_blue() >> 8),
@@ -89,23 +91,23 @@ void TStatusLine::LayOut() {
     const std::string& tail = shownTail_;
     const std::string& shown = shown_;
     const std::string headText = BytesToDisplay(head), tailText = BytesToDisplay(tail);
-    const int room = width_ - 2 * kPad;
+    const int room = width_ - 2 * pad_;
     const int visible = static_cast<int>(StripColorCodes(shown).size());
-    const int plate = shown.empty() ? 0 : visible * kGlyphCell + 3 * kPlateMargin;
-    // Each label keeps kPad on both sides, the plate kGap.
-    const int headRoom = TextWidth(head_, headText) + 2 * kPad;
-    const int plateRoom = plate ? plate + 2 * kGap : 0;
-    const int tailRoom = tail.empty() ? 0 : TextWidth(tail_, tailText) + 2 * kPad;
+    const int plate = shown.empty() ? 0 : (visible * kGlyphCell + 3 * kPlateMargin) * scale_.glyphs;
+    // Each label keeps pad_ on both sides, the plate gap_.
+    const int headRoom = TextWidth(head_, headText) + 2 * pad_;
+    const int plateRoom = plate ? plate + 2 * gap_ : 0;
+    const int tailRoom = tail.empty() ? 0 : TextWidth(tail_, tailText) + 2 * pad_;
     const bool fitsOneRow = headRoom + plateRoom + tailRoom <= width_;
     // When the drawn name does not fit beside the words, the words come first and the name gets
     // a row of its own, shrunk to the window's width if it must be.
     const bool plateBelow = !fitsOneRow && plate && headRoom + plateRoom > width_;
     const std::string words = plateBelow && !tail.empty() ? headText + " " + tailText : headText;
     // Words too long for one row (a long note) wrap onto a second.
-    const bool headWraps = plateBelow || TextWidth(head_, words) + 2 * kPad > width_;
+    const bool headWraps = plateBelow || TextWidth(head_, words) + 2 * pad_ > width_;
     head_.set_text(words);
     tail_.set_text(tailText);
-    plate_.set_size_request(std::min(plate, room), RowHeight);
+    plate_.set_size_request(std::min(plate, room), rowHeight_);
     plate_.Invalidate();
     Arrange(fitsOneRow, plateBelow, headWraps);
     // The whole line, also when it is drawn in pieces.
@@ -125,7 +127,7 @@ void TStatusLine::Arrange(bool oneRow, bool plateBelow, bool headWraps) {
     head_.show();
     Gtk::HBox& plateRow = plateBelow ? row2_ : row1_;
     if (!shown_.empty()) {
-        plateRow.pack_start(plate_, Gtk::PACK_SHRINK, plateBelow ? kPad : kGap);
+        plateRow.pack_start(plate_, Gtk::PACK_SHRINK, plateBelow ? pad_ : gap_);
         plate_.show();
     }
     if (!tail_.get_text().empty() && !plateBelow) {
@@ -133,11 +135,11 @@ void TStatusLine::Arrange(bool oneRow, bool plateBelow, bool headWraps) {
         tail_.show();
     }
     // A row is at least RowHeight high, and as high as its words need.
-    const int wrapAt = width_ - 2 * kPad;
+    const int wrapAt = width_ - 2 * pad_;
     const int headHeight = TextSize(head_, head_.get_text(), headWraps ? wrapAt : 0).second;
     const int tailHeight = TextSize(tail_, tail_.get_text(), oneRow ? 0 : wrapAt).second;
-    row1_.set_size_request(-1, std::max({RowHeight, headHeight, oneRow ? tailHeight : 0}));
-    row2_.set_size_request(-1, std::max(RowHeight, plateBelow ? 0 : tailHeight));
+    row1_.set_size_request(-1, std::max({rowHeight_, headHeight, oneRow ? tailHeight : 0}));
+    row2_.set_size_request(-1, std::max(rowHeight_, plateBelow ? 0 : tailHeight));
     rows_ = row2_.get_children().empty() ? 1 : 2;
     if (rows_ == 2)
         row2_.show();

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "names/Glyphs.hpp"
+#include "widgets/Form.hpp"
 #include "widgets/Labels.hpp"
 #include "widgets/Shape.hpp"
 
@@ -15,8 +16,9 @@ class TStatusLine : public Gtk::VBox {
     // The height of one row, and the room the window gives the line.
     static constexpr int RowHeight = 20;
 
-    // The server's version of the name is drawn with glyphs.
-    TStatusLine(int width, const TGlyphSet& glyphs);
+    // The server's version of the name is drawn with glyphs; width and the rows' heights are
+    // designed ones, drawn at scale.
+    TStatusLine(const TFormScale& scale, int width, const TGlyphSet& glyphs);
 
     // head: the words before the server's version of the name (shown, empty when servers show
     // the name as it is); tail: the words after it. line is the whole text in one string, which
@@ -44,14 +46,15 @@ class TStatusLine : public Gtk::VBox {
 
     const TGlyphSet& glyphs_;
 
-    const int width_;
+    const TFormScale scale_;
+    const int width_, rowHeight_, pad_, gap_; // in pixels
     Gtk::HBox row1_, row2_;
     TLabel head_;
     TShape plate_;
     TLabel tail_;
     std::string shown_, line_;
     std::string shownHead_, shownTail_; // as given to the last Show, so a repeat changes nothing
-    bool arranged_ = false; // to the texts of the last Show
-    bool live_ = false;     // LayOutFromNowOn was called
+    bool arranged_ = false;             // to the texts of the last Show
+    bool live_ = false;                 // LayOutFromNowOn was called
     int rows_ = 1;
 };

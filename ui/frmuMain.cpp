@@ -105,17 +105,19 @@ TfrmMain::TfrmMain(TModel& model, TDialogs& dialogs, TGameWatch& watch)
     : TForm("frmMain", "Marlix", 440, 342, TBorder::Fixed), lblEnterName("Enter your name below"),
       shpChars(model.Glyphs()), btnClear("_Clear"), btnSaveCfg("_Save to Config"),
       btnSaveSel("Save S_elect"), btnAbout("_About"), btnName("C_onfig"), btnQuit("_Quit"),
-      btnAddToFav("A_dd to Fav"), btnFav("_Favorites"), stStatus(440, model.Glyphs()),
+      btnAddToFav("A_dd to Fav"), btnFav("_Favorites"), stStatus(Scale(), 440, model.Glyphs()),
       model_(model), dialogs_(dialogs), watch_(watch) {
     SetWindowIcon(MarlixIconSizes());
 
     SetNames(lblEnterName, "lblEnterName", lblEnterName.get_text());
-    SetFontHeight(lblEnterName, 16);
+    const Pango::FontDescription headingFont = SetFontHeight(lblEnterName, 16);
     // The label sizes itself to its caption, as it would with autosize: at a 16-pixel cell height
     // the caption needs more than the 137 pixels its place was drawn with, and nothing is beside
-    // it.
-    Place(lblEnterName, 7, 8,
-          std::max(137, lblEnterName.get_layout()->get_pixel_logical_extents().get_width()), 17);
+    // it. Measured in the font it gets, which it applies only once it is on the window.
+    Place(lblEnterName, 7, 8, 137, 17);
+    lblEnterName.set_size_request(
+        std::max(Scale().Px(137), TextWidthIn(lblEnterName, headingFont, lblEnterName.get_text())),
+        Scale().Px(17));
 
     SetNames(edName, "edName", "Name");
     SetFontHeight(edName, 16);
@@ -144,12 +146,14 @@ TfrmMain::TfrmMain(TModel& model, TDialogs& dialogs, TGameWatch& watch)
         colour[0] = static_cast<char>(colour[0] - 'a' + 'A');
         SetNames(swatch, "clr" + std::to_string(n), colour + " " + code);
         swatch.SetBrushColor(s.red, s.green, s.blue);
+        swatch.SetOutline(Scale().glyphs);
         swatch.OnMouseUp = [this, n](int, int, int) { clrMouseUp(n); };
         Place(swatch, s.left, 64, 40, 30);
     }
 
     SetNames(shpPrv, "shpPrv", "Preview");
     shpPrv.SetBrushColor(72, 72, 72);
+    shpPrv.SetPixelScale(Scale().glyphs); // the game's glyphs, enlarged as the game enlarges them
     shpPrv.OnPaint = [this](TImage& canvas) { shpPrvPaint(canvas); };
     Place(shpPrv, 7, 96, 424, 40);
 
@@ -157,7 +161,10 @@ TfrmMain::TfrmMain(TModel& model, TDialogs& dialogs, TGameWatch& watch)
     shpChars.OnChosen = [this](int code) { InsertChar(code); };
     shpChars.FollowFocusOf(*this);
     shpChars.AnnounceCursor();
-    Place(shpChars, 7, 144, 256, 128);
+    // Its cells are glyphs at their whole factor, in the middle of the place drawn for them.
+    shpChars.ScaleBy(Scale().glyphs);
+    PlaceCentred(shpChars, 7, 144, kCharMapWidth, kCharMapHeight, kCharMapWidth * Scale().glyphs,
+                 kCharMapHeight * Scale().glyphs);
 
     struct TButtonRow {
         TBitBtn& button;

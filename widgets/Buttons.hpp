@@ -22,8 +22,11 @@ class TButton : public Gtk::Button {
 class TBitBtn : public Gtk::Button {
   public:
     explicit TBitBtn(const std::string& caption);
-    // No glyph (an empty pointer) shows the caption alone.
+    // No glyph (an empty pointer) shows the caption alone. The glyph is shown enlarged pixel for
+    // pixel by the scale's glyph factor, set with ScaleTo.
     void SetGlyph(const Glib::RefPtr<Gdk::Pixbuf>& glyph);
+    // The glyph's enlargement and the gap between glyph and caption, for a form's scale.
+    void ScaleTo(const TFormScale& scale);
     std::string Caption() const { return caption_.get_text(); }
     // Changes the caption; the accessible name follows it.
     void SetCaption(const std::string& caption);
@@ -35,6 +38,7 @@ class TBitBtn : public Gtk::Button {
     Gtk::HBox box_;
     Gtk::Image glyph_;
     Gtk::Label caption_;
+    int glyphFactor_ = 1;
 };
 
 // Names a bitmap button after its caption, gives it a font height and its click handler, and

@@ -74,3 +74,8 @@ TImage PixbufToImage(const Glib::RefPtr<Gdk::Pixbuf>& pixbuf) {
     }
     return image;
 }
+
+Glib::RefPtr<Gdk::Pixbuf> EnlargePixels(const Glib::RefPtr<Gdk::Pixbuf>& pixbuf, int factor) {
+    return pixbuf->scale_simple(pixbuf->get_width() * factor, pixbuf->get_height() * factor,
+                                Gdk::INTERP_NEAREST);
+}

@@ -12,3 +12,5 @@ Cairo::RefPtr<Cairo::ImageSurface> ImageToSurface(const TImage& image);
 Glib::RefPtr<Gdk::Pixbuf> ImageToPixbuf(const TImage& image);
 // The inverse, for images read back from the screen or decoded by GdkPixbuf.
 TImage PixbufToImage(const Glib::RefPtr<Gdk::Pixbuf>& pixbuf);
+// pixbuf enlarged factor times, each pixel becoming a square of factor x factor.
+Glib::RefPtr<Gdk::Pixbuf> EnlargePixels(const Glib::RefPtr<Gdk::Pixbuf>& pixbuf, int factor);

@@ -3,9 +3,12 @@
 #include "widgets/Modifiers.hpp"
 
 #include <algorithm>
+#include <cmath>
 #include <gdk/gdkkeysyms.h>
+#include <gdkmm/screen.h>
 #include <glibmm/main.h>
 #include <gtkmm/container.h>
+#include <gtkmm/settings.h>
 #include <gtkmm/togglebutton.h>
 #include <map>
 #include <pango/pangocairo.h>
@@ -53,9 +56,46 @@ double CellHeightAt(int pixels, const Glib::RefPtr<Pango::Context>& context,
 
 } // namespace
 
+int TFormScale::Px(int designed) const {
+    return static_cast<int>(std::lround(designed * layout));
+}
+
+TFormScale TFormScale::For(double dpi, double fontPoints) {
+    constexpr double kDesignDpi = 96, kDesignPoints = 10, kStep = 4; // quarter steps
+    TFormScale scale;
+    // The screen's factor to the nearest quarter, as desktops offer them: a resolution worked
+    // out from the monitor's size (100 dpi on a 1280 x 1024 screen said to be 325 mm wide) keeps
+    // the designed sizes. The font's is rounded up, so that its text never has less room than
+    // designed.
+    if (dpi > 0)
+        scale.layout = std::max(1.0, std::round(dpi / kDesignDpi * kStep) / kStep);
+    if (fontPoints > kDesignPoints)
+        scale.layout *= std::ceil(fontPoints / kDesignPoints * kStep - 1e-6) / kStep;
+    // A hair below a whole factor (a dpi of 191.9) still takes it.
+    scale.glyphs = std::max(1, static_cast<int>(std::floor(scale.layout + 1e-6)));
+    return scale;
+}
+
+TFormScale ScreenScale() {
+    const Glib::RefPtr<Gdk::Screen> screen = Gdk::Screen::get_default();
+    double dpi = screen ? screen->get_resolution() : -1;
+    if (dpi <= 0)
+        dpi = 96; // Pango's own default
+    const Glib::RefPtr<Gtk::Settings> settings = Gtk::Settings::get_default();
+    double points = 0;
+    if (settings) {
+        const Pango::FontDescription font(settings->property_gtk_font_name().get_value());
+        const double size = double(font.get_size()) / PANGO_SCALE;
+        points = font.get_size_is_absolute() ? size * 72 / dpi : size;
+    }
+    return TFormScale::For(dpi, points);
+}
+
 TForm::TForm(const std::string& name, const std::string& caption, int clientWidth, int clientHeight,
              TBorder border)
-    : designWidth_(clientWidth) {
+    : scale_(ScreenScale()), designWidth_(scale_.Px(clientWidth)) {
+    clientWidth = scale_.Px(clientWidth);
+    clientHeight = scale_.Px(clientHeight);
     if (!mainForm)
         mainForm = this;
     set_name(name);
@@ -72,8 +112,17 @@ TForm::TForm(const std::string& name, const std::string& caption, int clientWidt
 }
 
 void TForm::Place(Gtk::Widget& control, int left, int top, int width, int height) {
-    control.set_size_request(width, height);
-    client_.put(control, left, top);
+    control.set_size_request(width < 0 ? width : scale_.Px(width),
+                             height < 0 ? height : scale_.Px(height));
+    client_.put(control, scale_.Px(left), scale_.Px(top));
+    control.show();
+}
+
+void TForm::PlaceCentred(Gtk::Widget& control, int left, int top, int width, int height,
+                         int pixelWidth, int pixelHeight) {
+    control.set_size_request(pixelWidth, pixelHeight);
+    client_.put(control, scale_.Px(left) + (scale_.Px(width) - pixelWidth) / 2,
+                scale_.Px(top) + (scale_.Px(height) - pixelHeight) / 2);
     control.show();
 }
 
@@ -104,7 +153,7 @@ void TForm::PlaceStatusLine(Gtk::Widget& line, int height) {
         add(withStatus_);
         withStatus_.show();
     }
-    line.set_size_request(-1, height);
+    line.set_size_request(-1, height < 0 ? height : scale_.Px(height));
     withStatus_.pack_start(line, Gtk::PACK_SHRINK);
     line.show();
 }
@@ -292,7 +341,12 @@ void ApplyFont(Gtk::Widget& control, const Pango::FontDescription& font) {
 
 } // namespace
 
-void SetFontHeight(Gtk::Widget& control, int height) {
+Pango::FontDescription TForm::SetFontHeight(Gtk::Widget& control, int height) const {
+    // Scaled as a length, but not rounded to a whole pixel.
+    return ::SetFontHeight(control, height * scale_.layout);
+}
+
+Pango::FontDescription SetFontHeight(Gtk::Widget& control, double height) {
     Pango::FontDescription font = control.get_style()->get_font();
     if (height < 0) {
         font.set_absolute_size(-height * PANGO_SCALE);
@@ -312,6 +366,13 @@ void SetFontHeight(Gtk::Widget& control, int height) {
         }
     }
     ApplyFont(control, font);
+    return font;
+}
+
+int TextWidthIn(Gtk::Widget& control, const Pango::FontDescription& font, const std::string& text) {
+    const Glib::RefPtr<Pango::Layout> layout = control.create_pango_layout(text);
+    layout->set_font_description(font);
+    return layout->get_pixel_logical_extents().get_width();
 }
 
 void SetNames(Gtk::Widget& control, const std::string& widgetName,

@@ -12,10 +12,34 @@
 
 enum class TBorder { Fixed, Resizable };
 
+// How large a form is drawn: layout multiplies the sizes the form was designed with (at 96 dpi
+// with the desktop's default font, Sans 10), and glyphs is the whole factor images of pixels
+// (the game's glyphs, button pictures) are enlarged by, pixel for pixel, as the game enlarges its
+// font: the largest one that fits into layout, at least 1.
+struct TFormScale {
+    double layout = 1;
+    int glyphs = 1;
+
+    // A designed length in pixels at this scale.
+    int Px(int designed) const;
+    // The scale for a screen of dpi dots per inch whose theme font is fontPoints large: the
+    // screen's dpi over 96 to the nearest quarter, never below 1, times the font's size over 10
+    // points where it is larger, rounded up to a quarter (a smaller font leaves the sizes as
+    // designed; the controls' own fonts are given in pixels).
+    static TFormScale For(double dpi, double fontPoints);
+};
+
+// The scale of the default screen with the theme font in force now (Xft.dpi or the desktop's
+// settings give the screen's resolution; 96 dpi where none is set). GTK+ 2 has no window scale of
+// its own: GDK_SCALE changes nothing in it.
+TFormScale ScreenScale();
+
 class TForm : public Gtk::Window {
   public:
     // The window is centred on the desktop whenever it is shown. A fixed border keeps the client
     // area at exactly width x height; a resizable one starts there and keeps controls in place.
+    // Every size and place given to the form is a designed one, which it draws at its scale,
+    // taken from the screen and its theme font as the form is made.
     TForm(const std::string& name, const std::string& caption, int clientWidth, int clientHeight,
           TBorder border);
     TForm(const TForm&) = delete;
@@ -24,6 +48,9 @@ class TForm : public Gtk::Window {
 
     // Puts a control on the client area with exactly this allocation.
     void Place(Gtk::Widget& control, int left, int top, int width, int height);
+    // Puts a control of pixelWidth x pixelHeight in the middle of the place designed for it.
+    void PlaceCentred(Gtk::Widget& control, int left, int top, int width, int height,
+                      int pixelWidth, int pixelHeight);
     // When the client area is wider than the form was made, a placed control grows by the
     // difference (stretch) or moves right by it, so it keeps its distance to the right edge.
     void AnchorRight(Gtk::Widget& control, bool stretch);
@@ -52,6 +79,13 @@ class TForm : public Gtk::Window {
     void PlaceStatusLine(Gtk::Widget& line, int height);
 
     Gtk::Fixed& ClientArea() { return client_; }
+    const TFormScale& Scale() const { return scale_; }
+
+    // Sets a control's font to the default family at a designed pixel height, drawn at the form's
+    // scale: a positive height is the cell height (ascent plus descent), a negative one the
+    // character (em) height. Labels inside the control, such as a button's caption, take the same
+    // font, which is returned, so that text can be measured in it before the control applies it.
+    Pango::FontDescription SetFontHeight(Gtk::Widget& control, int height) const;
 
   protected:
     // Derived constructors call FormCreate once their controls exist; FormShow runs each time
@@ -64,6 +98,7 @@ class TForm : public Gtk::Window {
     bool on_delete_event(GdkEventAny* event) override;
 
   private:
+    const TFormScale scale_;
     Gtk::Fixed client_;
     Gtk::VBox withStatus_; // holds client_ and the status line once there is one
     Gtk::Button* cancel_ = nullptr;
@@ -89,10 +124,12 @@ Gtk::Window* ModalParent();
 // the desktop, with its own taskbar entry so that it cannot get lost.
 void AttachDialog(Gtk::Window& dialog, Gtk::Window* parent);
 
-// Sets a control's font to the default family at a pixel height: a positive height is the cell
-// height (ascent plus descent), a negative one the character (em) height. Labels inside the
-// control, such as a button's caption, take the same font.
-void SetFontHeight(Gtk::Widget& control, int height);
+// Sets a control's font to the default family at a height in pixels, as TForm::SetFontHeight
+// does at its scale; returns the font.
+Pango::FontDescription SetFontHeight(Gtk::Widget& control, double height);
+
+// The width in pixels of text in font, laid out as control lays out its text.
+int TextWidthIn(Gtk::Widget& control, const Pango::FontDescription& font, const std::string& text);
 
 // The widget name tests look controls up by, and the name the accessibility bus shows.
 void SetNames(Gtk::Widget& control, const std::string& widgetName,

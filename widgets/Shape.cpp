@@ -34,6 +34,11 @@ void TShape::Repaint() {
     }
 }
 
+void TShape::SetPixelScale(int factor) {
+    factor_ = std::max(1, factor);
+    Invalidate();
+}
+
 void TShape::SetFocusable() {
     set_can_focus(true);
     add_events(Gdk::KEY_PRESS_MASK | Gdk::FOCUS_CHANGE_MASK);
@@ -73,14 +78,16 @@ bool TShape::on_expose_event(GdkEventExpose* event) {
         // out the same drawn straight.
         cr->set_source_rgb(0, 0, 0);
         cr->paint();
-        if (size.get_width() > 2 && size.get_height() > 2) {
-            cr->rectangle(1, 1, size.get_width() - 2, size.get_height() - 2);
+        const int edge = factor_;
+        if (size.get_width() > 2 * edge && size.get_height() > 2 * edge) {
+            cr->rectangle(edge, edge, size.get_width() - 2 * edge, size.get_height() - 2 * edge);
             cr->set_source_rgb(brush_.red / 255.0, brush_.green / 255.0, brush_.blue / 255.0);
             cr->fill();
         }
         return true;
     }
-    TImage canvas(size.get_width(), size.get_height());
+    TImage canvas((size.get_width() + factor_ - 1) / factor_,
+                  (size.get_height() + factor_ - 1) / factor_);
     const TBGRAPixel outline{0, 0, 0, 255};
     // Each pixel once: the outline's rows, then each row between them edge, brush, edge.
     for (int y = 0; y < canvas.height; ++y) {
@@ -93,15 +100,24 @@ bool TShape::on_expose_event(GdkEventExpose* event) {
         std::fill_n(row + 1, canvas.width - 2, brush_);
     }
     OnPaint(canvas);
-    cr->set_source(ImageToSurface(canvas), 0, 0);
+    if (factor_ > 1) {
+        cr->scale(factor_, factor_);
+        cr->set_source(ImageToSurface(canvas), 0, 0);
+        Cairo::RefPtr<Cairo::SurfacePattern> pattern =
+            Cairo::RefPtr<Cairo::SurfacePattern>::cast_dynamic(cr->get_source());
+        pattern->set_filter(Cairo::FILTER_NEAREST);
+    } else {
+        cr->set_source(ImageToSurface(canvas), 0, 0);
+    }
     cr->paint();
     return true;
 }
 
 bool TShape::on_button_release_event(GdkEventButton* event) {
     if (OnMouseUp) {
-        OnMouseUp(static_cast<int>(event->button), static_cast<int>(event->x),
-                  static_cast<int>(event->y));
+        // Truncated toward zero, as the toolkit's own positions are.
+        OnMouseUp(static_cast<int>(event->button), static_cast<int>(event->x / factor_),
+                  static_cast<int>(event->y / factor_));
     }
     return true;
 }

@@ -21,6 +21,11 @@ class TShape : public Gtk::DrawingArea {
     // Lets the shape take the keyboard focus (by Tab, not by a click); it repaints when it gains
     // or loses the focus, so the paint handler can show where the keys act.
     void SetFocusable();
+    // Draws each of the panel's pixels as a square of factor x factor screen pixels: the paint
+    // handler draws on a canvas that much smaller (rounded up), the outline is factor pixels
+    // wide, and mouse positions are given on that canvas.
+    void SetPixelScale(int factor);
+    int PixelScale() const { return factor_; }
 
     // Runs after the fill and outline, with the panel's pixels to draw on.
     std::function<void(TImage& canvas)> OnPaint;
@@ -41,4 +46,5 @@ class TShape : public Gtk::DrawingArea {
   private:
     TBGRAPixel brush_{255, 255, 255, 255};
     bool handCursor_ = false;
+    int factor_ = 1;
 };

@@ -28,7 +28,8 @@ bool TSwatch::on_expose_event(GdkEventExpose*) {
     cr->rectangle(a.get_x(), a.get_y(), a.get_width(), a.get_height());
     cr->set_source_rgb(0, 0, 0);
     cr->fill();
-    cr->rectangle(a.get_x() + 1, a.get_y() + 1, a.get_width() - 2, a.get_height() - 2);
+    cr->rectangle(a.get_x() + outline_, a.get_y() + outline_, a.get_width() - 2 * outline_,
+                  a.get_height() - 2 * outline_);
     cr->set_source_rgb(red_, green_, blue_);
     cr->fill();
     if (has_focus())

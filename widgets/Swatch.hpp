@@ -12,6 +12,8 @@ class TSwatch : public Gtk::Button {
     TSwatch();
 
     void SetBrushColor(std::uint8_t red, std::uint8_t green, std::uint8_t blue);
+    // The black outline's width in pixels, 1 unless set.
+    void SetOutline(int pixels) { outline_ = pixels; }
     // The X window that takes the swatch's pointer events (a button draws on its parent's).
     Glib::RefPtr<Gdk::Window> EventWindow();
 
@@ -28,4 +30,5 @@ class TSwatch : public Gtk::Button {
 
   private:
     double red_ = 1, green_ = 1, blue_ = 1;
+    int outline_ = 1;
 };

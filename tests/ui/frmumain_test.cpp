@@ -320,7 +320,7 @@ TEST_F(MainWindowTest, StatusLineFollowsTheNameAsItIsTyped) {
 
 // The whole status line shows at the window's width, on a second row where one does not hold it,
 // with the server's version drawn in the game's glyphs and colours; the controls stay put. Also
-// with the desktop's font at 14 pt.
+// with the desktop's font at 14 pt, where the window is larger by its scale.
 TEST_F(MainWindowTest, TheStatusLineShowsItsWholeTextAndTheServersNameInColour) {
     struct TCase {
         std::string name;
@@ -346,12 +346,13 @@ TEST_F(MainWindowTest, TheStatusLineShowsItsWholeTextAndTheServersNameInColour) 
                 EXPECT_EQ(line.Rows(), c.rows);
             }
             EXPECT_LE(line.Rows(), 2);
+            const TFormScale& scale = window->Scale();
             int width = 0, height = 0;
             window->get_size(width, height);
-            EXPECT_EQ(width, 440);
-            EXPECT_EQ(line.get_allocation().get_y(), 342);
-            EXPECT_EQ(height, 342 + line.get_allocation().get_height());
-            EXPECT_EQ(window->edName.get_allocation().get_y(), 32) << "no control moves";
+            EXPECT_EQ(width, scale.Px(440));
+            EXPECT_EQ(line.get_allocation().get_y(), scale.Px(342));
+            EXPECT_EQ(height, scale.Px(342) + line.get_allocation().get_height());
+            EXPECT_EQ(window->edName.get_allocation().get_y(), scale.Px(32)) << "no control moves";
             // Every label holds its whole text: nothing cut, nothing past the window's edge.
             std::string words;
             for (Gtk::Label* label : {&line.Head(), &line.Tail()}) {
@@ -363,7 +364,7 @@ TEST_F(MainWindowTest, TheStatusLineShowsItsWholeTextAndTheServersNameInColour) 
                 int w = 0, h = 0;
                 layout->get_pixel_size(w, h);
                 const Gtk::Allocation a = label->get_allocation();
-                EXPECT_LE(a.get_x() + w, 440) << label->get_text();
+                EXPECT_LE(a.get_x() + w, width) << label->get_text();
                 EXPECT_GE(a.get_width(), w) << label->get_text();
                 EXPECT_GE(a.get_height(), h) << label->get_text();
             }
@@ -377,7 +378,7 @@ TEST_F(MainWindowTest, TheStatusLineShowsItsWholeTextAndTheServersNameInColour) 
             }
             ASSERT_TRUE(line.Plate().get_mapped());
             const Gtk::Allocation plate = line.Plate().get_allocation();
-            EXPECT_LE(plate.get_x() + plate.get_width(), 440);
+            EXPECT_LE(plate.get_x() + plate.get_width(), width);
             // The drawn name shows its first colour: white for no code, red for ^1.
             const TImage shown = uitest::ScreenPixels(line.Plate());
             const bool red = c.shown[0] == '^';
@@ -917,7 +918,8 @@ TEST_F(MainWindowTest, CopyAsConsoleCommandPutsTheNameCommandOnTheClipboard) {
     EXPECT_EQ(window->stStatus.Text(),
               "Copied /name \"^1Red;Rocket\": paste it into the game's console (Shift+Insert).");
 
-    window->edName.SetText("a\x01" "b");
+    window->edName.SetText("a\x01"
+                           "b");
     TBoxMenu(window->edName).Activate("Copy as console command");
     EXPECT_EQ(window->stStatus.Text(),
               "Not copied: the game's console drops the control characters of a pasted name.");

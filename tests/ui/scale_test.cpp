@@ -1,0 +1,187 @@
+// The windows at the screen's resolution and the desktop's font: the main window's sizes follow
+// both, the game's glyphs are enlarged pixel for pixel by the whole factor that fits, and no
+// character of any caption lies outside its label or the window. Needs an X display and the glyph
+// set in chars/ of the source tree.
+#include "app/Startup.hpp"
+#include "model/Model.hpp"
+#include "ui/UiTest.hpp"
+#include "ui/frmuMain.hpp"
+
+#include <gtkmm/label.h>
+#include <gtkmm/settings.h>
+#include <optional>
+#include <sstream>
+
+namespace {
+
+using uitest::Drain;
+
+// The desktop's resolution and font for the life of the object, as Xft.dpi and gtk-font-name set
+// them; both go back as they were.
+class TDesktop {
+  public:
+    TDesktop(int dpi, const std::string& font) : settings_(Gtk::Settings::get_default()) {
+        dpi_ = settings_->property_gtk_xft_dpi();
+        font_ = settings_->property_gtk_font_name();
+        settings_->property_gtk_xft_dpi() = dpi * 1024;
+        settings_->property_gtk_font_name() = font;
+    }
+    ~TDesktop() {
+        settings_->property_gtk_xft_dpi() = dpi_;
+        settings_->property_gtk_font_name() = font_;
+    }
+    TDesktop(const TDesktop&) = delete;
+    TDesktop& operator=(const TDesktop&) = delete;
+
+  private:
+    Glib::RefPtr<Gtk::Settings> settings_;
+    int dpi_ = -1;
+    Glib::ustring font_;
+};
+
+// Where widget lies in its toplevel's coordinates.
+Gdk::Rectangle InWindow(Gtk::Widget& widget) {
+    const Gtk::Allocation a = widget.get_allocation();
+    int x = 0, y = 0;
+    widget.translate_coordinates(*widget.get_toplevel(), 0, 0, x, y);
+    return Gdk::Rectangle(x, y, a.get_width(), a.get_height());
+}
+
+bool Inside(const Gdk::Rectangle& box, const Gdk::Rectangle& area) {
+    return box.get_x() >= area.get_x() && box.get_y() >= area.get_y() &&
+           box.get_x() + box.get_width() <= area.get_x() + area.get_width() &&
+           box.get_y() + box.get_height() <= area.get_y() + area.get_height();
+}
+
+std::string Describe(const Gdk::Rectangle& r) {
+    std::ostringstream s;
+    s << r.get_width() << "x" << r.get_height() << " at " << r.get_x() << "," << r.get_y();
+    return s.str();
+}
+
+// Every shown label under widget: each character's box as drawn lies inside the label's
+// allocation, and that inside the window's client area.
+void ExpectCaptionsInside(Gtk::Widget& widget, const Gdk::Rectangle& client,
+                          const std::string& what) {
+    if (!widget.get_visible())
+        return;
+    if (auto* label = dynamic_cast<Gtk::Label*>(&widget); label && !label->get_text().empty()) {
+        const Gdk::Rectangle own = InWindow(*label);
+        EXPECT_TRUE(Inside(own, client))
+            << what << ": \"" << label->get_text() << "\" is " << Describe(own);
+        const Glib::RefPtr<Pango::Layout> layout = label->get_layout();
+        int offsetX = 0, offsetY = 0;
+        label->get_layout_offsets(offsetX, offsetY);
+        const Gtk::Allocation a = label->get_allocation();
+        const Gdk::Rectangle allocation(a.get_x(), a.get_y(), a.get_width(), a.get_height());
+        const Glib::ustring text = layout->get_text();
+        for (auto it = text.begin(); it != text.end(); ++it) {
+            const int index = static_cast<int>(it.base() - text.begin().base());
+            const Pango::Rectangle pos = layout->index_to_pos(index);
+            // Whole pixels the box touches; a zero-width character (a line's end) has none.
+            const int left =
+                PANGO_PIXELS_FLOOR(std::min(pos.get_x(), pos.get_x() + pos.get_width()));
+            const int right =
+                PANGO_PIXELS_CEIL(std::max(pos.get_x(), pos.get_x() + pos.get_width()));
+            const int top = PANGO_PIXELS_FLOOR(pos.get_y());
+            const int bottom = PANGO_PIXELS_CEIL(pos.get_y() + pos.get_height());
+            const Gdk::Rectangle box(offsetX + left, offsetY + top, right - left, bottom - top);
+            EXPECT_TRUE(Inside(box, allocation))
+                << what << ": character " << index << " of \"" << text << "\" lies at "
+                << Describe(box) << ", its label at " << Describe(allocation);
+        }
+    }
+    if (auto* container = dynamic_cast<Gtk::Container*>(&widget))
+        for (Gtk::Widget* child : container->get_children())
+            ExpectCaptionsInside(*child, client, what);
+}
+
+class ScaleTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        UITEST_NEED_DISPLAY();
+        ASSERT_TRUE(uitest::SourceGlyphsLoaded()) << "chars/ of the source tree";
+        model.SetGlyphs(uitest::SourceGlyphs());
+        model.SetOAConfigFile({});
+    }
+
+    // The main window made and shown on the desktop as it is now, holding name.
+    TfrmMain& Show(const std::string& name) {
+        windows.reset();
+        model.SetPlayerName({});
+        windows.emplace(model, uitest::NoGames());
+        TfrmMain& window = windows->main;
+        window.edName.SetText(name);
+        uitest::ShowAndWait(window);
+        Drain();
+        return window;
+    }
+
+    TModel model;
+    std::optional<TWindows> windows;
+};
+
+TEST_F(ScaleTest, TheScaleFollowsTheResolutionAndTheFont) {
+    struct TCase {
+        double dpi, points, layout;
+        int glyphs;
+    } const cases[] = {
+        {96, 10, 1, 1},    {100, 10, 1, 1}, // a resolution from the monitor's size
+        {72, 8, 1, 1},     {144, 10, 1.5, 1}, {192, 10, 2, 2}, {288, 10, 3, 3},
+        {96, 11, 1.25, 1}, {96, 18, 2, 2},    {192, 14, 3, 3}, {120, 10, 1.25, 1},
+    };
+    for (const TCase& c : cases) {
+        const TFormScale scale = TFormScale::For(c.dpi, c.points);
+        EXPECT_DOUBLE_EQ(scale.layout, c.layout) << c.dpi << " dpi, " << c.points << " pt";
+        EXPECT_EQ(scale.glyphs, c.glyphs) << c.dpi << " dpi, " << c.points << " pt";
+    }
+}
+
+// At each resolution and font the window is its designed size at its scale, the glyphs of the
+// preview and the map are the 96-dpi ones enlarged pixel for pixel, and every caption fits.
+TEST_F(ScaleTest, TheMainWindowScalesAndItsCaptionsFit) {
+    TImage preview96, map96;
+    {
+        TDesktop desktop(96, "Sans 10");
+        TfrmMain& window = Show("^1Red^7Fox");
+        preview96 = uitest::ScreenPixels(window.shpPrv);
+        map96 = uitest::ScreenPixels(window.shpChars);
+    }
+    for (const int dpi : {96, 144, 192}) {
+        for (const int points : {8, 10, 12, 14, 16, 18}) {
+            const std::string font = "Sans " + std::to_string(points);
+            TDesktop desktop(dpi, font);
+            const TFormScale scale = TFormScale::For(dpi, points);
+            const std::string what = std::to_string(dpi) + " dpi, " + font;
+            TfrmMain& window = Show("^1Red^7Fox");
+            EXPECT_EQ(window.ClientArea().get_allocation().get_width(), scale.Px(440)) << what;
+            EXPECT_EQ(window.ClientArea().get_allocation().get_height(), scale.Px(342)) << what;
+            Gdk::Rectangle client(0, 0, window.get_allocation().get_width(),
+                                  window.get_allocation().get_height());
+            ExpectCaptionsInside(window, client, what);
+
+            const int f = scale.glyphs;
+            const TImage preview = uitest::ScreenPixels(window.shpPrv);
+            const TImage map = uitest::ScreenPixels(window.shpChars);
+            ASSERT_EQ(map.width, map96.width * f) << what;
+            ASSERT_EQ(map.height, map96.height * f) << what;
+            int wrong = 0;
+            for (int y = 0; y < map.height; ++y)
+                for (int x = 0; x < map.width; ++x)
+                    wrong += !(map.At(x, y) == map96.At(x / f, y / f));
+            EXPECT_EQ(wrong, 0) << what << ": pixels of the map not its 96-dpi ones enlarged";
+            // The preview's glyphs, in its middle, are the 96-dpi ones enlarged; at 1.5 times
+            // the panel is wider than the glyphs' 1x drawing needs, and they stay centred.
+            ASSERT_EQ(preview.width, scale.Px(424)) << what;
+            if (scale.layout == f) {
+                wrong = 0;
+                for (int y = 0; y < preview.height; ++y)
+                    for (int x = 0; x < preview.width; ++x)
+                        wrong += !(preview.At(x, y) == preview96.At(x / f, y / f));
+                EXPECT_EQ(wrong, 0) << what << ": pixels of the preview not its 96-dpi ones";
+            }
+        }
+    }
+}
+
+} // namespace
