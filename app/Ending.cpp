@@ -1,6 +1,6 @@
 #include "app/Ending.hpp"
 
-#include "common/uCommon.hpp"
+#include "common/MessageBoxes.hpp"
 #include "ui/Reports.hpp"
 
 #include <X11/Xlib.h>

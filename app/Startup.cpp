@@ -1,7 +1,7 @@
 #include "app/Startup.hpp"
 
 #include "app/Ending.hpp"
-#include "common/uCommon.hpp"
+#include "common/MessageBoxes.hpp"
 #include "names/Glyphs.hpp"
 #include "platform/ByteText.hpp"
 #include "platform/FileOps.hpp"

@@ -1,6 +1,6 @@
 // Rewriting a large config against a plain copy of the same file, and the peak memory of a save.
 // Run by hand: build/bench/config_rewrite_bench. Writes up to ~110 MB under $TMPDIR (or /tmp).
-#include "common/uCommon.hpp"
+#include "common/MessageBoxes.hpp"
 #include "gamecfg/ConfigRewrite.hpp"
 #include "platform/FileOps.hpp"
 

@@ -1,6 +1,6 @@
 #include "ui/ChainQuestions.hpp"
 
-#include "common/uCommon.hpp"
+#include "common/MessageBoxes.hpp"
 #include "gamecfg/ConfigRewrite.hpp"
 #include "ui/Reports.hpp"
 

@@ -1,5 +1,6 @@
 #include "ui/GameWatch.hpp"
 
+#include "common/MessageBoxes.hpp"
 #include "platform/FileOps.hpp"
 #include "platform/PathRules.hpp"
 #include "platform/UniqueFd.hpp"

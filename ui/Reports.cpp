@@ -1,6 +1,6 @@
 #include "ui/Reports.hpp"
 
-#include "common/uCommon.hpp"
+#include "common/MessageBoxes.hpp"
 #include "platform/IniFile.hpp"
 
 #include <algorithm>

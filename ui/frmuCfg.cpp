@@ -1,7 +1,7 @@
 #include "ui/frmuCfg.hpp"
 
+#include "common/MessageBoxes.hpp"
 #include "common/Places.hpp"
-#include "common/uCommon.hpp"
 #include "gamecfg/GameHomes.hpp"
 #include "gamecfg/GamePaths.hpp"
 #include "model/Model.hpp"

@@ -1,6 +1,6 @@
 #include "ui/frmuFav.hpp"
 
-#include "common/uCommon.hpp"
+#include "common/MessageBoxes.hpp"
 #include "model/Model.hpp"
 #include "names/ColorCodes.hpp"
 #include "names/Glyphs.hpp"

@@ -1,6 +1,6 @@
 #include "ui/frmuMain.hpp"
 
-#include "common/uCommon.hpp"
+#include "common/MessageBoxes.hpp"
 #include "gamecfg/ModNames.hpp"
 #include "model/Model.hpp"
 #include "names/ColorCodes.hpp"

@@ -1,5 +1,6 @@
 #include "ui/frmuModSelect.hpp"
 
+#include "common/MessageBoxes.hpp"
 #include "gamecfg/BatchSave.hpp"
 #include "gamecfg/GamePaths.hpp"
 #include "gamecfg/ModNames.hpp"

@@ -1,6 +1,6 @@
 // Rewriting one game config file: content, backup, boxes, and what a failure leaves on disk.
 // Needs a temporary folder and mkfifo; the permission case is skipped as root (root ignores modes).
-#include "common/uCommon.hpp"
+#include "common/MessageBoxes.hpp"
 #include "gamecfg/ConfigRewrite.hpp"
 #include "platform/FileOps.hpp"
 #include "tests/support/MessageRecorder.hpp"

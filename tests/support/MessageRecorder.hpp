@@ -3,7 +3,7 @@
 // with the last button (the one that changes nothing).
 #pragma once
 
-#include "common/uCommon.hpp"
+#include "common/MessageBoxes.hpp"
 
 #include <deque>
 #include <ostream>

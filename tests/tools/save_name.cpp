@@ -2,7 +2,7 @@
 // standard output as one line "box: <caption> | <text> | <kind>", and every question is declined;
 // --create saves as after Yes to creating a missing file. The exit status is 0 when the save
 // succeeded, 1 when it failed, 2 on bad arguments.
-#include "common/uCommon.hpp"
+#include "common/MessageBoxes.hpp"
 #include "gamecfg/ConfigRewrite.hpp"
 #include "ui/Reports.hpp"
 

@@ -2,7 +2,7 @@
 // favourites, the way start-up and shut-down do. Every message box goes to standard error; the
 // exit status is 3 when any box was shown, so a script can tell a reported failure from success.
 //   settings_save <ini> <name> <config> [favourite...]
-#include "common/uCommon.hpp"
+#include "common/MessageBoxes.hpp"
 #include "model/Model.hpp"
 #include "model/Settings.hpp"
 #include "ui/Reports.hpp"

@@ -4,7 +4,7 @@
 // file, and standard error says what was saved and what was not.
 // Needs an X display (./test runs ctest under Xvfb) and a temporary game folder.
 #include "app/Ending.hpp"
-#include "common/uCommon.hpp"
+#include "common/MessageBoxes.hpp"
 #include "model/Model.hpp"
 #include "tests/support/TempDir.hpp"
 #include "tests/ui/UiTest.hpp"

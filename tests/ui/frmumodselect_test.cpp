@@ -1,7 +1,7 @@
 // The mod selection window against real widgets: what a showing sets, the toggle, Save building
 // SelectedMods and running the batch while the window is open, Cancel.
 // Needs an X display (./test runs ctest under Xvfb) and a temporary game folder.
-#include "common/uCommon.hpp"
+#include "common/MessageBoxes.hpp"
 #include "model/Model.hpp"
 #include "names/ColorCodes.hpp"
 #include "names/Glyphs.hpp"

@@ -4,7 +4,7 @@
 // for a dedicated server or another user's game. Needs an X display, a temporary folder and
 // /bin/sleep; the other-user case needs root and setpriv.
 #include "app/Startup.hpp"
-#include "common/uCommon.hpp"
+#include "common/MessageBoxes.hpp"
 #include "gamecfg/RunningGame.hpp"
 #include "tests/support/MessageRecorder.hpp"
 #include "tests/support/StandIn.hpp"
