@@ -13,6 +13,9 @@
 // SaveSelectBatch: Save Select's batch over 300 of those mods (batch_ms) against a durable copy
 // of each file beside it (copy, fsync, rename: copies_ms, ratio), and the longest stretch in which
 // the main loop did not turn (longest_stall_ms): the window is frozen for that long at worst.
+//
+// CancelBatch: Cancel clicked in the progress window of that batch once three files are saved,
+// until the batch has stopped (cancel_ms).
 #include "common/uCommon.hpp"
 #include "model/Model.hpp"
 #include "names/Glyphs.hpp"
@@ -212,18 +215,11 @@ bool DurableCopy(const std::string& path) {
     return ::close(fd) == 0 && written && std::rename(temp.c_str(), path.c_str()) == 0;
 }
 
-void SaveSelectBatch(benchmark::State& state) {
-    int argc = 0;
-    char** argv = nullptr;
-    if (!StartToolkit(argc, argv)) {
-        state.SkipWithError("no X display");
-        return;
-    }
+// The 300 mods a batch saves into, each config file a copy of the game's own, as model's list.
+TStringList MakeBatchMods(TTempDir& game, TModel& model) {
     constexpr int kBatch = 300;
     const std::string config =
         TTempDir::Read("tests/fixtures/q3config.cfg") + "seta name \"^1Red^7Rocket\"\n";
-    TTempDir game;
-    TModel model;
     TStringList mods;
     for (int i = 0; i < kBatch; ++i) {
         char mod[16];
@@ -233,6 +229,19 @@ void SaveSelectBatch(benchmark::State& state) {
     }
     model.SetModList(mods);
     model.SetOAConfigFile(game / ".openarena/mod00000/q3config.cfg");
+    return mods;
+}
+
+void SaveSelectBatch(benchmark::State& state) {
+    int argc = 0;
+    char** argv = nullptr;
+    if (!StartToolkit(argc, argv)) {
+        state.SkipWithError("no X display");
+        return;
+    }
+    TTempDir game;
+    TModel model;
+    const TStringList mods = MakeBatchMods(game, model);
     TGameWatch watch{TProcScope()};
     TfrmModSelect modSelect(model, watch);
     TMessageRecorder boxes;
@@ -280,6 +289,52 @@ void SaveSelectBatch(benchmark::State& state) {
     state.counters["longest_stall_ms"] = median(stalls);
 }
 BENCHMARK(SaveSelectBatch)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+
+// Cancel in the progress window of a batch over 300 mods, clicked once three files are saved:
+// from the click until the batch has stopped and Save Select's summary is out (cancel_ms).
+void CancelBatch(benchmark::State& state) {
+    int argc = 0;
+    char** argv = nullptr;
+    if (!StartToolkit(argc, argv)) {
+        state.SkipWithError("no X display");
+        return;
+    }
+    TTempDir game;
+    TModel model;
+    const TStringList mods = MakeBatchMods(game, model);
+    TGameWatch watch{TProcScope()};
+    TfrmModSelect modSelect(model, watch);
+    modSelect.BatchProgressAfterMs = 0;
+    TMessageRecorder boxes;
+    std::vector<double> cancels;
+    int turn = 0;
+    for (auto _ : state) {
+        model.SetPlayerName("Cancel" + std::to_string(++turn));
+        uitest::ShowAndWait(modSelect);
+        while (modSelect.NamesPending())
+            Glib::MainContext::get_default()->iteration(false);
+        Clock::time_point clicked;
+        sigc::connection player = Glib::signal_idle().connect([&] {
+            if (!modSelect.batchProgress.get_visible() || modSelect.batchProgress.Done() < 3)
+                return true;
+            clicked = Clock::now();
+            modSelect.batchProgress.btnCancel.clicked();
+            return false;
+        });
+        boxes.boxes.clear();
+        modSelect.btnSaveClick();
+        const double ms = MsSince(clicked);
+        player.disconnect();
+        cancels.push_back(ms);
+        state.SetIterationTime(ms / 1000);
+        if (boxes.boxes.empty() || boxes.boxes.back().caption != "Saving stopped")
+            state.SkipWithError("the batch was not stopped");
+        uitest::Drain();
+    }
+    std::sort(cancels.begin(), cancels.end());
+    state.counters["cancel_ms"] = cancels.empty() ? 0 : cancels[cancels.size() / 2];
+}
+BENCHMARK(CancelBatch)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
