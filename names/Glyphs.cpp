@@ -157,6 +157,21 @@ TBlankChars BlankGlyphs(const TGlyphSet& glyphs) {
     return blank;
 }
 
+void DrawEnlarged(TImage& canvas, int factor, const std::function<void(TImage& canvas)>& draw) {
+    if (factor <= 1) {
+        draw(canvas);
+        return;
+    }
+    TImage small((canvas.width + factor - 1) / factor, (canvas.height + factor - 1) / factor);
+    for (int y = 0; y < small.height; ++y)
+        for (int x = 0; x < small.width; ++x)
+            small.At(x, y) = canvas.At(x * factor, y * factor);
+    draw(small);
+    for (int y = 0; y < canvas.height; ++y)
+        for (int x = 0; x < canvas.width; ++x)
+            canvas.At(x, y) = small.At(x / factor, y / factor);
+}
+
 void DrawCharMap(const TGlyphSet& glyphs, TImage& map) {
     for (int column = 0; column < kCharMapColumns; ++column)
         for (int row = 0; row < kCharMapRows; ++row)

@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstddef>
+#include <functional>
 #include <string>
 
 constexpr int kGlyphCell = 16; // every character takes a cell of 16 x 16 pixels
@@ -70,6 +71,12 @@ double ContrastRatio(double a, double b);
 // The game's blank characters whose glyph in glyphs also draws the same in every colour, so
 // a code before them changes nothing on the previews either.
 TBlankChars BlankGlyphs(const TGlyphSet& glyphs);
+
+// Runs draw on canvas as if its pixels were factor times larger: on a canvas factor times smaller
+// (rounded up) holding every factor-th pixel of canvas, whose pixels then each fill a square of
+// factor x factor on canvas. So glyphs come out enlarged pixel for pixel, as the game enlarges its
+// font. A factor of 1 draws on canvas itself.
+void DrawEnlarged(TImage& canvas, int factor, const std::function<void(TImage& canvas)>& draw);
 
 // Lays every glyph, untinted and at its own size, onto map (kCharMapWidth x kCharMapHeight, painted
 // by the caller): code c at column c % 16, row c / 16, column by column, so where larger glyphs

@@ -69,9 +69,11 @@ TfrmCfg::TfrmCfg(TModel& model)
     SetFontHeight(lblLocalCfgNote, 13);
     Place(lblLocalCfgNote, 27, 100, 460, 17);
     // Captions take the width their text needs in the font at hand, as autosized ones do, so
-    // none is cut off.
-    lblOACfgFile.set_size_request(-1, 17);
-    cbLocalCfg.set_size_request(-1, 20);
+    // none is cut off; the check box also the height, where its caption's line (ascent and
+    // descent each rounded up, 17 pixels for a 16-pixel font) needs more than its 20 less its
+    // focus frame.
+    lblOACfgFile.set_size_request(-1, Scale().Px(17));
+    cbLocalCfg.set_size_request(-1, -1);
     SetTabOrder({&edFile, &btnBrowse, &btnOK, &btnCancel, &cbLocalCfg});
     // A wider window gives the path more room; the browse button stays at the path's end.
     AnchorRight(edFile, true);

@@ -30,9 +30,12 @@ TfrmFav::TfrmFav(TModel& model)
     sgNames.SetCell(0, "Favorite names");
     SetFontHeight(sgNames.View(), 16);
     SetFontHeight(sgNames.TitleLabel(), 16);
-    sgNames.SetCellPainter([this](const std::string& name,
-                                  TImage& canvas) { DrawRowName(model_.Glyphs(), name, canvas); },
-                           kGlyphCell + 2 * kPlateMargin);
+    sgNames.SetCellPainter(
+        [this](const std::string& name, TImage& canvas) {
+            DrawEnlarged(canvas, Scale().glyphs,
+                         [&](TImage& row) { DrawRowName(model_.Glyphs(), name, row); });
+        },
+        (kGlyphCell + 2 * kPlateMargin) * Scale().glyphs);
     // A screen reader says the name as a player would, without its codes.
     sgNames.SetCellSpeech(StripColorCodes);
     sgNames.signal_selection().connect(sigc::mem_fun(*this, &TfrmFav::sgNamesSelection));
@@ -40,6 +43,7 @@ TfrmFav::TfrmFav(TModel& model)
 
     SetNames(shpPrv, "shpPrv", "Preview");
     shpPrv.SetBrushColor(72, 72, 72);
+    shpPrv.SetPixelScale(Scale().glyphs);
     shpPrv.OnPaint = [this](TImage& canvas) { shpPrvPaint(canvas); };
     Place(shpPrv, 8, 376, 441, 33);
 

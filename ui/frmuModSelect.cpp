@@ -67,14 +67,19 @@ TfrmModSelect::TfrmModSelect(TModel& model, TGameWatch& watch)
     SetNames(lblChoose, "lblChoose", "Choose mods for which you wish to save your name");
     SetFontHeight(lblChoose, 16);
     Place(lblChoose, 8, 8, 306, 17);
-    lblChoose.set_size_request(-1, 17); // as wide as its text, as an autosized caption is
+    lblChoose.set_size_request(-1, Scale().Px(17)); // as wide as its text, as an autosized
+                                                    // caption is
 
     SetNames(clbMods, "clbMods", "Mods");
     SetFontHeight(clbMods.View(), 19);
-    clbMods.SetItemHeight(18);
-    clbMods.ShowNotes([this](const std::string& name,
-                             TImage& canvas) { DrawModName(model_.Glyphs(), name, canvas); },
-                      kModNameWidth, kGlyphCell + 2 * kPlateMargin, StripColorCodes);
+    clbMods.SetItemHeight(Scale().Px(18));
+    const int glyphs = Scale().glyphs;
+    clbMods.ShowNotes(
+        [this, glyphs](const std::string& name, TImage& canvas) {
+            DrawEnlarged(canvas, glyphs,
+                         [&](TImage& cell) { DrawModName(model_.Glyphs(), name, cell); });
+        },
+        kModNameWidth * glyphs, (kGlyphCell + 2 * kPlateMargin) * glyphs, StripColorCodes);
     Place(clbMods, 8, 32, 456, 280);
     clbMods.OnNoteActivated = [this](int index) { clbModsNoteActivated(index); };
 

@@ -43,8 +43,9 @@ TEST(DialogLayout, Configuration) {
                              {"lblOACfgFile", "OA Configuration File", 8, 8, 126, 17, 16, true},
                              {"edFile", nullptr, 8, 32, 432, 24, 16},
                              {"btnBrowse", nullptr, 448, 32, 40, 28, 16},
+                             // One pixel taller than drawn, for its caption's whole line.
                              {"cbLocalCfg", "Save configuration to same directory as MARLIX", 8, 80,
-                              294, 20, 16, true},
+                              294, 21, 16, true},
                              {"btnOK", "OK", 96, 120, 136, 33, 16},
                              {"btnCancel", "Cancel", 256, 120, 136, 33, 16},
                          });

@@ -5,7 +5,11 @@
 #include "app/Startup.hpp"
 #include "model/Model.hpp"
 #include "ui/UiTest.hpp"
+#include "ui/frmuAbout.hpp"
+#include "ui/frmuCfg.hpp"
+#include "ui/frmuFav.hpp"
 #include "ui/frmuMain.hpp"
+#include "ui/frmuModSelect.hpp"
 
 #include <gtkmm/label.h>
 #include <gtkmm/settings.h>
@@ -179,6 +183,43 @@ TEST_F(ScaleTest, TheMainWindowScalesAndItsCaptionsFit) {
                     for (int x = 0; x < preview.width; ++x)
                         wrong += !(preview.At(x, y) == preview96.At(x / f, y / f));
                 EXPECT_EQ(wrong, 0) << what << ": pixels of the preview not its 96-dpi ones";
+            }
+        }
+    }
+}
+
+// The other windows are their designed client size at the scale, and every caption fits.
+TEST_F(ScaleTest, TheDialogsScaleAndTheirCaptionsFit) {
+    model.AddFavorite("^1Red^7Fox");
+    for (const int dpi : {96, 144, 192}) {
+        for (const int points : {8, 10, 14, 18}) {
+            const std::string font = "Sans " + std::to_string(points);
+            TDesktop desktop(dpi, font);
+            const TFormScale scale = TFormScale::For(dpi, points);
+            windows.reset();
+            windows.emplace(model, uitest::NoGames());
+            struct TDialog {
+                TForm& window;
+                int width, height;
+            } const dialogs[] = {
+                {windows->dialogs.Fav(), 459, 459},
+                {windows->dialogs.Cfg(), 494, 161},
+                {windows->dialogs.ModSelect(), 473, 369},
+                {windows->dialogs.About(), 354, 359},
+            };
+            for (const TDialog& d : dialogs) {
+                const std::string what =
+                    d.window.get_title() + " at " + std::to_string(dpi) + " dpi, " + font;
+                uitest::ShowAndWait(d.window);
+                Drain();
+                const Gtk::Allocation client = d.window.ClientArea().get_allocation();
+                EXPECT_GE(client.get_width(), scale.Px(d.width)) << what;
+                EXPECT_GE(client.get_height(), scale.Px(d.height)) << what;
+                ExpectCaptionsInside(d.window,
+                                     Gdk::Rectangle(0, 0, d.window.get_allocation().get_width(),
+                                                    d.window.get_allocation().get_height()),
+                                     what);
+                d.window.hide();
             }
         }
     }
