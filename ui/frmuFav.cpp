@@ -67,12 +67,8 @@ TfrmFav::TfrmFav(TModel& model)
 
     FormCreate();
     ShowFavorites();
-    favoritesChanged_ =
+    connections_ +=
         model_.signal_favorites_changed().connect(sigc::mem_fun(*this, &TfrmFav::ShowFavorites));
-}
-
-TfrmFav::~TfrmFav() {
-    favoritesChanged_.disconnect();
 }
 
 // Touches only what differs, so that the user's own move of the highlight, which the model

@@ -5,10 +5,10 @@
 #include "platform/Image.hpp"
 #include "widgets/Buttons.hpp"
 #include "widgets/Form.hpp"
+#include "widgets/ScopedConnections.hpp"
 #include "widgets/Shape.hpp"
 #include "widgets/StringGrid.hpp"
 
-#include <sigc++/connection.h>
 #include <string>
 
 class TModel;
@@ -18,7 +18,6 @@ class TModel;
 class TfrmFav : public TForm {
   public:
     explicit TfrmFav(TModel& model);
-    ~TfrmFav() override;
 
     TStringGrid sgNames;
     TShape shpPrv;
@@ -42,5 +41,5 @@ class TfrmFav : public TForm {
     void ShowFavorites();
 
     TModel& model_;
-    sigc::connection favoritesChanged_;
+    TScopedConnections connections_;
 };
