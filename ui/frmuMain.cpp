@@ -205,18 +205,16 @@ TfrmMain::TfrmMain(TModel& model, TDialogs& dialogs, TGameWatch& watch)
     ReadGameName();
     RefreshStatus();
     // The line says whether the config file exists yet and what the game starts with.
-    configChanged_ = model_.signal_config_changed().connect([this] {
+    connections_ += model_.signal_config_changed().connect([this] {
         ReadGameName();
         RefreshStatus();
     });
-    nameChanged_ =
+    connections_ +=
         model_.signal_name_changed().connect(sigc::mem_fun(*this, &TfrmMain::NameChanged));
     FormCreate();
 }
 
 TfrmMain::~TfrmMain() {
-    nameChanged_.disconnect();
-    configChanged_.disconnect();
     unset_focus(); // while the map, which follows the focus, still exists
 }
 

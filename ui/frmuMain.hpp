@@ -11,6 +11,7 @@
 #include "widgets/Edit.hpp"
 #include "widgets/Form.hpp"
 #include "widgets/Labels.hpp"
+#include "widgets/ScopedConnections.hpp"
 #include "widgets/Shape.hpp"
 #include "widgets/Swatch.hpp"
 
@@ -18,7 +19,6 @@
 #include <cstddef>
 #include <functional>
 #include <optional>
-#include <sigc++/connection.h>
 #include <string>
 #include <utility>
 
@@ -100,8 +100,7 @@ class TfrmMain : public TForm {
     TModel& model_;
     TDialogs& dialogs_;
     TGameWatch& watch_;
-    sigc::connection nameChanged_;
-    sigc::connection configChanged_;
+    TScopedConnections connections_;
     // The name the last removal of needless codes left and the bytes it saved, told on the
     // status line until the name changes.
     std::optional<std::pair<std::string, std::size_t>> LastRemoval;
