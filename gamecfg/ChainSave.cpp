@@ -5,16 +5,16 @@
 #include "gamecfg/NameLine.hpp"
 #include "platform/AsciiCase.hpp"
 #include "platform/FileOps.hpp"
-#include "platform/UniqueFd.hpp"
+#include "platform/FileRead.hpp"
+#include "platform/FileTests.hpp"
+#include "platform/MemoryFile.hpp"
 #include "platform/TextFile.hpp"
+#include "platform/UniqueFd.hpp"
 
 #include <algorithm>
 #include <cerrno>
-#include <fcntl.h>
 #include <map>
-#include <sys/mman.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 
@@ -37,34 +37,20 @@ enum class TMemory { Ok, Missing, Unreadable, TooLarge };
 // What copy writes from the file at path, in memory.
 template <class TCopy> TMemory CopyInMemory(const std::string& path, TCopy copy, std::string& out) {
     out.clear();
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
-        return errno == ENOENT ? TMemory::Missing : TMemory::Unreadable;
+    TUniqueFd fd;
     struct stat st;
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        CloseFd(fd);
-        return TMemory::Unreadable;
-    }
-    if (st.st_size > MaxPlannedBytes) {
-        CloseFd(fd);
+    if (const int err = OpenRegularFile(path, fd, st))
+        return err == ENOENT ? TMemory::Missing : TMemory::Unreadable;
+    if (st.st_size > MaxPlannedBytes)
         return TMemory::TooLarge;
-    }
-    const int mem = ::memfd_create("marlix-plan", MFD_CLOEXEC);
-    if (mem < 0) {
-        CloseFd(fd);
+    TMemoryFile mem;
+    if (mem.Create("marlix-plan") != 0)
         return TMemory::Unreadable;
-    }
-    TLineReader reader(fd);
-    TLineWriter writer(mem);
+    TLineReader reader(fd.Get());
+    TLineWriter writer(mem.Fd());
     const bool ok = copy(reader, writer) == TCopyResult::Ok && writer.Flush();
-    CloseFd(fd);
-    if (ok && ::lseek(mem, 0, SEEK_SET) == 0) {
-        char chunk[16 * 1024];
-        for (ssize_t n; (n = ::read(mem, chunk, sizeof chunk)) > 0;)
-            out.append(chunk, static_cast<std::size_t>(n));
-    }
-    CloseFd(mem);
-    return ok ? TMemory::Ok : TMemory::Unreadable;
+    fd.Close();
+    return ok && mem.ReadAll(out) == 0 ? TMemory::Ok : TMemory::Unreadable;
 }
 
 } // namespace
@@ -88,8 +74,7 @@ TSavePlan PlanNameSave(const std::string& configPath, const std::string& name) {
     plan.configPath = configPath;
     plan.gameDir = ParentOf(ModFolderOf(configPath));
     // What is there but no regular file cannot be saved into; the save says so.
-    struct stat st;
-    if (::stat(configPath.c_str(), &st) == 0 && !S_ISREG(st.st_mode))
+    if (PathExists(configPath) && !IsRegularFile(configPath))
         return plan;
     const std::size_t slash = configPath.rfind('/');
     const std::string file = slash == std::string::npos ? configPath : configPath.substr(slash + 1);
