@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
@@ -226,6 +227,23 @@ std::optional<TFileId> FileIdOf(const std::string& path) {
     if (::stat(path.c_str(), &st) != 0)
         return std::nullopt;
     return TFileId{st.st_dev, st.st_ino};
+}
+
+std::optional<TFileStamp> FileStampOf(const std::string& path) {
+    struct stat st;
+    if (::stat(path.c_str(), &st) != 0)
+        return std::nullopt;
+    const auto ns = [](const timespec& t) { return t.tv_sec * 1000000000LL + t.tv_nsec; };
+    return TFileStamp{{st.st_dev, st.st_ino}, st.st_size, ns(st.st_mtim), ns(st.st_ctim)};
+}
+
+int RealPath(const std::string& path, std::string& real) {
+    char* resolved = ::realpath(path.c_str(), nullptr);
+    if (!resolved)
+        return errno;
+    real = resolved;
+    std::free(resolved);
+    return 0;
 }
 
 std::string ErrorText(int err) {

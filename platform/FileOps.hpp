@@ -83,5 +83,21 @@ struct TFileId {
 // The file at path, links followed; none when it cannot be reached.
 std::optional<TFileId> FileIdOf(const std::string& path);
 
+// Enough of a file's status to see that anything wrote to it or put another file in its place.
+struct TFileStamp {
+    TFileId id;
+    off_t size;
+    long long mtime, ctime; // nanoseconds
+    bool operator==(const TFileStamp& o) const {
+        return id == o.id && size == o.size && mtime == o.mtime && ctime == o.ctime;
+    }
+};
+
+// The file at path, links followed; none when it cannot be reached.
+std::optional<TFileStamp> FileStampOf(const std::string& path);
+
+// The path with every link, "." and ".." resolved (realpath); fails where any part is missing.
+int RealPath(const std::string& path, std::string& real);
+
 // strerror text for an errno value.
 std::string ErrorText(int err);

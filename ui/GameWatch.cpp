@@ -2,21 +2,18 @@
 
 #include "common/MessageBoxes.hpp"
 #include "platform/FileOps.hpp"
+#include "platform/FolderWatch.hpp"
 #include "platform/PathRules.hpp"
 #include "platform/UniqueFd.hpp"
 #include "ui/Reports.hpp"
 
 #include <algorithm>
-#include <cstdlib>
 #include <glibmm/main.h>
 #include <map>
 #include <memory>
 #include <optional>
 #include <set>
-#include <sys/inotify.h>
 #include <sys/stat.h>
-#include <tuple>
-#include <unistd.h>
 #include <utility>
 
 namespace {
@@ -31,26 +28,8 @@ const std::string kQuitNote = " If you quit Marlix before the game, it will not 
 constexpr unsigned kPollMs = 200;
 constexpr unsigned kQuietMs = 1000;
 
-// Enough of a file's status to see that anything wrote to it.
-struct TStamp {
-    bool exists = false;
-    dev_t dev = 0;
-    ino_t ino = 0;
-    off_t size = 0;
-    long long mtime = 0, ctime = 0; // nanoseconds
-    bool operator==(const TStamp& o) const {
-        return std::tie(exists, dev, ino, size, mtime, ctime) ==
-               std::tie(o.exists, o.dev, o.ino, o.size, o.mtime, o.ctime);
-    }
-};
-
-TStamp StampOf(const std::string& path) {
-    struct stat st {};
-    if (::stat(path.c_str(), &st) != 0)
-        return {};
-    const auto ns = [](const timespec& t) { return t.tv_sec * 1000000000LL + t.tv_nsec; };
-    return {true, st.st_dev, st.st_ino, st.st_size, ns(st.st_mtim), ns(st.st_ctim)};
-}
+// Enough of a file's status to see that anything wrote to it; none for no file.
+using TStamp = std::optional<TFileStamp>;
 
 // The folder inotify watches for a file: the part before its last "/", the working folder when
 // there is none.
@@ -72,7 +51,7 @@ struct TWatch {
     std::map<std::string, std::string> names; // file -> the name to write into it again
     std::map<std::string, TStamp> stamps;     // the files as last seen once every game had quit
     bool quiet = false;                       // every game has quit: the quiet second counts
-    TUniqueFd inotify;                        // watches the files' folders
+    TFolderWatch inotify;                     // watches the files' folders
     std::set<std::string> folders;            // watched so far
     bool filesPolled = false;                 // a folder could not be watched
     sigc::connection fileEvents, poll, quietTimer;
@@ -88,7 +67,7 @@ struct TWatch {
         fileEvents.disconnect();
         poll.disconnect();
         quietTimer.disconnect();
-        inotify = TUniqueFd();
+        inotify = TFolderWatch();
         folders.clear();
         filesPolled = false;
     }
@@ -141,7 +120,7 @@ void AddGames(TWatch& w, const std::vector<TGameProcess>& found) {
 std::map<std::string, TStamp> StampsNow(TWatch& w) {
     std::map<std::string, TStamp> now;
     for (const auto& entry : w.names)
-        now[entry.first] = StampOf(entry.first);
+        now[entry.first] = FileStampOf(entry.first);
     return now;
 }
 
@@ -160,9 +139,7 @@ void FilesMayHaveChanged(TWatch& w) {
 }
 
 bool FileEvents(TWatch& w, Glib::IOCondition) {
-    alignas(inotify_event) char buffer[4096];
-    while (::read(w.inotify.Get(), buffer, sizeof buffer) > 0) {
-    }
+    w.inotify.Drain();
     FilesMayHaveChanged(w);
     return true;
 }
@@ -170,16 +147,11 @@ bool FileEvents(TWatch& w, Glib::IOCondition) {
 void WatchFolder(TWatch& w, const std::string& folder) {
     if (w.folders.count(folder))
         return;
-    if (w.inotify.Get() < 0 && !w.filesPolled) {
-        w.inotify = TUniqueFd(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC));
-        if (w.inotify.Get() >= 0)
-            w.fileEvents =
-                Glib::signal_io().connect([&w](Glib::IOCondition c) { return FileEvents(w, c); },
-                                          w.inotify.Get(), Glib::IO_IN);
-    }
-    constexpr uint32_t kWrites = IN_MODIFY | IN_ATTRIB | IN_CLOSE_WRITE | IN_CREATE | IN_DELETE |
-                                 IN_MOVED_FROM | IN_MOVED_TO | IN_DELETE_SELF | IN_MOVE_SELF;
-    if (w.inotify.Get() < 0 || ::inotify_add_watch(w.inotify.Get(), folder.c_str(), kWrites) < 0)
+    if (!w.inotify.IsOpen() && !w.filesPolled && w.inotify.Open() == 0)
+        w.fileEvents =
+            Glib::signal_io().connect([&w](Glib::IOCondition c) { return FileEvents(w, c); },
+                                      w.inotify.Fd(), Glib::IO_IN);
+    if (!w.inotify.IsOpen() || w.inotify.Add(folder) != 0)
         w.filesPolled = true;
     else
         w.folders.insert(folder);
@@ -188,10 +160,9 @@ void WatchFolder(TWatch& w, const std::string& folder) {
 // Watches the folder of the path and, for a link, that of the file it leads to.
 void WatchFile(TWatch& w, const std::string& path) {
     WatchFolder(w, FolderToWatch(path));
-    if (char* real = ::realpath(path.c_str(), nullptr)) {
+    std::string real;
+    if (RealPath(path, real) == 0)
         WatchFolder(w, FolderToWatch(real));
-        std::free(real);
-    }
 }
 
 bool Poll(TWatch& w);
