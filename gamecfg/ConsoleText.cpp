@@ -108,10 +108,14 @@ bool TBasicCommandSplitter<TBytes>::Ahead(TAhead& scan, bool closes, unsigned lo
 }
 
 template <class TBytes> bool TBasicCommandSplitter<TBytes>::Decide(bool inSlash) {
-    // Text run from a command buffer goes in ahead of what is left: what was scanned before may
-    // stand elsewhere now.
-    if (std::is_base_of<TByteSource, TBytes>::value)
-        events_[0] = events_[1] = closes_[0] = closes_[1] = TAhead();
+    // Text run from a command buffer goes in ahead of what is left: what was scanned before
+    // then may stand elsewhere now.
+    if constexpr (std::is_base_of<TByteSource, TBytes>::value) {
+        if (bytes_.Generation() != aheadGeneration_) {
+            events_[0] = events_[1] = closes_[0] = closes_[1] = TAhead();
+            aheadGeneration_ = bytes_.Generation();
+        }
+    }
     const int parity = quoteAtStart_;
     const auto needs = [&](unsigned long long until) { horizon_ = std::max(horizon_, until); };
     if (inSlash) {

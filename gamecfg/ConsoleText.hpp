@@ -41,6 +41,8 @@ class TByteSource {
     virtual int GetByte() = 0;
     // As TLineReader::PeekAhead, over the bytes the source holds now.
     virtual long PeekAhead(unsigned long long skip, char* out, std::size_t size) = 0;
+    // Changes each time bytes go in ahead of those left, which moves what was looked at ahead.
+    virtual unsigned long long Generation() const = 0;
 };
 
 // Splits the bytes of TBytes (TLineReader, TStringBytes or TByteSource) into commands.
@@ -128,6 +130,7 @@ template <class TBytes> class TBasicCommandSplitter {
     int startToEnd_ = 0;
     TAhead events_[2];
     TAhead closes_[2];
+    unsigned long long aheadGeneration_ = 0; // of a TByteSource, when events_ and closes_ were found
 };
 
 using TCommandSplitter = TBasicCommandSplitter<TLineReader>;

@@ -1,9 +1,12 @@
 // The name the game holds once it has started. At start-up the game runs default.cfg, then
 // q3config.cfg, then autoexec.cfg, each found in the first folder of its search path that holds
-// it, through its command buffer, following exec, execq and vstr into further text. Reading the
-// same files the same way, with the console's own splitting, gives the name the game will use
-// and the command that set it.
+// it, through its command buffer, following exec, execq and vstr into further text; what a wait
+// holds back runs after the next file, or in the frames after start-up. Reading the same files
+// the same way, with the console's own splitting, gives the name the game will use and the
+// command that set it.
 #pragma once
+
+#include "gamecfg/CommandBuffer.hpp"
 
 #include <cstddef>
 #include <map>
@@ -13,14 +16,19 @@
 // What the game calls a player whose config sets no name.
 extern const char* const GameDefaultName;
 
-// The game's command buffer: a file or vstr text goes in whole with one byte more, in front of
-// what is still waiting, or not at all when the sum would pass this ("Cbuf_InsertText
-// overflowed"). This is also what stops a file that runs itself: each round leaves a line end
-// more behind.
-constexpr std::size_t GameCommandBufferBytes = 128 * 1024;
+
+// The work one read does at most, in units of about a byte handled: each byte read from a file,
+// put into the command buffer, taken from it or looked at ahead is one, each command run
+// CommandWork more. Past it the read gives up with known false. The game's own q3config.cfg
+// takes 60,000 of it, a file that runs itself 264,000; the costliest homes of
+// bench/chain_read_bench stop within a frame.
+constexpr std::size_t MaxChainWork = 1536u * 1024;
+constexpr std::size_t CommandWork = 100;
 
 // The folders the game searches for a config file of mod, first to last, under gameDir (the
-// folder that holds baseoa and the mods, such as ~/.openarena): the mod's own, then baseoa's.
+// folder that holds baseoa and the mods, such as ~/.openarena): the mod's own, then baseoa's,
+// each followed by the folders in it that the game reads like paks ("*.pk3dir"), by name from
+// last to first as the game sorts them. Paks (.pk3 files) are not looked into.
 std::vector<std::string> ChainFolders(const std::string& gameDir, const std::string& mod);
 
 enum class TNameStepKind {
@@ -52,12 +60,14 @@ struct TGameName {
     // of them ran: the steps that run after the last one of a file are the ones behind it.
     std::vector<TNameStep> steps;
     std::vector<std::string> files; // every config file the game runs, in the order it first does
+    std::size_t work = 0; // what the read did, in the units of MaxChainWork
 };
 
 // The name the game holds after its start-up files, searched in folders. contents, keyed by a
 // path as the search builds it (folder + "/" + file), stands in for that file's bytes: what a
-// save would write, before it is written. Reads at most GameCommandBufferBytes of any file, and
-// gives up with known false where the game would run without end.
+// save would write, before it is written. Reads at most GameCommandBufferBytes of any file, does
+// at most MaxChainWork, and gives up with known false where the game would run without end or
+// where the name keeps changing while the game runs.
 TGameName ReadGameName(const std::vector<std::string>& folders,
                        const std::map<std::string, std::string>& contents = {});
 

@@ -1,15 +1,22 @@
-// The name the game holds after its start-up files. Needs a temp folder. The cases of
+// The name the game holds after its start-up files. Needs a temp folder (and makes a locale in
+// one with localedef where tr_TR.UTF-8 is not installed). The cases of
 // tests/fixtures/chain/ were each run once through OpenArena 0.8.8 (tools/check-chain-with-game):
 // every expect file holds the name the real game loaded and the line that set it.
 #include "gamecfg/GameChain.hpp"
 
 #include "support/TempDir.hpp"
 
+#include <clocale>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <gtest/gtest.h>
+#include <locale.h>
 #include <sstream>
 #include <string>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -48,7 +55,7 @@ std::string FromOf(const TGameName& got, const std::string& gameDir) {
     return got.from.file.substr(gameDir.size() + 1) + " " + std::to_string(got.from.line);
 }
 
-TEST(GameChain, EverySetupGivesTheNameTheRealGameLoaded) {
+void ExpectEverySetupAsTheGame() {
     std::size_t cases = 0;
     for (const auto& entry : fs::directory_iterator(FixtureDir)) {
         SCOPED_TRACE(entry.path().filename().string());
@@ -66,6 +73,191 @@ TEST(GameChain, EverySetupGivesTheNameTheRealGameLoaded) {
         ++cases;
     }
     EXPECT_GT(cases, 0u) << "no cases under " << FixtureDir;
+}
+
+TEST(GameChain, EverySetupGivesTheNameTheRealGameLoaded) {
+    ExpectEverySetupAsTheGame();
+}
+
+// The game reads numbers in the C locale, whatever locale Marlix runs in: toggle name gives
+// "0" for 0.5 and "1" for 0,5 under a locale with a decimal comma too. The locale is made from
+// the system's sources into a temp folder when it is not installed.
+TEST(GameChain, NumbersReadAsTheGameInACommaLocale) {
+    TTempDir locales;
+    const char* const name = "tr_TR.UTF-8";
+    const char* const oldPath = std::getenv("LOCPATH");
+    const std::string restorePath = oldPath ? oldPath : "";
+    if (!::newlocale(LC_ALL_MASK, name, locale_t(0))) {
+        const std::string make = "localedef -i tr_TR -f UTF-8 " + (locales / name) + " >/dev/null 2>&1";
+        if (std::system(make.c_str()) != 0 && !fs::exists(locales / name))
+            GTEST_SKIP() << "no " << name << " locale, and localedef could not make one";
+        ::setenv("LOCPATH", locales.Path().c_str(), 1);
+    }
+    const std::string before = std::setlocale(LC_ALL, nullptr);
+    ASSERT_NE(std::setlocale(LC_ALL, name), nullptr);
+    ASSERT_STREQ(std::localeconv()->decimal_point, ",");
+    ExpectEverySetupAsTheGame();
+    std::setlocale(LC_ALL, before.c_str());
+    if (oldPath)
+        ::setenv("LOCPATH", restorePath.c_str(), 1);
+    else
+        ::unsetenv("LOCPATH");
+}
+
+// The game runs as the same user, so a file this process may not open it may not either: the
+// game says "couldn't exec" and goes on. Run as an unprivileged user where the test runs as root
+// (who may open any file).
+TEST(GameChain, AFileThatMayNotBeOpenedIsMissing) {
+    TTempDir dir;
+    dir.Write("baseoa/q3config.cfg", "seta name \"SetaName\"\nexec hidden.cfg\n");
+    const std::string hidden = dir.Write("baseoa/hidden.cfg", "seta name \"Hidden\"\n");
+    dir.Write("baseoa/autoexec.cfg", "exec locked/other.cfg\n");
+    dir.Write("baseoa/locked/other.cfg", "seta name \"InLocked\"\n");
+    fs::permissions(hidden, fs::perms::none);
+    fs::permissions(dir / "baseoa/locked", fs::perms::none);
+    for (const std::string& open : {dir.Path(), dir / "baseoa"})
+        fs::permissions(open, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                  fs::perms::others_read | fs::perms::others_exec);
+    const auto check = [&] {
+        const TGameName got = ReadGameName(ChainFolders(dir.Path(), "baseoa"));
+        return got.known && got.name == "SetaName";
+    };
+    if (::geteuid() != 0) {
+        EXPECT_TRUE(check());
+        return;
+    }
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        const bool dropped = ::setgid(65534) == 0 && ::setuid(65534) == 0;
+        ::_exit(!dropped ? 2 : check() ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    if (WEXITSTATUS(status) == 2)
+        GTEST_SKIP() << "could not run as an unprivileged user";
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
+// The read of the base game under gameDir gives name (nullptr: unknown), within its work: past
+// MaxChainWork at most by what the last command did (a file read and put into the buffer, the
+// state kept to find a loop).
+void ExpectReadGives(const std::string& gameDir, const char* name) {
+    const TGameName got = ReadGameName(ChainFolders(gameDir, "baseoa"));
+    EXPECT_EQ(got.known, name != nullptr) << got.reason;
+    if (name && got.known) {
+        EXPECT_EQ(got.name, name);
+    }
+    EXPECT_LE(got.work, MaxChainWork + 5 * GameCommandBufferBytes);
+}
+
+// What wait counts do, in rounds of the command buffer: the first three run after default.cfg,
+// q3config.cfg and autoexec.cfg, the rest in the frames after start-up. The fixtures wait-* hold
+// those the game was run with.
+TEST(GameChain, WaitsHoldTheRestOfTheBufferBackAsTheGameDoes) {
+    struct TCase {
+        const char* what;
+        std::string q3config, autoexec;
+        const char* name; // nullptr: unknown
+    } cases[] = {
+        {"a name command in the frames after start-up", "seta name \"SetaName\"\n",
+         "wait 900\nseta name \"Late\"\n", "Late"},
+        {"one held back past them", "seta name \"SetaName\"\n",
+         "wait 100000\nseta name \"Late\"\n", nullptr},
+        {"the count cut to 32 bits as the console's atoi", "seta name \"SetaName\"\n",
+         "wait 4294967297\nseta name \"Soon\"\n", "Soon"},
+        {"a name loop that waits each round", "seta name \"SetaName\"\n",
+         "seta n1 \"seta name Anim1; wait; vstr n2\"\nseta n2 \"seta name Anim2; wait; vstr n1\"\n"
+         "vstr n1\n",
+         nullptr},
+        {"a loop that waits each round and leaves the name",
+         "seta name \"SetaName\"\n",
+         "seta name \"Idle\"\nseta l \"wait; seta name Idle; vstr l\"\nvstr l\n", "Idle"},
+        {"a name command behind it, run once it has filled the buffer",
+         "seta name \"SetaName\"\n",
+         "seta name \"Idle\"\nseta l \"wait; seta name Idle; vstr l\"\nvstr l\nseta name \"Late\"\n",
+         nullptr},
+        {"a loop without a wait", "seta name \"SetaName\"\n",
+         "seta l \"seta name Spin; vstr l\"\nvstr l\n", "Spin"},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        TTempDir dir;
+        dir.Write("baseoa/q3config.cfg", c.q3config);
+        dir.Write("baseoa/autoexec.cfg", c.autoexec);
+        ExpectReadGives(dir.Path(), c.name);
+    }
+}
+
+// The homes that make a read do the most: every read ends within its budget of work, with the
+// name where the run goes round (the game then ends it when its buffer overflows) and unknown
+// where it is longer than Marlix follows.
+TEST(GameChain, EveryReadStaysWithinItsWork) {
+    const auto number = [](int i) { return (i < 10 ? "0" : "") + std::to_string(i); };
+    const auto repeat = [](const std::string& piece, std::size_t bytes) {
+        std::string out;
+        while (out.size() + piece.size() <= bytes)
+            out += piece;
+        return out;
+    };
+    struct TCase {
+        const char* what;
+        std::function<void(TTempDir&)> make;
+        const char* name; // nullptr: unknown
+    } cases[] = {
+        {"autoexec.cfg runs itself",
+         [](TTempDir& d) {
+             d.Write("baseoa/autoexec.cfg", "seta name \"LoopName\"\nexec autoexec.cfg\n");
+         },
+         "LoopName"},
+        {"autoexec.cfg runs itself without a line end",
+         [](TTempDir& d) { d.Write("baseoa/autoexec.cfg", "seta name \"Hang\"\nexec autoexec.cfg"); },
+         nullptr},
+        {"two files run each other",
+         [](TTempDir& d) {
+             d.Write("baseoa/autoexec.cfg", "exec a.cfg\n");
+             d.Write("baseoa/a.cfg", "seta name \"PingName\"\nexec b.cfg\n");
+             d.Write("baseoa/b.cfg", "exec a.cfg\n");
+         },
+         "PingName"},
+        {"a vstr loop whose text grows by a command each round",
+         [](TTempDir& d) { d.Write("baseoa/autoexec.cfg", "seta l \"vstr l; seta name Grown\"\nvstr l\n"); },
+         "Grown"},
+        {"the issue's home: 70 files over 128 KiB, then a vstr loop over ten more",
+         [&](TTempDir& d) {
+             const std::string big = "seta name \"Big\"\n" + repeat("// padding\n", 130 * 1024);
+             std::string autoexec;
+             for (int i = 1; i <= 70; ++i) {
+                 d.Write("baseoa/big" + number(i) + ".cfg", big);
+                 autoexec += "exec big" + number(i) + ".cfg\n";
+             }
+             std::string loop;
+             for (int i = 1; i <= 10; ++i) {
+                 d.Write("baseoa/loop" + number(i) + ".cfg", big);
+                 loop += "exec loop" + number(i) + ".cfg; ";
+             }
+             d.Write("baseoa/autoexec.cfg", autoexec + "seta l \"" + loop + "vstr l\"\nvstr l\n");
+         },
+         nullptr},
+        {"70 files of 127 KiB of short commands, each running the next",
+         [&](TTempDir& d) {
+             for (int i = 1; i <= 70; ++i) {
+                 const std::string next = i < 70 ? "exec f" + number(i + 1) + ".cfg\n" : "";
+                 d.Write("baseoa/f" + number(i) + ".cfg",
+                         repeat("set a b;", 127 * 1024 - next.size()) + next);
+             }
+             d.Write("baseoa/autoexec.cfg", "exec f01.cfg\n");
+         },
+         nullptr},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        TTempDir dir;
+        dir.Write("baseoa/q3config.cfg", "seta name \"SetaName\"\n");
+        c.make(dir);
+        ExpectReadGives(dir.Path(), c.name);
+    }
 }
 
 // Files near the command buffer's size, made here rather than kept as fixtures. The game ran
