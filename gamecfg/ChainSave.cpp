@@ -65,11 +65,17 @@ std::string ChainPathOf(const std::string& configPath) {
     return ChainFoldersOf(configPath).front() + "/q3config.cfg";
 }
 
-TGameName ReadGameNameFor(const std::string& configPath) {
-    return ReadGameName(ChainFoldersOf(configPath));
+TGameName ReadChain(const std::vector<std::string>& folders,
+                    const std::map<std::string, std::string>& contents) {
+    return ReadGameName(folders, contents);
 }
 
-TSavePlan PlanNameSave(const std::string& configPath, const std::string& name) {
+TGameName ReadGameNameFor(const std::string& configPath, const TChainReader& read) {
+    return read(ChainFoldersOf(configPath), {});
+}
+
+TSavePlan PlanNameSave(const std::string& configPath, const std::string& name,
+                       const TChainReader& read) {
     TSavePlan plan;
     plan.configPath = configPath;
     plan.gameDir = ParentOf(ModFolderOf(configPath));
@@ -80,6 +86,7 @@ TSavePlan PlanNameSave(const std::string& configPath, const std::string& name) {
     const std::string file = slash == std::string::npos ? configPath : configPath.substr(slash + 1);
     if (file != "q3config.cfg") {
         plan.loadsName = false;
+        plan.runByGame = false;
         plan.blockedWhy = "OpenArena does not read " + file + " at start-up, only q3config.cfg";
         return plan;
     }
@@ -104,7 +111,7 @@ TSavePlan PlanNameSave(const std::string& configPath, const std::string& name) {
         return plan;
     }
     contents[key] = saved;
-    plan.after = ReadGameName(folders, contents);
+    plan.after = read(folders, contents);
     if (!plan.after.known) {
         plan.loadsName = false;
         plan.blockedWhy = "OpenArena's start-up cannot be worked out: " + plan.after.reason;
@@ -143,8 +150,8 @@ TSavePlan PlanNameSave(const std::string& configPath, const std::string& name) {
             return plan;
         contents[later.path] = rewritten;
     }
-    const TGameName fixed = ReadGameName(folders, contents);
-    plan.rewriteLoadsName = fixed.known && fixed.name == name;
+    plan.fixed = read(folders, contents);
+    plan.rewriteLoadsName = plan.fixed.known && plan.fixed.name == name;
     return plan;
 }
 

@@ -5,6 +5,8 @@
 #include "gamecfg/NameLine.hpp"
 #include "platform/PathRules.hpp"
 
+#include <algorithm>
+
 namespace {
 
 const char* KindWords(TNameStepKind kind) {
@@ -26,33 +28,52 @@ const char* KindWords(TNameStepKind kind) {
 
 } // namespace
 
-TModName ReadModName(const std::string& configPath) {
+TModName ReadModName(const std::string& configPath, const TChainReader& read) {
+    if (FileNamePart(configPath) == "q3config.cfg")
+        return ModNameFrom(configPath, ReadGameNameFor(configPath, read));
     TModName mod;
+    mod.runByGame = false;
     switch (ReadConfigName(configPath, mod.name)) {
     case TNameRead::Name:
         mod.readable = true;
+        mod.fileHoldsName = true;
+        mod.fileName = mod.name;
         break;
     case TNameRead::NoName:
         mod.readable = true;
         mod.name = GameDefaultName;
         break;
     case TNameRead::Unreadable:
-        return mod;
+        break;
     }
-    if (FileNamePart(configPath) != "q3config.cfg")
+    return mod;
+}
+
+TModName ModNameFrom(const std::string& configPath, const TGameName& game) {
+    TModName mod;
+    const std::string key = ChainPathOf(configPath);
+    // The chain runs every config file it can read; one it never ran cannot be read (or is gone).
+    mod.readable = std::find(game.files.begin(), game.files.end(), key) != game.files.end();
+    if (!mod.readable)
         return mod;
-    const TGameName game = ReadGameNameFor(configPath);
+    const auto own = std::find_if(game.steps.rbegin(), game.steps.rend(), [&](const TNameStep& s) {
+        return s.file == key && s.kind == TNameStepKind::Value;
+    });
+    mod.fileHoldsName = own != game.steps.rend();
+    mod.fileName = mod.fileHoldsName ? own->name : std::string();
     if (!game.known) {
         mod.known = false;
+        mod.name = mod.fileHoldsName ? mod.fileName : std::string(GameDefaultName);
         mod.source = "the game's start-up cannot be worked out: " + game.reason;
         return mod;
     }
     mod.name = game.name;
-    if (!game.steps.empty() && game.steps.back().file != ChainPathOf(configPath)) {
+    if (!game.steps.empty() && game.steps.back().file != key) {
         const TNameStep& last = game.steps.back();
         const std::string folder = ExcludeTrailingSeparator(DirectoryPart(configPath));
-        mod.source = "set by " + DescribeStep(last, ExcludeTrailingSeparator(DirectoryPart(folder))) +
-                     KindWords(last.kind);
+        mod.setBy = DescribeStep(last, ExcludeTrailingSeparator(DirectoryPart(folder))) +
+                    KindWords(last.kind);
+        mod.source = "set by " + mod.setBy;
     }
     return mod;
 }

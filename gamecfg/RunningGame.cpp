@@ -297,7 +297,7 @@ std::vector<TGameRun> DescribeRunningGames(const TProcScope& scope) {
         if (pid <= 0 || *end != '\0' || (scope.consider && !scope.consider(int(pid))))
             continue;
         TGameRun run;
-        run.process = {int(pid), 0};
+        run.process.pid = int(pid);
         char state = '?';
         if (!RealUidIs(scope, run.process.pid, scope.uid) ||
             !ReadStat(scope, run.process.pid, state, run.process.startTime) || state == 'Z' ||
@@ -322,6 +322,7 @@ std::vector<TGameRun> DescribeRunningGames(const TProcScope& scope) {
                 run.views.push_back(ProcPath(scope, run.process.pid, "root") + inside);
         }
         SettingFromArgs(args, "fs_game", run.mod);
+        run.process.setsName = SettingFromArgs(args, "name", run.process.name);
         runs.push_back(std::move(run));
     }
     return runs;

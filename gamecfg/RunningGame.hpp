@@ -10,8 +10,13 @@
 
 // One process, told apart from a later one that reuses its id by the time it started.
 struct TGameProcess {
+    TGameProcess(int id = 0, unsigned long long started = 0) : pid(id), startTime(started) {}
     int pid = 0;
     unsigned long long startTime = 0; // field 22 of /proc/<pid>/stat
+    // A name its command line sets (+set name X): it wins over every config file while the game
+    // runs, and again at every start with the same command line.
+    bool setsName = false;
+    std::string name;
 };
 
 // The engines that packaged games start, by the name of the program file. Sources: Debian's

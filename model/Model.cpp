@@ -16,7 +16,7 @@ void TModel::SetPlayerName(const std::string& name) {
 void TModel::ReadNameFromConfig() {
     // The name the game starts with: its default for a config that sets none, nothing for a
     // file that cannot be read (the box then keeps its own).
-    const TModName game = ReadModName(OAConfigFile_);
+    const TModName game = StartName(OAConfigFile_);
     if (!game.readable)
         return;
     PlayerName_ = game.name;
@@ -25,6 +25,7 @@ void TModel::ReadNameFromConfig() {
 
 void TModel::SetOAConfigFile(const std::string& path) {
     OAConfigFile_ = path;
+    startNames_.clear();
     configChanged_.emit();
 }
 
@@ -37,7 +38,25 @@ void TModel::SetModList(const TStringList& mods) {
     if (modScan_.valid())
         modScan_.get(); // a list set now is newer than the scan's
     ModList_ = mods;
+    startNames_.clear();
     configChanged_.emit();
+}
+
+const TModName& TModel::StartName(const std::string& configPath) {
+    auto known = startNames_.find(configPath);
+    if (known == startNames_.end())
+        known = startNames_.emplace(configPath, ReadModName(configPath, read_)).first;
+    return known->second;
+}
+
+void TModel::SetStartName(const std::string& configPath, const TModName& name) {
+    startNames_[configPath] = name;
+    startNamesChanged_.emit();
+}
+
+void TModel::ForgetStartNames() {
+    startNames_.clear();
+    startNamesChanged_.emit();
 }
 
 void TModel::ScanMods() {
@@ -48,6 +67,7 @@ TConfigCheck TModel::CheckConfigFile(std::function<void()> scanned) {
     std::string path = OAConfigFile_;
     const TConfigCheck check = CheckConfigFileAmong(path, GameHomes_);
     OAConfigFile_ = path;
+    startNames_.clear();
     if (modScan_.valid())
         modScan_.get();
     try {
@@ -69,6 +89,7 @@ void TModel::TakeModScan() {
     if (!modScan_.valid())
         return;
     ModList_ = modScan_.get();
+    startNames_.clear();
     configChanged_.emit();
 }
 

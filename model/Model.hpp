@@ -8,17 +8,21 @@
 #include "gamecfg/BatchSave.hpp"
 #include "gamecfg/GameHomes.hpp"
 #include "gamecfg/GamePaths.hpp"
+#include "gamecfg/ModNames.hpp"
 #include "names/Glyphs.hpp"
 
 #include <functional>
 #include <future>
+#include <map>
 #include <sigc++/signal.h>
 #include <string>
+#include <utility>
 #include <vector>
 
 class TModel {
   public:
-    TModel() = default;
+    // read is how the game's start-up is read, each time one is needed; tests count it.
+    explicit TModel(TChainReader read = ReadChain) : read_(std::move(read)) {}
     TModel(const TModel&) = delete;
     TModel& operator=(const TModel&) = delete;
 
@@ -56,6 +60,16 @@ class TModel {
     std::string ModConfigPath(const std::string& mod) const;
     // OAConfigFile or ModList changed.
     sigc::signal<void>& signal_config_changed() { return configChanged_; }
+
+    // What the game starts with for a config file (OAConfigFile, a mod's), keyed by its path:
+    // read once, when first asked for after a change, and kept until the next change. A save
+    // hands in what it worked out (SetStartName), so nothing is read again after it.
+    const TModName& StartName(const std::string& configPath);
+    void SetStartName(const std::string& configPath, const TModName& name);
+    // The files may have changed: everything is read again when next asked for.
+    void ForgetStartNames();
+    const TChainReader& ChainReader() const { return read_; }
+    sigc::signal<void>& signal_start_names_changed() { return startNamesChanged_; }
 
     // The mods the last Save Select wrote to, in ModList's order.
     const TStringList& SelectedMods() const { return SelectedMods_; }
@@ -118,8 +132,11 @@ class TModel {
     bool Ending_ = false;
     TBatchSoFar UntoldBatch_;
     TGlyphSet Glyphs_;
+    TChainReader read_;
+    std::map<std::string, TModName> startNames_;
 
     sigc::signal<void> nameChanged_;
+    sigc::signal<void> startNamesChanged_;
     sigc::signal<void> configChanged_;
     sigc::signal<void> favoritesChanged_;
 };

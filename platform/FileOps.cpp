@@ -249,3 +249,18 @@ int RealPath(const std::string& path, std::string& real) {
 std::string ErrorText(int err) {
     return std::strerror(err);
 }
+
+int MakeFolders(const std::string& folder, mode_t mode) {
+    struct stat st;
+    if (folder.empty() || (::stat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode)))
+        return 0;
+    const std::size_t slash = folder.find_last_not_of('/') == std::string::npos
+                                  ? std::string::npos
+                                  : folder.rfind('/', folder.find_last_not_of('/'));
+    if (slash != std::string::npos && slash > 0)
+        if (const int err = MakeFolders(folder.substr(0, slash), mode))
+            return err;
+    if (::mkdir(folder.c_str(), mode) != 0 && errno != EEXIST)
+        return errno;
+    return ::stat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode) ? 0 : ENOTDIR;
+}

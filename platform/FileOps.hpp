@@ -66,6 +66,10 @@ int RemoveFile(const std::string& path);
 // The text of the symbolic link at path, whatever its length.
 int ReadLink(const std::string& path, std::string& text);
 
+// Creates folder and every missing folder above it, each with mode (before the umask); 0 when
+// folder exists as a folder afterwards.
+int MakeFolders(const std::string& folder, mode_t mode);
+
 // The entry names of a folder in the order the system lists them, "." and ".." left out.
 int ListFolder(const std::string& dir, std::vector<std::string>& names);
 

@@ -1,14 +1,16 @@
 #include "ui/ChainQuestions.hpp"
 
 #include "common/MessageBoxes.hpp"
-#include "gamecfg/ConfigRewrite.hpp"
 #include "ui/Reports.hpp"
-
-#include <algorithm>
 
 namespace {
 
 const std::string kCaption = "Name set elsewhere";
+
+const std::string kRunningQuestion =
+    "OpenArena is running. It rewrites q3config.cfg when it quits, which would undo this change. "
+    "Quit the game first, or save now and Marlix will save again right after the game has quit.";
+const std::string kQuitNote = " If you quit Marlix before the game, it will not save again.";
 
 std::string Quoted(const std::string& name) {
     return "\"" + name + "\"";
@@ -19,7 +21,6 @@ std::string StepWords(const TNameStep& step, const std::string& gameDir) {
     const std::string where = DescribeStep(step, gameDir);
     switch (step.kind) {
     case TNameStepKind::Value:
-        return where + " sets " + Quoted(step.name);
     case TNameStepKind::Vstr:
         return where + " sets " + Quoted(step.name);
     case TNameStepKind::Unset:
@@ -34,84 +35,112 @@ std::string StepWords(const TNameStep& step, const std::string& gameDir) {
     return where;
 }
 
-std::string FinalName(const TSavePlan& plan) {
-    return plan.after.known ? Quoted(plan.after.name) : "another name";
+// "a", "a and b", "a, b and c".
+std::string Listed(const TStringList& items) {
+    std::string text;
+    for (std::size_t i = 0; i < items.size(); ++i)
+        text += (i == 0 ? "" : i + 1 == items.size() ? " and " : ", ") + items[i];
+    return text;
+}
+
+// The folder of the mod folders, for naming files relative to it.
+std::string GameDirOf(const TLaterTarget& t) {
+    return t.plan.gameDir;
+}
+
+std::string Relative(const std::string& path, const std::string& gameDir) {
+    const std::string prefix = gameDir + "/";
+    return path.compare(0, prefix.size(), prefix) == 0 ? path.substr(prefix.size()) : path;
 }
 
 } // namespace
 
-TChainDecision AskAboutLaterNames(const std::vector<TChainTarget>& targets,
-                                  const std::string& name) {
-    TChainDecision decision;
-    std::string lines;
-    std::vector<std::string> still;
-    bool allFixable = true;
-    for (const TChainTarget& target : targets) {
-        const TSavePlan plan = PlanNameSave(target.path, name);
-        if (plan.loadsName)
-            continue;
-        const bool fixable = plan.blocking.empty() && plan.blockedWhy.empty() &&
-                             plan.rewriteLoadsName;
-        allFixable = allFixable && fixable;
-        const std::string indent = target.label.empty() ? "- " : "  - ";
-        if (!target.label.empty())
-            lines += "\n" + target.label + ":";
-        for (const TNameStep& step : plan.rewritable)
-            lines += "\n" + indent + StepWords(step, plan.gameDir);
-        for (const TNameStep& step : plan.blocking)
-            lines += "\n" + indent + StepWords(step, plan.gameDir);
-        if (!plan.blockedWhy.empty())
-            lines += "\n" + indent + plan.blockedWhy;
-        // A file that several mods run (baseoa's autoexec.cfg) is changed once, so its backup
-        // keeps what it held before.
-        for (const TLaterFile& file : fixable ? LaterFiles(plan) : std::vector<TLaterFile>()) {
-            auto same = std::find_if(decision.rewrite.begin(), decision.rewrite.end(),
-                                     [&](const TLaterFile& f) { return f.path == file.path; });
-            if (same == decision.rewrite.end())
-                same = decision.rewrite.insert(decision.rewrite.end(), {file.path, {}});
-            for (std::size_t line : file.lines)
-                if (std::find(same->lines.begin(), same->lines.end(), line) == same->lines.end())
-                    same->lines.push_back(line);
-        }
-        still.push_back((target.label.empty() ? "" : target.label + ": ") + FinalName(plan));
-    }
-    if (still.empty())
-        return decision;
-    std::string stillText;
-    for (std::size_t i = 0; i < still.size(); ++i)
-        stillText += (i ? ", " : "") + still[i];
-    const std::string start = "OpenArena will not start as " + Quoted(name) +
-                              " after this save: later in its start-up," + lines + "\n\n";
-    if (allFixable) {
-        const int answer = AskMessageBox(
-            kCaption,
-            start + "Change the name there too? Each file changed keeps its old version as a "
-                    ".bak beside it. With No, only q3config.cfg is saved.",
-            TMsgKind::Warning, {"Yes", "No", "Cancel"});
-        decision.go = answer != 2;
-        if (answer == 0)
-            return decision;
-    } else {
-        const int answer = AskMessageBox(
-            kCaption,
-            start + "Marlix cannot change this for you, so the game will start as " + stillText +
-                ". Save anyway?",
-            TMsgKind::Warning, {"Save anyway", "Cancel"});
-        decision.go = answer == 0;
-    }
-    decision.rewrite.clear();
-    decision.note = "OpenArena will still start as " + stillText + ".";
-    return decision;
+std::string GameOfMod(const std::string& mod) {
+    return mod == "baseoa" ? "the base game" : mod;
 }
 
-std::string RewriteLaterNames(const TChainDecision& decision, const std::string& name) {
-    bool all = true;
-    for (const TLaterFile& file : decision.rewrite) {
-        const TSaveResult result = SaveNameAtLines(file.path, name, file.lines);
-        ReportSaveFailure(result);
-        all = all && result.Ok();
+std::string CommandLineNameNote(const std::vector<TGameProcess>& games) {
+    for (const TGameProcess& game : games)
+        if (game.setsName)
+            return "The running game was started with the name " + Quoted(game.name) +
+                   " on its command line: that name wins while it runs, and at every start from "
+                   "that launcher, whatever the config files hold.";
+    return {};
+}
+
+TLaterAnswer TSaveAsker::AskAboutLaterNames(const TLaterQuestion& question) {
+    std::string lines;
+    TStringList still;
+    for (const TLaterTarget& t : question.targets) {
+        const std::string indent = t.target.mod.empty() ? "- " : "  - ";
+        if (!t.target.mod.empty())
+            lines += "\n" + t.target.mod + ":";
+        for (const TNameStep& step : t.plan.rewritable)
+            lines += "\n" + indent + StepWords(step, GameDirOf(t));
+        for (const TNameStep& step : t.plan.blocking)
+            lines += "\n" + indent + StepWords(step, GameDirOf(t));
+        if (!t.plan.blockedWhy.empty())
+            lines += "\n" + indent + t.plan.blockedWhy;
+        if (t.plan.after.known)
+            still.push_back((t.target.mod.empty() ? std::string("the game") : GameOfMod(t.target.mod)) +
+                            " will start as " + Quoted(t.plan.after.name));
     }
-    return all ? decision.note
-               : "OpenArena may still start with another name: a file that sets it later could "
-                 "not be changed.";
+    const std::string gameDir = GameDirOf(question.targets.front());
+    std::string reach;
+    for (const TLaterFileReach& file : question.files) {
+        if (file.alsoStarts.empty())
+            continue;
+        TStringList games;
+        for (const std::string& mod : file.alsoStarts)
+            games.push_back(GameOfMod(mod));
+        reach += "\n" + Relative(file.path, gameDir) + " also starts " + Listed(games) + ": " +
+                 (games.size() == 1 ? "it" : "they") + " will start as " +
+                 Quoted(question.name) + " too.";
+    }
+    const std::string start =
+        (question.unknown ? "Marlix cannot tell which name OpenArena will start with after this "
+                            "save: later in its start-up,"
+                          : "OpenArena will not start as " + Quoted(question.name) +
+                                " after this save: later in its start-up,") +
+        lines + "\n\n";
+    if (question.canChange) {
+        const int answer = AskMessageBox(
+            kCaption,
+            start + (reach.empty() ? "" : reach.substr(1) + "\n\n") +
+                "Change the name there too? Each file changed keeps its old version as a .bak "
+                "beside it. \"Save q3config.cfg only\" leaves those files as they are.",
+            TMsgKind::Warning, {"Change there too", "Save q3config.cfg only", "Cancel"});
+        return answer == 0 ? TLaterAnswer::ChangeThemToo
+               : answer == 1 ? TLaterAnswer::SaveOnly
+                             : TLaterAnswer::Cancel;
+    }
+    const std::string outcome =
+        question.unknown || still.empty()
+            ? "Marlix cannot change this for you, and cannot tell which name the game will start "
+              "with. Save anyway?"
+            : "Marlix cannot change this for you, so " + Listed(still) + ". Save anyway?";
+    return AskMessageBox(kCaption, start + outcome, TMsgKind::Warning,
+                         {"Save anyway", "Cancel"}) == 0
+               ? TLaterAnswer::SaveOnly
+               : TLaterAnswer::Cancel;
+}
+
+bool TSaveAsker::AskSaveWhileGameRuns(const std::vector<TGameProcess>& games) {
+    const std::string named = CommandLineNameNote(games);
+    return AskMessageBox("OpenArena Running",
+                         kRunningQuestion + kQuitNote + (named.empty() ? "" : "\n\n" + named),
+                         TMsgKind::Warning, {"Save now", "Cancel"}) == 0;
+}
+
+bool TSaveAsker::AskToCreate(const std::string& path, bool makeFolders) {
+    const std::string what =
+        makeFolders ? path + " does not exist yet, nor the folder it goes in (the game has not "
+                             "run yet). Create the folders and the file with your name?"
+                    : path + " does not exist yet. Create it with your name?";
+    return AskMessageBox("OA Config File", what + " The game fills in the rest when it next starts.",
+                         TMsgKind::Information, {"Yes", "No"}) == 0;
+}
+
+void TSaveAsker::FileFailed(const TFileSave& file) {
+    ReportFileFailure(file);
 }

@@ -1,29 +1,21 @@
-// Before a save: whether the rest of the game's start-up would set another name after the
-// q3config.cfg saved, asked once for every file of the save, and the changes to those later files
-// that the player agreed to.
+// The questions a save asks, put to the player in message boxes: a later start-up file that sets
+// another name, a running game, a missing file. Each failed file is told as it fails; the whole
+// outcome afterwards by ReportSaveOutcome. Needs no toolkit: the boxes go through the presenter.
 #pragma once
 
-#include "gamecfg/ChainSave.hpp"
+#include "model/SaveOperation.hpp"
 
-#include <string>
-#include <vector>
-
-struct TChainTarget {
-    std::string label; // the mod, in a batch; empty for the one configured file
-    std::string path;
+class TSaveAsker : public TSaveQuestions {
+  public:
+    TLaterAnswer AskAboutLaterNames(const TLaterQuestion& question) override;
+    bool AskSaveWhileGameRuns(const std::vector<TGameProcess>& games) override;
+    bool AskToCreate(const std::string& path, bool makeFolders) override;
+    void FileFailed(const TFileSave& file) override;
 };
 
-struct TChainDecision {
-    bool go = true;                 // false after Cancel: nothing may be written
-    std::vector<TLaterFile> rewrite; // Yes: the later files to change too
-    std::string note;               // for the success box: the name the game will still use
-};
+// What a game started with its own name on the command line does to a save, for the question
+// before it and the box after it; empty when none of games sets one.
+std::string CommandLineNameNote(const std::vector<TGameProcess>& games);
 
-// Asks when a save of name into the targets would leave the game starting with another name:
-// Yes / No / Cancel when every later step is a value command the files let Marlix change,
-// Save anyway / Cancel when one of them cannot be changed. No question when the game loads name.
-TChainDecision AskAboutLaterNames(const std::vector<TChainTarget>& targets, const std::string& name);
-
-// Saves name into every later file of decision, each failure with its box, and gives the note for
-// the success box of the save.
-std::string RewriteLaterNames(const TChainDecision& decision, const std::string& name);
+// "the base game" for baseoa, the folder's name for a mod.
+std::string GameOfMod(const std::string& mod);

@@ -5,7 +5,6 @@
 #include "platform/FolderWatch.hpp"
 #include "platform/PathRules.hpp"
 #include "platform/UniqueFd.hpp"
-#include "ui/Reports.hpp"
 
 #include <algorithm>
 #include <glibmm/main.h>
@@ -17,11 +16,6 @@
 #include <utility>
 
 namespace {
-
-const std::string kQuestion =
-    "OpenArena is running. It rewrites q3config.cfg when it quits, which would undo this change. "
-    "Quit the game first, or save now and Marlix will save again right after the game has quit.";
-const std::string kQuitNote = " If you quit Marlix before the game, it will not save again.";
 
 // Only for what the kernel cannot wait on: a game without an exit descriptor, files without
 // inotify.
@@ -47,6 +41,8 @@ struct TGameWait {
 
 struct TWatch {
     TProcScope scope;                         // where games are looked for
+    std::function<void(const std::vector<std::pair<std::string, std::string>>&)>* saveAgain =
+        nullptr;
     std::vector<TGameWait> games;             // seen running; dropped as each one exits
     std::map<std::string, std::string> names; // file -> the name to write into it again
     std::map<std::string, TStamp> stamps;     // the files as last seen once every game had quit
@@ -72,21 +68,6 @@ struct TWatch {
         filesPolled = false;
     }
 };
-
-// Each file gets back the name that was saved into it, once, though links lead several paths to
-// it: a second save would make the first one's result the backup, in place of the file the game
-// left.
-void SaveAgain(const std::map<std::string, std::string>& names) {
-    std::vector<TFileId> saved;
-    for (const auto& [path, name] : names) {
-        const std::optional<TFileId> file = FileIdOf(path);
-        if (file && std::find(saved.begin(), saved.end(), *file) != saved.end())
-            continue;
-        SaveNameAsking(path, name);
-        if (const std::optional<TFileId> now = FileIdOf(path))
-            saved.push_back(*now);
-    }
-}
 
 void Advance(TWatch& w);
 
@@ -212,14 +193,11 @@ bool QuietSecondOver(TWatch& w) {
         Advance(w);
         return false;
     }
-    const std::map<std::string, std::string> names = std::move(w.names);
+    const std::vector<std::pair<std::string, std::string>> names(w.names.begin(), w.names.end());
     w.Clear();
-    SaveAgain(names);
+    if (w.saveAgain && *w.saveAgain)
+        (*w.saveAgain)(names);
     return false;
-}
-
-bool SameFile(const TSaveGuard::TFile& before, const struct stat& now) {
-    return before.existed && before.dev == now.st_dev && before.ino == now.st_ino;
 }
 
 } // namespace
@@ -230,6 +208,7 @@ struct TGameWatch::TState {
 
 TGameWatch::TGameWatch(TProcScope scope) : state_(std::make_unique<TState>()) {
     state_->watch.scope = std::move(scope);
+    state_->watch.saveAgain = &OnSaveAgain;
 }
 
 TGameWatch::~TGameWatch() {
@@ -244,40 +223,35 @@ const TProcScope& TGameWatch::Scope() const {
     return state_->watch.scope;
 }
 
-bool TGameWatch::AskBeforeSaving(const TStringList& paths, TSaveGuard& guard) const {
-    guard = TSaveGuard();
-    for (const std::string& path : paths) {
-        struct stat st {};
-        const bool existed = ::stat(path.c_str(), &st) == 0;
-        guard.before.push_back({path, existed, st.st_dev, st.st_ino});
-    }
-    guard.games = FindRunningGames(state_->watch.scope, paths);
-    if (guard.games.empty())
-        return true;
-    return AskMessageBox("OpenArena Running", kQuestion + kQuitNote, TMsgKind::Warning,
-                         {"Save now", "Cancel"}) == 0;
+std::vector<TGameProcess> TGameWatch::RunningGames(const TStringList& paths) {
+    return FindRunningGames(state_->watch.scope, paths);
 }
 
-void TGameWatch::SaveAgainAfterGame(const TSaveGuard& guard, const std::string& name) {
+void TGameWatch::Supersede(const TStringList& paths, const std::string& name) {
+    for (const std::string& path : paths) {
+        const auto held = state_->watch.names.find(path);
+        if (held != state_->watch.names.end())
+            held->second = name;
+    }
+}
+
+void TGameWatch::SaveAgainAfter(const std::vector<TGameProcess>& games, const TStringList& saved,
+                                const std::string& name) {
     TWatch& w = state_->watch;
     bool changed = false;
-    for (const TSaveGuard::TFile& file : guard.before) {
-        // A save replaces the file with a new one, so an unchanged file was not saved.
-        struct stat st {};
-        if (::stat(file.path.c_str(), &st) != 0 || SameFile(file, st))
-            continue;
+    for (const std::string& path : saved) {
         // Without a game, a newer save only changes what a pending watch writes.
-        if (guard.games.empty() && w.names.count(file.path) == 0)
+        if (games.empty() && w.names.count(path) == 0)
             continue;
-        w.names[file.path] = name;
+        w.names[path] = name;
         changed = true;
     }
     if (!changed)
         return;
-    for (const TSaveGuard::TFile& file : guard.before)
-        if (w.names.count(file.path))
-            WatchFile(w, file.path);
-    AddGames(w, guard.games);
+    for (const std::string& path : saved)
+        if (w.names.count(path))
+            WatchFile(w, path);
+    AddGames(w, games);
     // This save wrote the files: their quiet second starts afresh.
     w.quiet = false;
     w.quietTimer.disconnect();

@@ -7,39 +7,35 @@
 
 #include "common/uCommon.hpp"
 #include "gamecfg/RunningGame.hpp"
+#include "model/SaveOperation.hpp"
+
+#include <functional>
 
 #include <memory>
 #include <string>
-#include <sys/types.h>
+#include <utility>
 #include <vector>
 
-// What a save about to write paths needs to know afterwards.
-struct TSaveGuard {
-    std::vector<TGameProcess> games; // running when the save was asked for
-    struct TFile {
-        std::string path;
-        bool existed;
-        dev_t dev;
-        ino_t ino;
-    };
-    std::vector<TFile> before;
-};
-
 // Games are looked for in scope: the real /proc for the program, a fake or empty one for tests.
-class TGameWatch {
+class TGameWatch : public TSaveAfterGame {
   public:
     explicit TGameWatch(TProcScope scope);
     ~TGameWatch();
     TGameWatch(const TGameWatch&) = delete;
     TGameWatch& operator=(const TGameWatch&) = delete;
 
-    // Before a save of paths. When a game runs, asks whether to save now; false after Cancel,
-    // when nothing must be written.
-    bool AskBeforeSaving(const TStringList& paths, TSaveGuard& guard) const;
+    // The running games that use one of paths.
+    std::vector<TGameProcess> RunningGames(const TStringList& paths) override;
+    // A file the watch holds already takes name, before the save that gives it that name writes.
+    void Supersede(const TStringList& paths, const std::string& name) override;
+    // After the save of name: the paths it saved get that name again once every game in games
+    // has quit. Without a game, only a file the watch holds already takes this name.
+    void SaveAgainAfter(const std::vector<TGameProcess>& games, const TStringList& saved,
+                        const std::string& name) override;
 
-    // After the save of name: the files it replaced are saved again with that name, once every
-    // game seen before the save has quit. A file that the watch holds already takes this name.
-    void SaveAgainAfterGame(const TSaveGuard& guard, const std::string& name);
+    // The second save, once every game has quit and the files have stayed unchanged for a
+    // second: each path with the name to write into it again. Set by the window that saves.
+    std::function<void(const std::vector<std::pair<std::string, std::string>>&)> OnSaveAgain;
 
     // Where games are looked for from now on.
     void SetScope(TProcScope scope);

@@ -2,6 +2,8 @@
 
 #include "common/MessageBoxes.hpp"
 #include "platform/IniFile.hpp"
+#include "platform/PathRules.hpp"
+#include "ui/ChainQuestions.hpp"
 
 #include <algorithm>
 #include <cstdio>
@@ -13,13 +15,6 @@ const char* const kSettingsCaption = "Settings File Error";
 
 void ShowSaveError(const std::string& text) {
     ShowMessageBox(kSaveErrorCaption, text, TMsgKind::Error);
-}
-
-bool AskToCreate(const std::string& path) {
-    return AskMessageBox("OA Config File",
-                         path + " does not exist yet. Create it with your name? The game fills in "
-                                "the rest when it next starts.",
-                         TMsgKind::Information, {"Yes", "No"}) == 0;
 }
 
 std::string OldFileNotClosedText(const std::string& path) {
@@ -55,17 +50,6 @@ std::string NotDoneLines(const TStringList& mods) {
 }
 
 } // namespace
-
-TSaveResult SaveNameAsking(const std::string& path, const std::string& name) {
-    TSaveResult result = SaveNameToConfig(path, name);
-    if (result.status == TSaveStatus::Missing) {
-        if (!AskToCreate(path))
-            return result;
-        result = SaveNameToConfig(path, name, true);
-    }
-    ReportSaveFailure(result);
-    return result;
-}
 
 void ReportSaveFailure(const TSaveResult& result) {
     const std::string& path = result.path;
@@ -111,6 +95,46 @@ void ReportSaveFailure(const TSaveResult& result) {
         ShowSaveError(OldFileNotClosedText(path));
 }
 
+namespace {
+
+std::string Quoted(const std::string& name) {
+    return "\"" + name + "\"";
+}
+
+// What the game starts with for one target after a save, when it is not the saved name; empty
+// when it is. In a batch the sentence names the mod before the name.
+std::string StartNote(const TTargetOutcome& t, const std::string& name, bool batch) {
+    const TModName& start = t.start;
+    if (!start.runByGame)
+        return "OpenArena does not run " + FileNamePart(t.target.path) +
+               " at start-up, only q3config.cfg, so this save does not change the name it starts "
+               "with.";
+    if (!start.readable)
+        return {};
+    const std::string in = batch ? "In " + GameOfMod(t.target.mod) + ", " : std::string();
+    if (!start.known)
+        return in + "Marlix cannot tell which name OpenArena will start with: " +
+               start.source.substr(start.source.find(": ") + 2) + ".";
+    if (start.name == name)
+        return {};
+    return in + "OpenArena will still start as " +
+           Quoted(start.name) + (start.source.empty() ? "" : " (" + start.source + ")") + ".";
+}
+
+std::string StartNotes(const TSaveOutcome& outcome) {
+    std::string notes;
+    for (const TTargetOutcome& t : outcome.targets)
+        if (t.saved) {
+            const std::string note = StartNote(t, outcome.name, outcome.batch);
+            if (!note.empty())
+                notes += (notes.empty() ? "" : "\n") + note;
+        }
+    const std::string named = CommandLineNameNote(outcome.games);
+    if (!named.empty())
+        notes += (notes.empty() ? "" : "\n") + named;
+    return notes;
+}
+
 void ReportConfigSaved(const std::string& note) {
     if (note.empty())
         ShowMessageBox("Success", "OpenArena configuration file saved successfully.",
@@ -120,18 +144,17 @@ void ReportConfigSaved(const std::string& note) {
                        TMsgKind::Warning);
 }
 
-void ReportBatch(const TBatchResult& result, const std::string& note) {
-    switch (result.kind) {
-    case TBatchResult::TKind::Refused:
-        ShowSaveError(result.why);
-        return;
-    case TBatchResult::TKind::OneFile:
-        if (result.oneFile.Ok())
-            ReportConfigSaved(note);
-        return;
-    case TBatchResult::TKind::Mods:
-        break;
-    }
+// A later file could not be changed: the config files have the name, the game does not.
+void ReportSavedInPart(const TSaveOutcome& outcome, const std::string& notes) {
+    ShowMessageBox("Saved in part",
+                   std::string(outcome.batch ? "The config files were" : "The config file was") +
+                       " saved, but a later start-up file that sets another name could not be "
+                       "changed." +
+                       (notes.empty() ? "" : "\n\n" + notes),
+                   TMsgKind::Warning);
+}
+
+void ReportBatch(const TSaveOutcome& result, const std::string& note) {
     std::string shared;
     for (const TStringList& mods : result.shared)
         shared += "\n" + SharedFileLine(mods);
@@ -156,6 +179,8 @@ void ReportBatch(const TBatchResult& result, const std::string& note) {
                        notDone + shared,
                    TMsgKind::Error);
 }
+
+} // namespace
 
 void ReportUntoldBatch(const TBatchSoFar& batch) {
     const std::size_t saved =
@@ -184,6 +209,64 @@ void ReportLastRunSave(const TUntoldSave& save) {
         text += "\nSaved:\n" + ListLines(save.saved, save.savedCount);
     ShowMessageBox("Save Outcome", text,
                    save.notSavedCount ? TMsgKind::Warning : TMsgKind::Information);
+}
+
+void ReportFileFailure(const TFileSave& file) {
+    if (!file.later) {
+        ReportSaveFailure(file.result);
+        return;
+    }
+    const bool link = file.realPath != file.path;
+    const std::string which =
+        link ? file.realPath + " (where the link " + file.path + " leads)" : file.path;
+    std::string why;
+    switch (file.result.status) {
+    case TSaveStatus::Saved:
+    case TSaveStatus::Created:
+        return;
+    case TSaveStatus::Missing:
+        why = "it is gone";
+        break;
+    case TSaveStatus::CannotOpen:
+        why = "Marlix cannot open it, or cannot write a new file in its folder";
+        break;
+    case TSaveStatus::Busy:
+        why = "another save into its folder went on for too long";
+        break;
+    default:
+        why = "its new version could not be written in full or put in its place";
+        break;
+    }
+    ShowSaveError("The name in " + which + " could not be changed: " + why +
+                  ". That file was left as it was" +
+                  (link ? "; change the name there yourself, or put a file of your own in place "
+                          "of the link."
+                        : "."));
+}
+
+void ReportSaveOutcome(const TSaveOutcome& outcome) {
+    switch (outcome.kind) {
+    case TSaveOutcome::TKind::Refused:
+        ShowSaveError(outcome.why);
+        return;
+    case TSaveOutcome::TKind::Cancelled:
+        return;
+    case TSaveOutcome::TKind::Done:
+        break;
+    }
+    if (outcome.again)
+        return;
+    const std::string notes = StartNotes(outcome);
+    if (outcome.laterFailed) {
+        ReportSavedInPart(outcome, notes);
+        return;
+    }
+    if (outcome.batch) {
+        ReportBatch(outcome, outcome.AllSaved() ? notes : std::string());
+        return;
+    }
+    if (outcome.AllSaved())
+        ReportConfigSaved(notes);
 }
 
 void ReportConfigCheck(TConfigCheck check) {

@@ -2,9 +2,9 @@
 // config file and the glyph loading. Each text stands here once.
 #pragma once
 
-#include "gamecfg/BatchSave.hpp"
 #include "gamecfg/ConfigRewrite.hpp"
 #include "gamecfg/GamePaths.hpp"
+#include "model/SaveOperation.hpp"
 #include "model/Settings.hpp"
 #include "names/Glyphs.hpp"
 
@@ -12,20 +12,17 @@
 #include <string>
 #include <vector>
 
-// Saves name into path; a missing file is asked about and created on Yes, a failure gets its
-// box. A declined question gives the Missing result, which is no success.
-TSaveResult SaveNameAsking(const std::string& path, const std::string& name);
-
 // The error box of a failed save; nothing for a success or a declined question.
 void ReportSaveFailure(const TSaveResult& result);
 
-// The box after a successful save of the one configured file; a note (such as the name the game
-// will still start with) goes under its text and makes it a warning.
-void ReportConfigSaved(const std::string& note = {});
+// The error box of one file of a save as it fails: a config file as ReportSaveFailure tells it, a
+// later start-up file with the file it really is, when a link leads there, and what is left.
+void ReportFileFailure(const TFileSave& file);
 
-// The summary of a batch whose files each reported on their own as they were saved.
-// A note goes under the text of a success, as for ReportConfigSaved.
-void ReportBatch(const TBatchResult& result, const std::string& note = {});
+// The box after a save: its success with what the game will start with, or the summary of a
+// batch. Nothing after Cancel, or after the save made again once the game quit (its failures have
+// had their boxes).
+void ReportSaveOutcome(const TSaveOutcome& outcome);
 
 // The warning for a configured file that was not found at start-up.
 void ReportConfigCheck(TConfigCheck check);

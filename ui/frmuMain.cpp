@@ -3,6 +3,7 @@
 #include "common/MessageBoxes.hpp"
 #include "gamecfg/ModNames.hpp"
 #include "model/Model.hpp"
+#include "model/SaveOperation.hpp"
 #include "names/ColorCodes.hpp"
 #include "names/Glyphs.hpp"
 #include "names/ServerName.hpp"
@@ -55,15 +56,28 @@ constexpr int kButtonFont = 16;
 
 // Why the map's character of this code cannot go into a name, or null when it can: the edit box
 // cannot hold a zero byte, and the game's config file ends its line at NUL, CR and LF.
-// Whether the game starts with the box's name, and where its own comes from when not from the
-// file being edited.
-std::string GameNameNote(const TModName& game, const std::string& boxName) {
+// How the game starts with name: "as X", or for an empty one what servers make of it.
+std::string StartsAs(const std::string& name) {
+    return name.empty() ? "with an empty name, which servers show as Nameless" : "as " + name;
+}
+
+// Whether the game starts with the box's name, whether the file holds it, and where the game's
+// own comes from when not from the file being edited.
+std::string GameNameNote(const TModName& game, const std::string& configPath,
+                         const std::string& boxName) {
+    const bool saved = game.fileHoldsName && game.fileName == boxName;
+    if (!game.runByGame)
+        return std::string(saved ? "Saved. " : "") + "OpenArena does not run " +
+               FileNamePart(configPath) + " at start-up, only q3config.cfg.";
     if (!game.known)
         return "Game's name unknown: " + game.source.substr(game.source.find(": ") + 2) + ".";
     const std::string from = game.source.empty() ? "" : " (" + game.source + ")";
     if (game.name == boxName)
         return "The game starts with this name" + from + ".";
-    return "Not saved yet: the game starts as " + game.name + from + ".";
+    if (saved)
+        return "Saved. The game still starts " + StartsAs(game.name) +
+               (game.setBy.empty() ? "." : ": " + game.setBy + " sets it.");
+    return "Not saved yet: the game starts " + StartsAs(game.name) + from + ".";
 }
 
 const char* NotInsertable(int code) {
@@ -202,19 +216,23 @@ TfrmMain::TfrmMain(TModel& model, TDialogs& dialogs, TGameWatch& watch)
     SetCancelButton(btnQuit);
 
     PlaceStatusLine(stStatus, -1); // one row or two, as the text needs
-    ReadGameName();
     RefreshStatus();
     // The line says whether the config file exists yet and what the game starts with.
-    connections_ += model_.signal_config_changed().connect([this] {
-        ReadGameName();
-        RefreshStatus();
-    });
+    connections_ += model_.signal_config_changed().connect([this] { RefreshStatus(); });
+    connections_ += model_.signal_start_names_changed().connect([this] { RefreshStatus(); });
+    // The save made again once the game has quit goes through the same operation.
+    watch_.OnSaveAgain = [this](const std::vector<std::pair<std::string, std::string>>& files) {
+        TSaveAsker asker;
+        TSaveOperation save(model_, asker, watch_);
+        ReportSaveOutcome(save.SaveAgain(files));
+    };
     connections_ +=
         model_.signal_name_changed().connect(sigc::mem_fun(*this, &TfrmMain::NameChanged));
     FormCreate();
 }
 
 TfrmMain::~TfrmMain() {
+    watch_.OnSaveAgain = nullptr;
     unset_focus(); // while the map, which follows the focus, still exists
 }
 
@@ -260,29 +278,9 @@ void TfrmMain::btnClearClick() {
 }
 
 void TfrmMain::btnSaveCfgClick() {
-    const std::string path = model_.OAConfigFile();
-    const std::string name = model_.PlayerName();
-    // A name the file cannot hold is refused before any question about the game.
-    TSaveResult refused;
-    refused.status = TSaveStatus::NameRefused;
-    refused.path = path;
-    if (!NameFitsConfigLine(name, &refused.why)) {
-        ReportSaveFailure(refused);
-        return;
-    }
-    const TChainDecision chain = AskAboutLaterNames({{"", path}}, name);
-    if (!chain.go)
-        return;
-    TSaveGuard guard;
-    if (!watch_.AskBeforeSaving({path}, guard))
-        return;
-    const bool saved = SaveNameAsking(path, name).Ok();
-    const std::string note = saved ? RewriteLaterNames(chain, name) : std::string();
-    watch_.SaveAgainAfterGame(guard, name);
-    ReadGameName(); // a save may have created the file, or changed what the game starts with
-    RefreshStatus();
-    if (saved)
-        ReportConfigSaved(note);
+    TSaveAsker asker;
+    TSaveOperation save(model_, asker, watch_);
+    ReportSaveOutcome(save.Save(model_.PlayerName(), {{"", model_.OAConfigFile()}}, false));
 }
 
 void TfrmMain::btnSaveSelClick() {
@@ -294,8 +292,6 @@ void TfrmMain::btnSaveSelClick() {
     // A name picked from the list is one step for Ctrl+Z, as any name the program sets.
     window.OnNamePicked = [this](const std::string& name) { edName.SetText(name); };
     window.ShowModal();
-    ReadGameName(); // the batch may have changed what the game starts with
-    RefreshStatus();
 }
 
 void TfrmMain::btnAboutClick() {
@@ -341,10 +337,6 @@ void TfrmMain::RefreshPreview() {
     shpPrv.Repaint();
 }
 
-void TfrmMain::ReadGameName() {
-    gameName_ = ReadModName(model_.OAConfigFile());
-}
-
 void TfrmMain::RefreshStatus() {
     if (!statusNote_.empty()) {
         stStatus.Show(statusNote_, "", "", statusNote_);
@@ -360,8 +352,8 @@ void TfrmMain::RefreshStatus() {
     if (!model_.OAConfigFile().empty() && !ConfigFileExists(model_.OAConfigFile()))
         note = "No config file yet: OpenArena writes it when it first runs, and Save to Config "
                "can create it.";
-    else if (gameName_.readable)
-        note = GameNameNote(gameName_, model_.PlayerName());
+    else if (const TModName& game = model_.StartName(model_.OAConfigFile()); game.readable)
+        note = GameNameNote(game, model_.OAConfigFile(), model_.PlayerName());
     if (!note.empty()) {
         parts.tail += (parts.tail.empty() ? "" : " ") + note;
         line += "    " + note;

@@ -106,8 +106,4 @@ class TfrmMain : public TForm {
     std::optional<std::pair<std::string, std::size_t>> LastRemoval;
     // Told on the status line in place of the name's size until the name changes.
     std::string statusNote_;
-    // The name the game starts with for the configured file, read when the file or mods change
-    // and after each save, not at every key.
-    TModName gameName_;
-    void ReadGameName();
 };

@@ -5,6 +5,7 @@
 #include "gamecfg/GamePaths.hpp"
 #include "gamecfg/ModNames.hpp"
 #include "model/Model.hpp"
+#include "model/SaveOperation.hpp"
 #include "names/ColorCodes.hpp"
 #include "names/Glyphs.hpp"
 #include "platform/PathRules.hpp"
@@ -45,6 +46,17 @@ std::string StartedMod(const TProcScope& scope, const std::string& base) {
             GameRunUses(run, ModConfigPathIn(base, run.mod)))
             return run.mod;
     return {};
+}
+
+// The mark beside a mod's current name: whether it is the box's name, and where it comes from.
+// A name that cannot be worked out is never "already set".
+std::string MarkFor(const TModName& mod, const std::string& boxName) {
+    if (!mod.readable)
+        return "cannot be read";
+    const bool set = mod.known && mod.runByGame && mod.name == boxName;
+    if (mod.source.empty())
+        return set ? kAlreadySet : "";
+    return (set ? std::string(kAlreadySet) + ", " : std::string()) + mod.source;
 }
 
 // After the redraw, so that each slice's names reach the screen, and before the list works out
@@ -93,8 +105,14 @@ TfrmModSelect::TfrmModSelect(TModel& model, TGameWatch& watch)
     SetDefaultButton(btnSave);
     SetCancelButton(btnCancel);
     SetUpHints();
+    // The marks follow every change of the name, whoever makes it.
+    nameChanged_ = model_.signal_name_changed().connect([this] { RefreshMarks(); });
 
     FormCreate();
+}
+
+TfrmModSelect::~TfrmModSelect() {
+    nameChanged_.disconnect();
 }
 
 void TfrmModSelect::FormShow() {
@@ -111,9 +129,11 @@ void TfrmModSelect::FormShow() {
     }
     SelectAllState = true;
     UpdateSelectAllButton();
-    startMod_ = model_.HasMods()
-                    ? StartedMod(watch_.Scope(), ExcludeTrailingSeparator(model_.ModsBaseDir()))
-                    : std::string();
+    startMod_ = model_.HasMods() ? StartedMod(watch_.Scope(),
+                                              ExcludeTrailingSeparator(model_.ModsBaseDir()))
+                                 : std::string();
+    // Each showing reads the files as they are now; the game may have written them meanwhile.
+    model_.ForgetStartNames();
     StartReadingNames(std::move(paths));
 }
 
@@ -140,20 +160,20 @@ void TfrmModSelect::StartReadingNames(std::vector<std::string> configPaths) {
 void TfrmModSelect::ReadName(std::size_t entry) {
     read_[entry] = true;
     --unread_;
-    const TModName mod = ReadModName(configPaths_[entry]);
-    const int i = static_cast<int>(entry);
-    const bool started = IsStartMod(entry);
-    if (!mod.readable)
-        clbMods.SetNote(i, "", WithStartMark("cannot be read", started));
-    else if (mod.source.empty())
-        clbMods.SetNote(i, mod.name,
-                        WithStartMark(mod.name == model_.PlayerName() ? kAlreadySet : "", started));
-    else // the name comes from a later start-up file, which the mark names
-        clbMods.SetNote(
-            i, mod.name,
-            WithStartMark((mod.name == model_.PlayerName() ? std::string(kAlreadySet) + ", " : "") +
-                              mod.source,
-                          started));
+    const TModName& mod = model_.StartName(configPaths_[entry]);
+    clbMods.SetNote(static_cast<int>(entry), mod.readable ? mod.name : std::string(),
+                    WithStartMark(MarkFor(mod, model_.PlayerName()), IsStartMod(entry)));
+}
+
+void TfrmModSelect::RefreshMarks() {
+    if (!get_visible())
+        return;
+    for (std::size_t i = 0; i < read_.size(); ++i)
+        if (read_[i])
+            clbMods.SetNote(static_cast<int>(i), clbMods.Note(static_cast<int>(i)),
+                            WithStartMark(MarkFor(model_.StartName(configPaths_[i]),
+                                                  model_.PlayerName()),
+                                          IsStartMod(i)));
 }
 
 bool TfrmModSelect::ReadSomeNames(bool timed) {
@@ -212,57 +232,43 @@ void TfrmModSelect::btnSaveClick() {
         ShowMessageBox("Error", "No mods are selected.", TMsgKind::Information);
         return;
     }
-    TStringList files;
+    // One question for every mod whose later start-up files would set another name; its boxes
+    // appear while this window is still open.
+    struct TBatchAsker : TSaveAsker {
+        explicit TBatchAsker(TfrmModSelect& window) : window_(window) {}
+        void WritingBegins() override {
+            // The names of the list no longer matter.
+            window_.reading_.disconnect();
+            window_.unread_ = 0;
+            window_.batchProgress.Begin(window_.BatchProgressAfterMs);
+        }
+        bool Step(std::size_t done, std::size_t total, const std::string& mod) override {
+            return window_.batchProgress.Step(done, total, mod);
+        }
+        void WritingEnds() override { window_.batchProgress.End(); }
+        TfrmModSelect& window_;
+    } asker(*this);
+    std::vector<TSaveTarget> targets;
     for (const std::string& mod : selected)
-        files.push_back(model_.ModConfigPath(mod));
-    if (files.empty())
-        files.push_back(model_.OAConfigFile());
-    const std::string name = model_.PlayerName();
-    // A name the files cannot hold is refused before any question about the game.
-    TBatchResult refused;
-    refused.kind = TBatchResult::TKind::Refused;
-    if (!NameFitsConfigLine(name, &refused.why)) {
-        ReportBatch(refused);
-        return;
-    }
-    // One question for every mod whose later start-up files would set another name.
-    std::vector<TChainTarget> targets;
-    for (std::size_t i = 0; i < files.size(); ++i)
-        targets.push_back({i < selected.size() ? selected[i] : std::string(), files[i]});
-    const TChainDecision chain = AskAboutLaterNames(targets, name);
-    if (!chain.go)
-        return;
+        targets.push_back({mod, model_.ModConfigPath(mod)});
+    if (targets.empty())
+        targets.push_back({"", model_.OAConfigFile()});
+    TSaveOperation save(model_, asker, watch_);
+    const TSaveOutcome outcome = save.Save(model_.PlayerName(), targets, model_.HasMods());
     // After Cancel the window stays open, to save once the game has quit.
-    TSaveGuard guard;
-    if (!watch_.AskBeforeSaving(files, guard))
-        return;
-    // Its boxes appear while this window is still open. The names of the list no longer matter.
-    reading_.disconnect();
-    unread_ = 0;
-    batchProgress.Begin(BatchProgressAfterMs);
-    // The run's end stops the batch as Cancel does, whether or not the progress window is up,
-    // also when it comes while this step lets the windows answer.
-    const auto step = [this](std::size_t done, std::size_t total, const std::string& mod) {
-        return !model_.Ending() && batchProgress.Step(done, total, mod) && !model_.Ending();
-    };
-    const TBatchResult result = SaveNameToSelectedMods(selected, model_.OAConfigFile(), name,
-                                                       SaveNameAsking, step, &model_.UntoldBatch());
-    batchProgress.End();
-    // Nothing more is written then, and the ending tells what the batch did.
-    if (model_.Ending()) {
+    if (!outcome.ended)
+        ReportSaveOutcome(outcome);
+    // The run's end stops the batch before its next file; nothing more is written then, and the
+    // ending tells what the batch did.
+    if (outcome.ended) {
         Close();
         return;
     }
-    const bool allSaved = result.kind == TBatchResult::TKind::OneFile
-                              ? result.oneFile.Ok()
-                              : result.failed.empty() && result.notDone.empty();
-    const std::string note = allSaved ? RewriteLaterNames(chain, name) : chain.note;
-    ReportBatch(result, note);
     // A summary box the ending closed was not read.
     if (!model_.Ending())
         model_.UntoldBatch() = {};
-    watch_.SaveAgainAfterGame(guard, name);
-    Close();
+    if (outcome.kind == TSaveOutcome::TKind::Done)
+        Close();
 }
 
 void TfrmModSelect::clbModsNoteActivated(int index) {
@@ -271,14 +277,6 @@ void TfrmModSelect::clbModsNoteActivated(int index) {
         return;
     if (OnNamePicked)
         OnNamePicked(name);
-    for (int i = 0; i < clbMods.Count(); ++i) {
-        const std::string note = clbMods.Note(i), mark = clbMods.Mark(i);
-        const bool started = IsStartMod(static_cast<std::size_t>(i));
-        if (!note.empty() &&
-            (mark == WithStartMark("", started) || mark == WithStartMark(kAlreadySet, started)))
-            clbMods.SetNote(i, note,
-                            WithStartMark(note == model_.PlayerName() ? kAlreadySet : "", started));
-    }
 }
 
 bool TfrmModSelect::IsStartMod(std::size_t entry) const {

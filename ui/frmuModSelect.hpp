@@ -19,6 +19,7 @@ class TGameWatch;
 class TfrmModSelect : public TForm {
   public:
     TfrmModSelect(TModel& model, TGameWatch& watch);
+    ~TfrmModSelect() override;
 
     TLabel lblChoose;
     TCheckListBox clbMods;
@@ -58,6 +59,8 @@ class TfrmModSelect : public TForm {
     void ReadName(std::size_t entry);
     // Whether entry is the mod a running game of this home started with.
     bool IsStartMod(std::size_t entry) const;
+    // The marks of the rows read so far, after the name changed.
+    void RefreshMarks();
 
     TModel& model_;
     TGameWatch& watch_;
@@ -69,4 +72,5 @@ class TfrmModSelect : public TForm {
     std::size_t nextInOrder_ = 0; // no entry before it is unread
     std::size_t unread_ = 0;
     sigc::connection reading_;
+    sigc::connection nameChanged_;
 };

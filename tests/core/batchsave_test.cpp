@@ -2,12 +2,16 @@
 #include "common/uCommon.hpp"
 #include "gamecfg/BatchSave.hpp"
 #include "model/Model.hpp"
+#include "model/SaveOperation.hpp"
+#include "ui/ChainQuestions.hpp"
 #include "tests/support/MessageRecorder.hpp"
+#include "tests/support/SaveAsking.hpp"
 #include "tests/support/TempDir.hpp"
 #include "ui/Reports.hpp"
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <gtest/gtest.h>
 #include <string>
 #include <sys/stat.h>
@@ -28,8 +32,15 @@ class SaveNameToSelectedModsTest : public ::testing::Test {
     }
     // The batch as Mod Select runs it, every file and the whole told in boxes.
     void SaveBatch() {
-        ReportBatch(SaveNameToSelectedMods(model.SelectedMods(), model.OAConfigFile(),
-                                           model.PlayerName(), SaveNameAsking));
+        TSaveAsker asker;
+        TNoRunningGames games;
+        std::vector<TSaveTarget> targets;
+        for (const std::string& mod : model.SelectedMods())
+            targets.push_back({mod, model.ModConfigPath(mod)});
+        if (targets.empty())
+            targets.push_back({"", model.OAConfigFile()});
+        ReportSaveOutcome(TSaveOperation(model, asker, games)
+                              .Save(model.PlayerName(), targets, !model.SelectedMods().empty()));
     }
     std::string Cfg(const std::string& mod) const {
         return dir / ".openarena/" + mod + "/q3config.cfg";
@@ -214,11 +225,14 @@ TEST_F(SaveNameToSelectedModsTest, NoModSelectedSavesTheConfiguredFile) {
                                 TMsgKind::Information}}));
     EXPECT_EQ(TTempDir::Read(Cfg("baseoa")), NewLine);
 
+    // A configured file whose folder is missing: the folders and the file are offered; No
+    // writes nothing.
     boxes.boxes.clear();
     model.SetOAConfigFile(Cfg("gone"));
     SaveBatch();
-    EXPECT_EQ(boxes.boxes, (std::vector<TRecordedBox>{{"OA Config File Error",
-                                                       CannotOpen(Cfg("gone")), TMsgKind::Error}}));
+    ASSERT_EQ(boxes.boxes.size(), 1u);
+    EXPECT_EQ(boxes.boxes[0].caption, "OA Config File");
+    EXPECT_FALSE(std::filesystem::exists(dir / ".openarena/gone"));
 }
 
 TEST_F(SaveNameToSelectedModsTest, NameTheFileCannotHoldIsRefusedOnceForTheBatch) {
@@ -300,20 +314,30 @@ TEST_F(SaveNameToSelectedModsTest, StoppedBatchKeepsWhatItSavedAndListsTheRest) 
             dir.Write(std::string(".openarena/") + mod + "/q3config.cfg", OldLine);
         boxes.boxes.clear();
         std::vector<std::string> asked;
-        const TBatchResult result = SaveNameToSelectedMods(
-            c.selected, model.OAConfigFile(), model.PlayerName(), SaveNameAsking,
-            [&](std::size_t done, std::size_t total, const std::string& mod) {
-                EXPECT_EQ(total, c.selected.size()) << c.what;
-                EXPECT_EQ(mod, c.selected[done]) << c.what;
-                asked.push_back(mod);
-                return done < c.stopAt;
-            });
+        struct TStopping : TSaveAsker {
+            std::function<bool(std::size_t, std::size_t, const std::string&)> step;
+            bool Step(std::size_t done, std::size_t total, const std::string& mod) override {
+                return step(done, total, mod);
+            }
+        } asker;
+        asker.step = [&](std::size_t done, std::size_t total, const std::string& mod) {
+            EXPECT_EQ(total, c.selected.size()) << c.what;
+            EXPECT_EQ(mod, c.selected[done]) << c.what;
+            asked.push_back(mod);
+            return done < c.stopAt;
+        };
+        std::vector<TSaveTarget> targets;
+        for (const std::string& mod : c.selected)
+            targets.push_back({mod, model.ModConfigPath(mod)});
+        TNoRunningGames games;
+        const TSaveOutcome result =
+            TSaveOperation(model, asker, games).Save(model.PlayerName(), targets, true);
         EXPECT_EQ(asked.size(), c.stopAt + 1) << c.what;
         EXPECT_EQ(result.notDone,
                   TStringList(c.selected.begin() + static_cast<std::ptrdiff_t>(c.stopAt),
                               c.selected.end()))
             << c.what;
-        ReportBatch(result);
+        ReportSaveOutcome(result);
         ASSERT_FALSE(boxes.boxes.empty()) << c.what;
         EXPECT_EQ(boxes.boxes.back(), c.summary) << c.what;
         for (const char* mod : {"baseoa", "first", "third"}) {

@@ -4,8 +4,8 @@
 #include "gamecfg/ConfigRewrite.hpp"
 #include "platform/FileOps.hpp"
 #include "tests/support/MessageRecorder.hpp"
+#include "tests/support/SaveAsking.hpp"
 #include "tests/support/TempDir.hpp"
-#include "ui/Reports.hpp"
 
 #include <chrono>
 #include <gtest/gtest.h>

@@ -1,10 +1,11 @@
-// Runs one save for the fault tests: save_name <config path> <name> [--create]. Every box goes to
-// standard output as one line "box: <caption> | <text> | <kind>", and every question is declined;
-// --create saves as after Yes to creating a missing file. The exit status is 0 when the save
-// succeeded, 1 when it failed, 2 on bad arguments.
+// Runs one rewrite of a config file for the fault tests, as a save makes it once its questions are
+// answered: save_name <config path> <name> [--create]. No start-up file is read first, so every
+// system call traced is the rewrite's. Every box goes to standard output as one line
+// "box: <caption> | <text> | <kind>", and every question is declined; --create saves as after Yes
+// to creating a missing file. The exit status is 0 when the save succeeded, 1 when it failed, 2
+// on bad arguments.
 #include "common/MessageBoxes.hpp"
-#include "gamecfg/ConfigRewrite.hpp"
-#include "ui/Reports.hpp"
+#include "tests/support/SaveAsking.hpp"
 
 #include <cstdio>
 #include <string>

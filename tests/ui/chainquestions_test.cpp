@@ -25,7 +25,8 @@ const std::string kAskText =
     "OpenArena will not start as \"^2Saved\" after this save: later in its start-up,\n"
     "- baseoa/autoexec.cfg, line 2 sets \"FromAutoexec\"\n\n"
     "Change the name there too? Each file changed keeps its old version as a .bak beside it. "
-    "With No, only q3config.cfg is saved.";
+    "\"Save q3config.cfg only\" leaves those files as they are.";
+const TStringList kAskButtons = {"Change there too", "Save q3config.cfg only", "Cancel"};
 
 class ChainQuestionsTest : public ::testing::Test {
   protected:
@@ -54,7 +55,7 @@ TEST_F(ChainQuestionsTest, YesChangesTheLaterFileSoTheGameLoadsTheName) {
     windows->main.btnSaveCfg.clicked();
     ASSERT_EQ(recorder.boxes.size(), 2u);
     EXPECT_EQ(recorder.boxes[0], (TRecordedBox{"Name set elsewhere", kAskText, TMsgKind::Warning}));
-    EXPECT_EQ(recorder.boxes[0].buttons, (TStringList{"Yes", "No", "Cancel"}));
+    EXPECT_EQ(recorder.boxes[0].buttons, kAskButtons);
     EXPECT_EQ(recorder.boxes[1], (TRecordedBox{"Success", kSaved, TMsgKind::Information}));
     EXPECT_EQ(TTempDir::Read(autoexec), "bind x +attack\nseta name \"^2Saved\"\n");
     EXPECT_EQ(TTempDir::Read(autoexec + ".bak"), kAutoexec);
@@ -68,7 +69,8 @@ TEST_F(ChainQuestionsTest, NoSavesQ3configAloneAndSaysWhichNameTheGameKeeps) {
     ASSERT_EQ(recorder.boxes.size(), 2u);
     EXPECT_EQ(recorder.boxes[1],
               (TRecordedBox{"Success",
-                            kSaved + "\n\nOpenArena will still start as \"FromAutoexec\".",
+                            kSaved + "\n\nOpenArena will still start as \"FromAutoexec\" (set by "
+                                     "baseoa/autoexec.cfg, line 2).",
                             TMsgKind::Warning}));
     EXPECT_EQ(TTempDir::Read(cfg), "seta name \"^2Saved\"\n");
     EXPECT_EQ(TTempDir::Read(autoexec), kAutoexec);
@@ -100,7 +102,8 @@ TEST_F(ChainQuestionsTest, AStepMarlixCannotRewriteIsSaidBeforeSavingAnyway) {
     recorder.answers = {0};
     windows->main.btnSaveCfg.clicked();
     EXPECT_EQ(recorder.boxes.back().text,
-              kSaved + "\n\nOpenArena will still start as \"Cycle\".");
+              kSaved + "\n\nOpenArena will still start as \"Cycle\" (set by the text of n1 run by "
+                       "vstr in baseoa/autoexec.cfg, line 2).");
     EXPECT_EQ(TTempDir::Read(cfg), "seta name \"^2Saved\"\n");
 }
 
@@ -137,7 +140,7 @@ TEST_F(ChainQuestionsTest, SaveSelectAsksOnceForEveryMod) {
               "modA:\n  - baseoa/autoexec.cfg, line 2 sets \"FromAutoexec\"\n"
               "modB:\n  - modB/autoexec.cfg, line 1 sets \"ModB\"\n\n"
               "Change the name there too? Each file changed keeps its old version as a .bak "
-              "beside it. With No, only q3config.cfg is saved.");
+              "beside it. \"Save q3config.cfg only\" leaves those files as they are.");
     EXPECT_EQ(recorder.boxes[1].text, "All config files saved successfully.");
     EXPECT_EQ(TTempDir::Read(autoexec + ".bak"), kAutoexec);
     for (const char* mod : {"baseoa", "modA", "modB"})

@@ -401,7 +401,8 @@ TEST_F(MainWindowTest, WithoutAConfigFileTheStatusLineSaysHowOneIsMade) {
               "Save to Config can create it.");
     home.Write(".openarena/baseoa/q3config.cfg", "");
     window->edName.SetText("Bo");
-    EXPECT_EQ(window->stStatus.Text(), "2 of 35 bytes");
+    EXPECT_EQ(window->stStatus.Text(),
+              "2 of 35 bytes    Not saved yet: the game starts as UnnamedPlayer.");
     // Choosing a file that does not exist says so at once; Save to Config creating it ends it.
     const std::string missing = home / ".openarena/modA/q3config.cfg";
     home.Write(".openarena/modA/readme.txt", "");
@@ -619,7 +620,9 @@ TEST_F(MainWindowTest, FailedSaveToConfigShowsOnlyTheSaveError) {
     TTempDir dir;
     TMessageRecorder recorder;
     model.SetPlayerName("x");
-    model.SetOAConfigFile(dir / "missing/q3config.cfg");
+    // A folder where the file should be: no question, the save fails at its first read.
+    model.SetOAConfigFile(dir.Write("baseoa/q3config.cfg/inside", "").substr(
+        0, (dir / "baseoa/q3config.cfg").size()));
     window->btnSaveCfg.clicked();
     ASSERT_EQ(recorder.boxes.size(), 1u);
     EXPECT_EQ(recorder.boxes[0].caption, "OA Config File Error");
