@@ -10,6 +10,7 @@ constexpr std::size_t ConsoleLineBytes = 255;
 
 // /name "<name>": the console runs it as the name command with the quoted text whole, ";" and
 // "//" inside included. False, with why for the user, for a name no pasted line can give: a
-// double quote would end the value, the console's input drops bytes below 32 and 127, the
-// clipboard carries only UTF-8 text, and a line holds ConsoleLineBytes.
+// double quote would end the value, the console's input drops bytes below 32, 127 and every
+// byte above 127 (so the command on the clipboard is always ASCII), and a line holds
+// ConsoleLineBytes.
 bool ConsoleCommandFor(const std::string& name, std::string& command, std::string& why);

@@ -201,6 +201,41 @@ TEST_F(GameWatchTest, ANewerSaveWhileWaitingIsTheOneSavedAgain) {
     EXPECT_EQ(TTempDir::Read(cfg), "seta name \"^2Newer\"\n");
 }
 
+// A batch started within the quiet second after the game quit, whose summary box stays open
+// (its loop running) past that second: the file ends with the batch's name, the newest.
+TEST_F(GameWatchTest, ABatchInTheQuietSecondKeepsTheNewestName) {
+    TStandIn game(dir.Path(), "openarena");
+    Consider({&game});
+    {
+        TMessageRecorder recorder;
+        recorder.answers = {0};
+        main->btnSaveCfg.clicked();
+    }
+    game.Stop();
+    dir.Write(".openarena/baseoa/q3config.cfg", kGameLine); // the game's write at quit
+    RunUntil([] { return false; }, 300);
+    ASSERT_TRUE(windows->watch.Active());
+    std::vector<std::string> captions;
+    const TMessagePresenter previous = SetMessagePresenter(
+        [&](const std::string& caption, const std::string&, TMsgKind, const TStringList& buttons) {
+            captions.push_back(caption);
+            if (caption == "Success") // the box's own loop, while the player reads it
+                RunUntil([&] { return !windows->watch.Active(); }, 3000);
+            return buttons.size() > 1 ? 0 : static_cast<int>(buttons.size()) - 1;
+        });
+    dir.Write(".openarena/modA/q3config.cfg", kGameLine);
+    model.SetPlayerName("^2Newer");
+    TfrmModSelect window(model, windows->watch);
+    model.SetModList({"baseoa", "modA"});
+    uitest::ShowAndWait(window);
+    window.btnSaveClick();
+    SetMessagePresenter(previous);
+    EXPECT_EQ(captions, (std::vector<std::string>{"Success"}));
+    EXPECT_FALSE(windows->watch.Active());
+    EXPECT_EQ(TTempDir::Read(cfg), "seta name \"^2Newer\"\n");
+    EXPECT_EQ(TTempDir::Read(dir / ".openarena/modA/q3config.cfg"), "seta name \"^2Newer\"\n");
+}
+
 TEST_F(GameWatchTest, SaveSelectAsksBeforeTheBatchAndSavesEveryModAgain) {
     const std::string modA = dir.Write(".openarena/modA/q3config.cfg", kGameLine);
     const std::string modB = dir.Write(".openarena/modB/q3config.cfg", kGameLine);
