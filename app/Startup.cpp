@@ -235,8 +235,10 @@ void ShowSavedName(TSettings& settings, const TModel& model, TfrmMain& main) {
         ReportSavedNameKept(model.IniPath(), shown, TEdit::kMaxDisplayBytes);
         return;
     }
-    // Without a stored name the box starts with the game's own, so that a save keeps it.
-    if (!settings.SavedNameStored() && !model.PlayerName().empty())
+    // Without a stored name the box starts with the game's own (an empty one too, as the game
+    // starts with it), so that a save keeps it.
+    if (!settings.SavedNameStored() &&
+        (model.PlayerNameIsTheGames() || !model.PlayerName().empty()))
         settings.SetSavedName(model.PlayerName(), false);
     main.edName.SetText(settings.SavedName());
     main.edName.ClearUndo(); // undoing stops at the name the program started with

@@ -90,8 +90,10 @@ std::vector<THome> Homes(const std::string& genuine) {
     };
     return {
         {"genuine q3config.cfg (reference)",
-         [=](const fs::path& g) { fs::create_directories(g / "baseoa");
-                                  fs::copy_file(genuine, g / "baseoa/q3config.cfg"); }},
+         [=](const fs::path& g) {
+             fs::create_directories(g / "baseoa");
+             fs::copy_file(genuine, g / "baseoa/q3config.cfg");
+         }},
         {"issue's looping home", MakeLoopingHome},
         {"autoexec.cfg runs itself",
          [=](const fs::path& g) {
@@ -132,9 +134,7 @@ std::vector<THome> Homes(const std::string& genuine) {
              q3(g, text + "vstr v0\n");
          }},
         {"a vstr loop whose text grows by a command each round",
-         [=](const fs::path& g) {
-             q3(g, "seta l \"vstr l; seta name Grown\"\nvstr l\n");
-         }},
+         [=](const fs::path& g) { q3(g, "seta l \"vstr l; seta name Grown\"\nvstr l\n"); }},
     };
 }
 
@@ -169,8 +169,9 @@ int main(int argc, char** argv) {
     const fs::path scratch = tmpl;
     std::vector<THome> homes = Homes(genuine);
     if (argc > 2)
-        homes.erase(std::remove_if(homes.begin() + 1, homes.end(),
-                                   [&](const THome& h) { return h.what.find(argv[2]) == std::string::npos; }),
+        homes.erase(std::remove_if(
+                        homes.begin() + 1, homes.end(),
+                        [&](const THome& h) { return h.what.find(argv[2]) == std::string::npos; }),
                     homes.end());
     std::vector<fs::path> gameDirs;
     std::vector<TGameName> got(homes.size());

@@ -414,8 +414,7 @@ class TChainRun {
         const std::string key = AsciiLowered(args[1].text);
         const auto setting = settings_.find(key);
         const std::string now = setting == settings_.end() ? std::string() : setting->second.value;
-        std::string next =
-            args.size() == 2 ? (numbers_.Atof(now) == 0 ? "1" : "0") : args[2].text;
+        std::string next = args.size() == 2 ? (numbers_.Atof(now) == 0 ? "1" : "0") : args[2].text;
         for (std::size_t i = 2; args.size() > 2 && i + 1 < args.size(); ++i)
             if (now == args[i].text) {
                 next = args[i + 1].text;
@@ -494,9 +493,9 @@ class TChainRun {
     TGameNumbers numbers_;
     std::size_t work_ = 0;
     std::size_t inserts_ = 0;
-    int wait_ = 0;          // rounds the buffer still waits
-    long long frames_ = 0;  // rounds run after the start-up files
-    bool settled_ = false;  // the run goes round for ever without changing the name
+    int wait_ = 0;         // rounds the buffer still waits
+    long long frames_ = 0; // rounds run after the start-up files
+    bool settled_ = false; // the run goes round for ever without changing the name
     TMark mark_;
 };
 

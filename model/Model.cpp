@@ -10,6 +10,7 @@
 
 void TModel::SetPlayerName(const std::string& name) {
     PlayerName_ = name;
+    playerNameIsTheGames_ = false;
     nameChanged_.emit();
 }
 
@@ -20,6 +21,7 @@ void TModel::ReadNameFromConfig() {
     if (!game.readable)
         return;
     PlayerName_ = game.name;
+    playerNameIsTheGames_ = true;
     nameChanged_.emit();
 }
 

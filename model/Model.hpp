@@ -34,6 +34,8 @@ class TModel {
     // Takes the name the game starts with for OAConfigFile (its whole start-up, the game's default
     // when nothing sets one); a file that cannot be read leaves the name.
     void ReadNameFromConfig();
+    // Whether the name is the one ReadNameFromConfig took (an empty one too), not set since.
+    bool PlayerNameIsTheGames() const { return playerNameIsTheGames_; }
 
     // The game config file Save to Config writes, and the mod folders beside it that hold one.
     const std::string& OAConfigFile() const { return OAConfigFile_; }
@@ -119,6 +121,7 @@ class TModel {
     void KeepHighlightOnAnEntry();
 
     std::string PlayerName_;
+    bool playerNameIsTheGames_ = false;
     std::string OAConfigFile_;
     std::vector<TGameHome> GameHomes_;
     TStringList ModList_;

@@ -3,7 +3,6 @@
 // tests/fixtures/chain/ were each run once through OpenArena 0.8.8 (tools/check-chain-with-game):
 // every expect file holds the name the real game loaded and the line that set it.
 #include "gamecfg/GameChain.hpp"
-
 #include "support/TempDir.hpp"
 
 #include <clocale>
@@ -88,7 +87,8 @@ TEST(GameChain, NumbersReadAsTheGameInACommaLocale) {
     const char* const oldPath = std::getenv("LOCPATH");
     const std::string restorePath = oldPath ? oldPath : "";
     if (!::newlocale(LC_ALL_MASK, name, locale_t(0))) {
-        const std::string make = "localedef -i tr_TR -f UTF-8 " + (locales / name) + " >/dev/null 2>&1";
+        const std::string make =
+            "localedef -i tr_TR -f UTF-8 " + (locales / name) + " >/dev/null 2>&1";
         if (std::system(make.c_str()) != 0 && !fs::exists(locales / name))
             GTEST_SKIP() << "no " << name << " locale, and localedef could not make one";
         ::setenv("LOCPATH", locales.Path().c_str(), 1);
@@ -163,20 +163,19 @@ TEST(GameChain, WaitsHoldTheRestOfTheBufferBackAsTheGameDoes) {
     } cases[] = {
         {"a name command in the frames after start-up", "seta name \"SetaName\"\n",
          "wait 900\nseta name \"Late\"\n", "Late"},
-        {"one held back past them", "seta name \"SetaName\"\n",
-         "wait 100000\nseta name \"Late\"\n", nullptr},
+        {"one held back past them", "seta name \"SetaName\"\n", "wait 100000\nseta name \"Late\"\n",
+         nullptr},
         {"the count cut to 32 bits as the console's atoi", "seta name \"SetaName\"\n",
          "wait 4294967297\nseta name \"Soon\"\n", "Soon"},
         {"a name loop that waits each round", "seta name \"SetaName\"\n",
          "seta n1 \"seta name Anim1; wait; vstr n2\"\nseta n2 \"seta name Anim2; wait; vstr n1\"\n"
          "vstr n1\n",
          nullptr},
-        {"a loop that waits each round and leaves the name",
-         "seta name \"SetaName\"\n",
+        {"a loop that waits each round and leaves the name", "seta name \"SetaName\"\n",
          "seta name \"Idle\"\nseta l \"wait; seta name Idle; vstr l\"\nvstr l\n", "Idle"},
-        {"a name command behind it, run once it has filled the buffer",
-         "seta name \"SetaName\"\n",
-         "seta name \"Idle\"\nseta l \"wait; seta name Idle; vstr l\"\nvstr l\nseta name \"Late\"\n",
+        {"a name command behind it, run once it has filled the buffer", "seta name \"SetaName\"\n",
+         "seta name \"Idle\"\nseta l \"wait; seta name Idle; vstr l\"\nvstr l\nseta name "
+         "\"Late\"\n",
          nullptr},
         {"a loop without a wait", "seta name \"SetaName\"\n",
          "seta l \"seta name Spin; vstr l\"\nvstr l\n", "Spin"},
@@ -212,7 +211,9 @@ TEST(GameChain, EveryReadStaysWithinItsWork) {
          },
          "LoopName"},
         {"autoexec.cfg runs itself without a line end",
-         [](TTempDir& d) { d.Write("baseoa/autoexec.cfg", "seta name \"Hang\"\nexec autoexec.cfg"); },
+         [](TTempDir& d) {
+             d.Write("baseoa/autoexec.cfg", "seta name \"Hang\"\nexec autoexec.cfg");
+         },
          nullptr},
         {"two files run each other",
          [](TTempDir& d) {
@@ -222,7 +223,9 @@ TEST(GameChain, EveryReadStaysWithinItsWork) {
          },
          "PingName"},
         {"a vstr loop whose text grows by a command each round",
-         [](TTempDir& d) { d.Write("baseoa/autoexec.cfg", "seta l \"vstr l; seta name Grown\"\nvstr l\n"); },
+         [](TTempDir& d) {
+             d.Write("baseoa/autoexec.cfg", "seta l \"vstr l; seta name Grown\"\nvstr l\n");
+         },
          "Grown"},
         {"the issue's home: 70 files over 128 KiB, then a vstr loop over ten more",
          [&](TTempDir& d) {
@@ -322,8 +325,8 @@ TEST(GameChain, ContentsStandInForFiles) {
 
 TEST(GameChain, StepsAreOrderedByTheirLastRun) {
     TTempDir dir;
-    const std::string q3 = dir.Write("baseoa/q3config.cfg",
-                                     "seta name \"A\"\nseta n1 \"seta name B\"\nvstr n1\n");
+    const std::string q3 =
+        dir.Write("baseoa/q3config.cfg", "seta name \"A\"\nseta n1 \"seta name B\"\nvstr n1\n");
     const std::string auto_ = dir.Write("baseoa/autoexec.cfg", "unset name\nseta name \"C\"\n");
     const TGameName got = ReadGameName(ChainFolders(dir.Path(), "baseoa"));
     ASSERT_EQ(got.steps.size(), 4u);

@@ -1,8 +1,10 @@
 // A stored name at and past what the GTK entry can hold: what fits is shown whole, what does not
-// stays out of the box with a warning. Needs an X display.
+// stays out of the box with a warning; without one, the game's name. Needs an X display and a
+// temp folder.
 #include "app/Startup.hpp"
 #include "common/uCommon.hpp"
 #include "support/MessageRecorder.hpp"
+#include "support/TempDir.hpp"
 #include "ui/CaseName.hpp"
 #include "ui/UiTest.hpp"
 
@@ -62,5 +64,35 @@ TEST_P(StoredNameTest, IsShownWholeOrNotAtAll) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Names, StoredNameTest, testing::ValuesIn(kCases), TCaseName());
+
+// Without a stored name the box starts with the name the game has, an empty one too (the game
+// starts so, and servers show it as Nameless); only where no config gives one does it show
+// "player".
+TEST(FirstStartName, TheBoxShowsTheGamesNameEvenWhenEmpty) {
+    UITEST_NEED_DISPLAY();
+    TTempDir dir;
+    dir.Write(".openarena/baseoa/autoexec.cfg", "seta name \"\"\n");
+    const struct {
+        const char* what;
+        std::string config;
+        const char* box;
+    } cases[] = {
+        {"autoexec.cfg sets an empty name",
+         dir.Write(".openarena/baseoa/q3config.cfg", "seta name \"SetaName\"\n"), ""},
+        {"no config file", dir / ".openarena/other/missing/q3config.cfg", "player"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TModel model;
+        TSettings settings(model);
+        settings.SetSavedName("player", false);
+        std::optional<TWindows> windows;
+        windows.emplace(model, uitest::NoGames());
+        model.SetOAConfigFile(c.config);
+        model.ReadNameFromConfig();
+        ShowSavedName(settings, model, windows->main);
+        EXPECT_EQ(windows->main.edName.Text(), c.box);
+    }
+}
 
 } // namespace
