@@ -56,11 +56,9 @@ std::string Resolved(const std::string& path) {
     std::string head = path;
     std::string rest;
     while (!head.empty()) {
-        if (char* real = ::realpath(head.c_str(), nullptr)) {
-            std::string out(real);
-            std::free(real);
+        std::string out;
+        if (RealPath(head, out) == 0)
             return rest.empty() ? out : out + "/" + rest;
-        }
         const std::size_t slash = head.rfind('/');
         if (slash == std::string::npos)
             return path;
