@@ -8,13 +8,9 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <dirent.h>
 #include <fstream>
 #include <iterator>
-#include <limits.h>
-#include <memory>
 #include <sstream>
-#include <sys/syscall.h>
 #include <unistd.h>
 #include <utility>
 
@@ -68,12 +64,9 @@ bool RealUidIs(const TProcScope& scope, int pid, uid_t uid) {
 
 // The name of the program file; the command name when the link cannot be read.
 std::string ExeName(const TProcScope& scope, int pid) {
-    char target[PATH_MAX];
-    const ssize_t n = ::readlink(ProcPath(scope, pid, "exe").c_str(), target, sizeof target - 1);
-    if (n > 0) {
-        const std::string path(target, static_cast<std::size_t>(n));
+    std::string path;
+    if (ReadLink(ProcPath(scope, pid, "exe"), path) == 0 && !path.empty())
         return FileNamePart(path);
-    }
     std::string comm = ReadAll(ProcPath(scope, pid, "comm"));
     if (!comm.empty() && comm.back() == '\n')
         comm.pop_back();
@@ -168,9 +161,8 @@ std::string EnvironValue(const TProcScope& scope, int pid, const char* key) {
 }
 
 std::string LinkTarget(const std::string& path) {
-    char target[PATH_MAX];
-    const ssize_t n = ::readlink(path.c_str(), target, sizeof target - 1);
-    return n > 0 ? std::string(target, static_cast<std::size_t>(n)) : std::string();
+    std::string target;
+    return ReadLink(path, target) == 0 ? target : std::string();
 }
 
 // The Flatpak app a process runs in, from the sandbox's /.flatpak-info ([Application] name=);
@@ -288,12 +280,12 @@ bool GameUsesConfig(const std::string& gameHome, const std::string& configPath) 
 
 std::vector<TGameRun> DescribeRunningGames(const TProcScope& scope) {
     std::vector<TGameRun> runs;
-    const std::unique_ptr<DIR, int (*)(DIR*)> dir(::opendir(scope.root.c_str()), ::closedir);
-    if (!dir)
+    std::vector<std::string> entries;
+    if (ListFolder(scope.root, entries) != 0 && entries.empty())
         return runs;
-    while (const dirent* entry = ::readdir(dir.get())) {
+    for (const std::string& entry : entries) {
         char* end = nullptr;
-        const long pid = std::strtol(entry->d_name, &end, 10);
+        const long pid = std::strtol(entry.c_str(), &end, 10);
         if (pid <= 0 || *end != '\0' || (scope.consider && !scope.consider(int(pid))))
             continue;
         TGameRun run;
@@ -343,19 +335,13 @@ bool IsRunning(const TProcScope& scope, const TGameProcess& game) {
 }
 
 int OpenExitFd(const TProcScope& scope, const TGameProcess& game) {
-#ifdef SYS_pidfd_open
     if (!scope.exitFds || scope.root != "/proc")
         return -1;
-    TUniqueFd fd(static_cast<int>(::syscall(SYS_pidfd_open, game.pid, 0)));
+    TUniqueFd fd(OpenProcessExitFd(game.pid));
     // The id may have been taken by another process between the scan and the open.
     if (!fd.IsOpen() || !IsRunning(scope, game))
         return -1;
     return fd.Release();
-#else
-    (void)scope;
-    (void)game;
-    return -1;
-#endif
 }
 
 bool GameRunUses(const TGameRun& run, const std::string& configPath) {

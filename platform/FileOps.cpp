@@ -11,6 +11,7 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <thread>
 #include <unistd.h>
 #include <vector>
@@ -244,6 +245,15 @@ int RealPath(const std::string& path, std::string& real) {
     real = resolved;
     std::free(resolved);
     return 0;
+}
+
+int OpenProcessExitFd(int pid) {
+#ifdef SYS_pidfd_open
+    return static_cast<int>(::syscall(SYS_pidfd_open, pid, 0));
+#else
+    (void)pid;
+    return -1;
+#endif
 }
 
 std::string ErrorText(int err) {

@@ -103,5 +103,9 @@ std::optional<TFileStamp> FileStampOf(const std::string& path);
 // The path with every link, "." and ".." resolved (realpath); fails where any part is missing.
 int RealPath(const std::string& path, std::string& real);
 
+// A descriptor that becomes readable when the process pid ends (pidfd_open), or -1 where the
+// system has none.
+int OpenProcessExitFd(int pid);
+
 // strerror text for an errno value.
 std::string ErrorText(int err);
