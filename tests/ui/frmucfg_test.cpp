@@ -278,6 +278,38 @@ TEST_F(CfgWindow, EveryHomeFoundIsOneChoice) {
     });
 }
 
+// Every layout at once: each is one choice, named by its kind, in the order they are looked for.
+TEST_F(CfgWindow, EveryLayoutIsListed) {
+    const std::vector<std::pair<std::string, std::string>> layouts = {
+        {"Packaged game (Debian, Ubuntu, Fedora) or OpenArena 0.8.8", ".openarena"},
+        {"OpenArena's own engine (XDG data folder)", ".local/share/OpenArena"},
+        {"Flatpak (ws.openarena.OpenArena)", ".var/app/ws.openarena.OpenArena/.openarena"},
+        {"Flatpak (io.github.ec_.Quake3e.OpenArena)",
+         ".var/app/io.github.ec_.Quake3e.OpenArena/data/homepath"},
+        {"Flatpak (io.github.ec_.Quake3e.OpenArena)",
+         ".var/app/io.github.ec_.Quake3e.OpenArena/.openarena"},
+        {"Flatpak (org.ioquake3.ioquake3)", ".var/app/org.ioquake3.ioquake3/data/openarena"},
+        {"Flatpak (org.ioquake3.ioquake3)", ".var/app/org.ioquake3.ioquake3/data/q3a"},
+        {"ioquake3 or Quake3e (~/.q3a)", ".q3a"},
+    };
+    std::vector<std::string> expected;
+    for (const auto& [kind, folder] : layouts) {
+        game.Write(folder + "/baseoa/q3config.cfg", "");
+        expected.push_back(kind + ": " + game / folder);
+    }
+    expected.push_back("Another file (the one in the box)");
+    model.SetGameHomes(FindGameHomes({game.Path(), ""}));
+    ShowModalAnd([&] {
+        std::vector<std::string> labels;
+        for (Gtk::RadioButton& rb : window->rbHomes)
+            labels.push_back(rb.get_label());
+        EXPECT_EQ(labels, expected);
+        window->rbHomes.back().set_active(true);
+        EXPECT_EQ(window->edFile.Text(), current) << "another file keeps the box";
+        window->btnCancel.clicked();
+    });
+}
+
 TEST_F(CfgWindow, OneHomeShowsNoChoice) {
     model.SetGameHomes(FindGameHomes({game.Path(), ""}));
     ASSERT_EQ(model.GameHomes().size(), 1u);
