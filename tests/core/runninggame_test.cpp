@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <map>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -139,6 +140,25 @@ TEST(RunningGame, ScanKeepsGameClientsOfTheUserThatRun) {
     EXPECT_FALSE(IsRunning(scope, {99, 1})) << "gone";
     EXPECT_EQ(FindRunningGames({proc.Path(), me, [](int pid) { return pid != 11; }}).size(), 2u)
         << "the scope leaves process 11 out";
+}
+
+// A name on the game's command line wins over every config file while it runs and at each start
+// from that launcher: the scan keeps it, all its words, as the engine's set takes them.
+TEST(RunningGame, TheScanKeepsTheNameACommandLineSets) {
+    TTempDir proc;
+    const uid_t me = 1000;
+    AddProcess(proc, {21, "/usr/lib/ioquake3/ioquake3", "ioquake3",
+                      {"/usr/lib/ioquake3/ioquake3", "+set", "com_basegame", "baseoa", "+set",
+                       "name", "Launcher", "Two", "+set", "fs_game", "amod"},
+                      me, 'S', 50});
+    AddProcess(proc, {22, "/opt/oa/openarena", "openarena", {"openarena"}, me, 'S', 60});
+    std::map<int, TGameProcess> found;
+    for (const TGameProcess& g : FindRunningGames({proc.Path(), me, nullptr}))
+        found[g.pid] = g;
+    ASSERT_EQ(found.size(), 2u);
+    EXPECT_TRUE(found[21].setsName);
+    EXPECT_EQ(found[21].name, "Launcher Two");
+    EXPECT_FALSE(found[22].setsName);
 }
 
 // Which of these stand-ins the scan sees under the real /proc.
