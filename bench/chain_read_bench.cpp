@@ -193,10 +193,11 @@ int main(int argc, char** argv) {
             ratio[i].push_back(now[i] / now[0]);
         }
     }
-    std::printf("%-55s %10s %10s %10s  %s\n", "home", "median ms", "max ms", "x ref", "result");
+    std::printf("%-55s %10s %10s %10s %10s  %s\n", "home", "median ms", "max ms", "x ref", "work",
+                "result");
     for (std::size_t i = 0; i < homes.size(); ++i)
-        std::printf("%-55s %10.3f %10.3f %10.1f  %s\n", homes[i].what.c_str(), Median(ms[i]),
-                    *std::max_element(ms[i].begin(), ms[i].end()), Median(ratio[i]),
+        std::printf("%-55s %10.3f %10.3f %10.1f %10zu  %s\n", homes[i].what.c_str(), Median(ms[i]),
+                    *std::max_element(ms[i].begin(), ms[i].end()), Median(ratio[i]), got[i].work,
                     Describe(got[i]).c_str());
     fs::remove_all(scratch);
     return 0;

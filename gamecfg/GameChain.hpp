@@ -22,7 +22,7 @@ extern const char* const GameDefaultName;
 // CommandWork more. Past it the read gives up with known false. The game's own q3config.cfg
 // takes 60,000 of it, a file that runs itself 264,000; the costliest homes of
 // bench/chain_read_bench stop within a frame.
-constexpr std::size_t MaxChainWork = 1536u * 1024;
+constexpr std::size_t MaxChainWork = 1u << 20;
 constexpr std::size_t CommandWork = 100;
 
 // The folders the game searches for a config file of mod, first to last, under gameDir (the
