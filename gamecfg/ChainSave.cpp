@@ -8,6 +8,7 @@
 #include "platform/FileRead.hpp"
 #include "platform/FileTests.hpp"
 #include "platform/MemoryFile.hpp"
+#include "platform/PathRules.hpp"
 #include "platform/TextFile.hpp"
 #include "platform/UniqueFd.hpp"
 
@@ -22,14 +23,10 @@ namespace {
 // (which holds at most 1,010 bytes per command); it is not rewritten in memory.
 constexpr off_t MaxPlannedBytes = 4 * off_t(GameCommandBufferBytes);
 
-std::string ModFolderOf(const std::string& configPath) {
-    const std::size_t slash = configPath.rfind('/');
-    return slash == std::string::npos ? "." : configPath.substr(0, slash);
-}
-
-std::string ParentOf(const std::string& folder) {
-    const std::size_t slash = folder.rfind('/');
-    return slash == std::string::npos ? "." : folder.substr(0, slash);
+// The folder a path lies in, without its last "/"; "." for a bare name.
+std::string FolderOf(const std::string& path) {
+    const std::string folder = DirectoryPart(path);
+    return folder.empty() ? "." : ExcludeTrailingSeparator(folder);
 }
 
 enum class TMemory { Ok, Missing, Unreadable, TooLarge };
@@ -56,9 +53,8 @@ template <class TCopy> TMemory CopyInMemory(const std::string& path, TCopy copy,
 } // namespace
 
 std::vector<std::string> ChainFoldersOf(const std::string& configPath) {
-    const std::string folder = ModFolderOf(configPath);
-    const std::size_t slash = folder.rfind('/');
-    return ChainFolders(ParentOf(folder), slash == std::string::npos ? folder : folder.substr(slash + 1));
+    const std::string folder = FolderOf(configPath);
+    return ChainFolders(FolderOf(folder), FileNamePart(folder));
 }
 
 std::string ChainPathOf(const std::string& configPath) {
@@ -78,12 +74,11 @@ TSavePlan PlanNameSave(const std::string& configPath, const std::string& name,
                        const TChainReader& read) {
     TSavePlan plan;
     plan.configPath = configPath;
-    plan.gameDir = ParentOf(ModFolderOf(configPath));
+    plan.gameDir = FolderOf(FolderOf(configPath));
     // What is there but no regular file cannot be saved into; the save says so.
     if (PathExists(configPath) && !IsRegularFile(configPath))
         return plan;
-    const std::size_t slash = configPath.rfind('/');
-    const std::string file = slash == std::string::npos ? configPath : configPath.substr(slash + 1);
+    const std::string file = FileNamePart(configPath);
     if (file != "q3config.cfg") {
         plan.loadsName = false;
         plan.runByGame = false;

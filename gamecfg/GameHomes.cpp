@@ -3,6 +3,7 @@
 #include "gamecfg/GamePaths.hpp"
 #include "platform/FileOps.hpp"
 #include "platform/FileTests.hpp"
+#include "platform/PathRules.hpp"
 
 #include <cstdlib>
 #include <optional>
@@ -59,11 +60,11 @@ std::string Resolved(const std::string& path) {
         std::string out;
         if (RealPath(head, out) == 0)
             return rest.empty() ? out : out + "/" + rest;
-        const std::size_t slash = head.rfind('/');
-        if (slash == std::string::npos)
+        const std::string folder = DirectoryPart(head);
+        if (folder.empty())
             return path;
-        rest = rest.empty() ? head.substr(slash + 1) : head.substr(slash + 1) + "/" + rest;
-        head = head.substr(0, slash);
+        rest = rest.empty() ? FileNamePart(head) : FileNamePart(head) + "/" + rest;
+        head = folder.substr(0, folder.size() - 1);
     }
     return path;
 }
@@ -114,9 +115,9 @@ bool FolderHolds(const std::string& folder, const std::string& path) {
     if (!target)
         return false;
     const std::string file = Resolved(path);
-    for (std::size_t slash = file.rfind('/'); slash != std::string::npos && slash > 0;
-         slash = file.rfind('/', slash - 1)) {
-        const std::optional<TFileId> up = FileIdOf(file.substr(0, slash));
+    for (std::string folder = ExcludeTrailingSeparator(DirectoryPart(file)); !folder.empty();
+         folder = ExcludeTrailingSeparator(DirectoryPart(folder))) {
+        const std::optional<TFileId> up = FileIdOf(folder);
         if (up && *up == *target)
             return true;
     }
