@@ -1,7 +1,8 @@
 #!/bin/bash
 # The floors, read from the sources: the headless core (platform/, common/, names/, gamecfg/,
 # model/) includes no header of widgets/, ui/ or app/, and none of it but the presenter's own
-# files (common/MessageBoxes) reaches the message boxes, so the core cannot open a box. Needs git and the source tree.
+# files (common/MessageBoxes) reaches the message boxes, so the core cannot open a box; and no
+# floor above platform/ calls the system itself. Needs git and the source tree.
 cd "$(dirname "$0")/../.." || exit 1
 if ! git rev-parse --show-toplevel >/dev/null 2>&1; then
     echo "SKIPPED: not a git checkout"
@@ -21,5 +22,13 @@ if [ -n "$boxes" ]; then
     echo "$boxes"
     status=1
 fi
-[ $status = 0 ] && echo "ok   the core includes nothing above it and no message box"
+# Only platform/ calls the system for files, folders, links, watches and processes.
+calls=$(git grep -n -E '(^|[^A-Za-z0-9_.>])(::)?(open|openat|stat|lstat|fstat|mkdir|rmdir|unlink|rename|renameat2|link|symlink|access|flock|memfd_create|inotify_init1|inotify_add_watch|readlink|realpath|fsync|lseek|opendir|readdir|syscall)\(' -- \
+    common names gamecfg model widgets ui app)
+if [ -n "$calls" ]; then
+    echo "FAIL a system call outside platform/:"
+    echo "$calls"
+    status=1
+fi
+[ $status = 0 ] && echo "ok   the core includes nothing above it and no message box; only platform/ calls the system"
 exit $status
