@@ -134,13 +134,19 @@ TServerName ServerShownName(const std::string& name) {
     return {shown, JoinWords(why, ", ")};
 }
 
+std::string NameStatusSize(const std::string& name, std::optional<std::size_t> savedBytes) {
+    std::string size =
+        std::to_string(name.size()) + " of " + std::to_string(ServerNameBytes) + " bytes";
+    if (savedBytes)
+        size += *savedBytes == 0   ? " (no needless codes)"
+                : *savedBytes == 1 ? " (1 byte saved)"
+                                   : " (" + std::to_string(*savedBytes) + " bytes saved)";
+    return size;
+}
+
 TStatusParts NameStatusParts(const std::string& name, std::optional<std::size_t> savedBytes) {
     TStatusParts parts;
-    parts.head = std::to_string(name.size()) + " of " + std::to_string(ServerNameBytes) + " bytes";
-    if (savedBytes)
-        parts.head += *savedBytes == 0   ? " (no needless codes)"
-                      : *savedBytes == 1 ? " (1 byte saved)"
-                                         : " (" + std::to_string(*savedBytes) + " bytes saved)";
+    parts.head = NameStatusSize(name, savedBytes);
     const TServerName server = ServerShownName(name);
     if (!server.why.empty() && server.shown.empty()) {
         parts.head += "    Servers: " + server.why; // no name to draw: it may not get there

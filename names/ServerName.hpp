@@ -40,6 +40,10 @@ TServerBlanks ServerBlanks(const std::string& name);
 // left. A name over ServerJoinSafeBytes may not reach a server at all: shown is then empty.
 TServerName ServerShownName(const std::string& name);
 
+// "N of 35 bytes"; with savedBytes, what removing needless colour codes has just saved.
+std::string NameStatusSize(const std::string& name,
+                           std::optional<std::size_t> savedBytes = std::nullopt);
+
 // The status line in the pieces the window draws: the words up to the server's version of the
 // name, that version (empty when servers show the name as it is) and the words after it.
 struct TStatusParts {

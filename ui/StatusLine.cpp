@@ -12,69 +12,69 @@
 namespace {
 
 constexpr int kPad = 7; // from the window's edges to the words
-constexpr int kGap = 6; // between the words and the drawn name
-
-// The pixel size of text in label's font, wrapped at wrapWidth when that is above 0.
-std::pair<int, int> TextSize(Gtk::Label& label, const std::string& text, int wrapWidth = 0) {
-    const Glib::RefPtr<Pango::Layout> layout = label.create_pango_layout(text);
-    if (wrapWidth > 0) {
-        layout->set_width(wrapWidth * PANGO_SCALE);
-        layout->set_wrap(Pango::WRAP_WORD_CHAR);
-    }
-    int width = 0, height = 0;
-    layout->get_pixel_size(width, height);
-    return {width, height};
-}
-
-int TextWidth(Gtk::Label& label, const std::string& text) {
-    return TextSize(label, text).first;
-}
-
-void Unpack(Gtk::Widget& widget) {
-    if (Gtk::Container* parent = widget.get_parent())
-        parent->remove(widget);
-}
+constexpr int kReservedLines = 2;
 
 } // namespace
 
 TStatusLine::TStatusLine(const TFormScale& scale, int width, const TGlyphSet& glyphs)
     : glyphs_(glyphs), scale_(scale), width_(scale.Px(width)), rowHeight_(scale.Px(RowHeight)),
-      pad_(scale.Px(kPad)), gap_(scale.Px(kGap)), head_(""), tail_("") {
+      pad_(scale.Px(kPad)), size_(""), note_(""), server_(""), game_("") {
     set_name("stStatus");
-    head_.set_name("lblStatus");
-    tail_.set_name("lblStatusMore");
+    size_.set_name("lblStatus");
+    note_.set_name("lblStatusNote");
+    server_.set_name("lblStatusServer");
+    game_.set_name("lblStatusGame");
     plate_.set_name("shpServerName");
-    for (Gtk::Label* label : {&head_, &tail_}) {
+    for (Gtk::Label* label : {&size_, &note_, &server_, &game_})
         label->set_alignment(0, 0.5);
-        label->set_padding(pad_, 0);
+    for (Gtk::Label* label : {&note_, &server_, &game_}) {
+        label->set_line_wrap(true);
+        label->set_line_wrap_mode(Pango::WRAP_WORD_CHAR);
     }
-    pack_start(row1_, Gtk::PACK_SHRINK);
-    pack_start(row2_, Gtk::PACK_SHRINK);
-    row1_.show();
-    // The plate shows the name as the game draws it, on the lists' grey plate, on the line's own
-    // background.
+    // Each label keeps pad_ to the window's edges; the message follows the size's.
+    sizeRow_.pack_start(size_, Gtk::PACK_SHRINK, pad_);
+    sizeRow_.pack_start(note_, Gtk::PACK_SHRINK);
+    plateRow_.pack_start(plate_, Gtk::PACK_SHRINK, pad_);
+    serverRow_.pack_start(server_, Gtk::PACK_SHRINK, pad_);
+    gameRow_.pack_start(game_, Gtk::PACK_SHRINK, pad_);
+    for (Gtk::HBox* row : {&sizeRow_, &plateRow_, &serverRow_, &gameRow_}) {
+        pack_start(*row, Gtk::PACK_SHRINK);
+        row->show_all();
+    }
+    // The drawn name's row is there also without one, so that the area keeps its height.
+    plateRow_.set_size_request(-1, rowHeight_);
+    plate_.hide();
+    // A new font of the desktop's takes other heights.
+    size_.signal_style_changed().connect([this](const Glib::RefPtr<Gtk::Style>&) {
+        arranged_ = false;
+        if (live_)
+            LayOut();
+    });
     plate_.SetPixelScale(scale.glyphs);
+    // The plate shows the name as the game draws it, on the lists' grey plate, on the area's own
+    // background.
     plate_.OnPaint = [this](TImage& canvas) {
         const Gdk::Color bg = get_style()->get_bg(Gtk::STATE_NORMAL);
         Fill(canvas, TBGRAPixel{static_cast<std::uint8_t>(bg.get_blue() >> 8),
                                 static_cast<std::uint8_t>(bg.get_green() >> 8),
                                 static_cast<std::uint8_t>(bg.get_red() >> 8), 255});
-        DrawNamePlate(glyphs_, shown_, canvas, TPlateAlign::Right);
+        DrawNamePlate(glyphs_, facts_.shown, canvas, TPlateAlign::Right);
     };
 }
 
-void TStatusLine::Show(const std::string& head, const std::string& shown, const std::string& tail,
-                       const std::string& line) {
-    // The main window asks again after each change it hears of, mostly for the same line; each
-    // arrangement measures its texts anew.
-    std::string text = BytesToDisplay(line);
-    if (head == shownHead_ && shown == shown_ && tail == shownTail_ && text == line_)
+void TStatusLine::Show(const TStatusFacts& facts) {
+    // The main window asks again after each change it hears of, mostly for the same facts.
+    if (facts.size == facts_.size && facts.shown == facts_.shown && facts.server == facts_.server &&
+        facts.game == facts_.game && facts.message == facts_.message && !line_.empty())
         return;
+    facts_ = facts;
+    std::string line = facts.size;
+    for (const std::string* part : {&facts.server, &facts.game})
+        if (!part->empty())
+            line += "    " + *part;
+    line_ = BytesToDisplay(line);
+    message_ = BytesToDisplay(facts.message);
     arranged_ = false;
-    shownHead_ = head;
-    shownTail_ = tail;
-    shown_ = shown;
-    line_ = std::move(text);
     if (live_)
         LayOut();
 }
@@ -85,64 +85,49 @@ void TStatusLine::LayOutFromNowOn() {
         LayOut();
 }
 
-void TStatusLine::LayOut() {
-    arranged_ = true;
-    const std::string& head = shownHead_;
-    const std::string& tail = shownTail_;
-    const std::string& shown = shown_;
-    const std::string headText = BytesToDisplay(head), tailText = BytesToDisplay(tail);
-    const int room = width_ - 2 * pad_;
-    const int visible = static_cast<int>(StripColorCodes(shown).size());
-    const int plate = shown.empty() ? 0 : (visible * kGlyphCell + 3 * kPlateMargin) * scale_.glyphs;
-    // Each label keeps pad_ on both sides, the plate gap_.
-    const int headRoom = TextWidth(head_, headText) + 2 * pad_;
-    const int plateRoom = plate ? plate + 2 * gap_ : 0;
-    const int tailRoom = tail.empty() ? 0 : TextWidth(tail_, tailText) + 2 * pad_;
-    const bool fitsOneRow = headRoom + plateRoom + tailRoom <= width_;
-    // When the drawn name does not fit beside the words, the words come first and the name gets
-    // a row of its own, shrunk to the window's width if it must be.
-    const bool plateBelow = !fitsOneRow && plate && headRoom + plateRoom > width_;
-    const std::string words = plateBelow && !tail.empty() ? headText + " " + tailText : headText;
-    // Words too long for one row (a long note) wrap onto a second.
-    const bool headWraps = plateBelow || TextWidth(head_, words) + 2 * pad_ > width_;
-    head_.set_text(words);
-    tail_.set_text(tailText);
-    plate_.set_size_request(std::min(plate, room), rowHeight_);
-    plate_.Invalidate();
-    Arrange(fitsOneRow, plateBelow, headWraps);
-    // The whole line, also when it is drawn in pieces.
-    head_.set_tooltip_text(line_);
+int TStatusLine::HeightOf(Gtk::Label& label, const std::string& text, int width) {
+    const Glib::RefPtr<Pango::Layout> layout = label.create_pango_layout(text);
+    layout->set_width(std::max(1, width) * PANGO_SCALE);
+    layout->set_wrap(Pango::WRAP_WORD_CHAR);
+    int w = 0, h = 0;
+    layout->get_pixel_size(w, h);
+    return h;
 }
 
-void TStatusLine::Arrange(bool oneRow, bool plateBelow, bool headWraps) {
-    Unpack(head_);
-    Unpack(plate_);
-    Unpack(tail_);
-    // A label wraps at the width it is given; only the words that may need two lines get one.
-    head_.set_line_wrap(headWraps);
-    head_.set_size_request(headWraps ? width_ : -1, -1);
-    tail_.set_line_wrap(!oneRow);
-    tail_.set_size_request(oneRow ? -1 : width_, -1);
-    row1_.pack_start(head_, Gtk::PACK_SHRINK);
-    head_.show();
-    Gtk::HBox& plateRow = plateBelow ? row2_ : row1_;
-    if (!shown_.empty()) {
-        plateRow.pack_start(plate_, Gtk::PACK_SHRINK, plateBelow ? pad_ : gap_);
+void TStatusLine::LayOut() {
+    arranged_ = true;
+    // Two lines of the labels' font as it is now.
+    const int reserved = HeightOf(size_, std::string(kReservedLines - 1, '\n') + "Ag", width_);
+    const int words = width_ - 2 * pad_; // a label's room for its text
+
+    const std::string size = BytesToDisplay(facts_.size);
+    size_.set_text(size);
+    const int sizeWidth = size_.create_pango_layout(size)->get_pixel_logical_extents().get_width();
+    // The message takes the rest of the first row beside the size.
+    const int noteRoom = std::max(1, width_ - sizeWidth - 3 * pad_);
+    note_.set_text(message_);
+    note_.set_size_request(noteRoom, -1);
+    sizeRow_.set_size_request(
+        width_, std::max({rowHeight_, reserved, HeightOf(note_, message_, noteRoom)}));
+
+    // The drawn name, shrunk to the row's width where it must be (to half size at most).
+    const int visible = static_cast<int>(StripColorCodes(facts_.shown).size());
+    const int plate =
+        facts_.shown.empty() ? 0 : (visible * kGlyphCell + 3 * kPlateMargin) * scale_.glyphs;
+    if (plate > 0) {
+        plate_.set_size_request(std::min(plate, words), rowHeight_);
         plate_.show();
+        plate_.Invalidate();
+    } else {
+        plate_.hide();
     }
-    if (!tail_.get_text().empty() && !plateBelow) {
-        (oneRow ? row1_ : row2_).pack_start(tail_, Gtk::PACK_SHRINK);
-        tail_.show();
+    // What servers show, in words, and what the game starts with, each on lines of its own.
+    for (const auto& [label, text] : {std::pair{&server_, BytesToDisplay(facts_.server)},
+                                      {&game_, BytesToDisplay(facts_.game)}}) {
+        label->set_text(text);
+        label->set_size_request(words,
+                                std::max({rowHeight_, reserved, HeightOf(*label, text, words)}));
     }
-    // A row is at least RowHeight high, and as high as its words need.
-    const int wrapAt = width_ - 2 * pad_;
-    const int headHeight = TextSize(head_, head_.get_text(), headWraps ? wrapAt : 0).second;
-    const int tailHeight = TextSize(tail_, tail_.get_text(), oneRow ? 0 : wrapAt).second;
-    row1_.set_size_request(-1, std::max({rowHeight_, headHeight, oneRow ? tailHeight : 0}));
-    row2_.set_size_request(-1, std::max(rowHeight_, plateBelow ? 0 : tailHeight));
-    rows_ = row2_.get_children().empty() ? 1 : 2;
-    if (rows_ == 2)
-        row2_.show();
-    else
-        row2_.hide();
+    // The words of all the facts, for the tooltip.
+    size_.set_tooltip_text(message_.empty() ? line_ : message_ + "    " + line_);
 }

@@ -1,6 +1,8 @@
-// The main window's status line: the name's size and, when a server changes the name, what it
-// shows, drawn in the game's glyphs and colours beside the words, and why. It takes one row when
-// that holds everything and two otherwise, never cutting a word off.
+// The main window's status area, with a place for each of its facts: the name's size, what servers
+// show of it (drawn in the game's glyphs and colours, and in words), what the game starts with,
+// and a passing message (of the map, a paste or a tool) beside the size. Its rows are as high as
+// the longest of their usual texts needs at the window's width, so the window keeps one height
+// while a name is typed; a longer text makes its row taller, never cut.
 #pragma once
 
 #include "names/Glyphs.hpp"
@@ -11,50 +13,57 @@
 #include <gtkmm/box.h>
 #include <string>
 
+// What the status area shows; an empty text leaves its place blank.
+struct TStatusFacts {
+    std::string size;    // "13 of 35 bytes"
+    std::string shown;   // the server's version of the name, to draw; empty when it is as typed
+    std::string server;  // what servers show, in words, and why
+    std::string game;    // what the game starts with
+    std::string message; // the last action's notice
+};
+
 class TStatusLine : public Gtk::VBox {
   public:
-    // The height of one row, and the room the window gives the line.
+    // The least height of a row.
     static constexpr int RowHeight = 20;
 
-    // The server's version of the name is drawn with glyphs; width and the rows' heights are
-    // designed ones, drawn at scale.
+    // width and the rows' heights are designed ones, drawn at scale; the server's version of the
+    // name is drawn with glyphs.
     TStatusLine(const TFormScale& scale, int width, const TGlyphSet& glyphs);
 
-    // head: the words before the server's version of the name (shown, empty when servers show
-    // the name as it is); tail: the words after it. line is the whole text in one string, which
-    // the accessibility layer reads.
-    void Show(const std::string& head, const std::string& shown, const std::string& tail,
-              const std::string& line);
+    void Show(const TStatusFacts& facts);
     // Until the first call of this, Show keeps what it is given without measuring or arranging
     // it; the window calls it as it first shows, so that the many changes of a start-up cost one
     // layout. Lays out what Show was last given; from then on each Show lays out at once.
     void LayOutFromNowOn();
 
-    // The whole text, as given to Show, as the desktop shows it.
+    // The facts in one line, as the desktop shows their words, without the message; and the
+    // message.
     const std::string& Text() const { return line_; }
-    // The server's version as drawn, and the words of each row as shown.
-    const std::string& Shown() const { return shown_; }
-    Gtk::Label& Head() { return head_; }
-    Gtk::Label& Tail() { return tail_; }
+    const std::string& Message() const { return message_; }
+    // The server's version as drawn.
+    const std::string& Shown() const { return facts_.shown; }
+    Gtk::Label& Size() { return size_; }
+    Gtk::Label& Note() { return note_; }
+    Gtk::Label& Server() { return server_; }
+    Gtk::Label& Game() { return game_; }
     TShape& Plate() { return plate_; }
-    // Rows in use: 1 or 2 (a row may wrap its words onto a second line).
-    int Rows() const { return rows_; }
 
   private:
     void LayOut();
-    void Arrange(bool oneRow, bool plateBelow, bool headWraps);
+    // The height label needs for text wrapped at width.
+    int HeightOf(Gtk::Label& label, const std::string& text, int width);
 
     const TGlyphSet& glyphs_;
-
     const TFormScale scale_;
-    const int width_, rowHeight_, pad_, gap_; // in pixels
-    Gtk::HBox row1_, row2_;
-    TLabel head_;
+    const int width_, rowHeight_, pad_; // in pixels
+
+    // The size and the message; the drawn name; the server's words; the game's start.
+    Gtk::HBox sizeRow_, plateRow_, serverRow_, gameRow_;
+    TLabel size_, note_, server_, game_;
     TShape plate_;
-    TLabel tail_;
-    std::string shown_, line_;
-    std::string shownHead_, shownTail_; // as given to the last Show, so a repeat changes nothing
-    bool arranged_ = false;             // to the texts of the last Show
-    bool live_ = false;                 // LayOutFromNowOn was called
-    int rows_ = 1;
+    TStatusFacts facts_;
+    std::string line_, message_;
+    bool arranged_ = false; // to the facts of the last Show
+    bool live_ = false;     // LayOutFromNowOn was called
 };

@@ -58,7 +58,9 @@ constexpr int kButtonFont = 16;
 // cannot hold a zero byte, and the game's config file ends its line at NUL, CR and LF.
 // How the game starts with name: "as X", or for an empty one what servers make of it.
 std::string StartsAs(const std::string& name) {
-    return name.empty() ? "with an empty name, which servers show as Nameless" : "as " + name;
+    // The name as a player sees it, without its codes.
+    return name.empty() ? "with an empty name, which servers show as Nameless"
+                        : "as " + StripColorCodes(name);
 }
 
 // Whether the game starts with the box's name, whether the file holds it, and where the game's
@@ -338,27 +340,27 @@ void TfrmMain::RefreshPreview() {
 }
 
 void TfrmMain::RefreshStatus() {
-    if (!statusNote_.empty()) {
-        stStatus.Show(statusNote_, "", "", statusNote_);
-        return;
-    }
+    const std::string& name = model_.PlayerName();
     std::optional<std::size_t> saved;
-    if (LastRemoval && LastRemoval->first == model_.PlayerName())
+    if (LastRemoval && LastRemoval->first == name)
         saved = LastRemoval->second;
-    TStatusParts parts = NameStatusParts(model_.PlayerName(), saved);
-    std::string line = NameStatusLine(model_.PlayerName(), saved);
-    // Start-up always names a file; the game writes it at its first run.
-    std::string note;
-    if (!model_.OAConfigFile().empty() && !ConfigFileExists(model_.OAConfigFile()))
-        note = "No config file yet: OpenArena writes it when it first runs, and Save to Config "
-               "can create it.";
-    else if (const TModName& game = model_.StartName(model_.OAConfigFile()); game.readable)
-        note = GameNameNote(game, model_.OAConfigFile(), model_.PlayerName());
-    if (!note.empty()) {
-        parts.tail += (parts.tail.empty() ? "" : " ") + note;
-        line += "    " + note;
+    TStatusFacts facts;
+    facts.size = NameStatusSize(name, saved);
+    // What servers make of the name, drawn and in words without codes, when it is not as typed.
+    if (const TServerName server = ServerShownName(name); !server.why.empty()) {
+        facts.shown = server.shown;
+        facts.server = server.shown.empty() ? "Servers: " + server.why
+                                            : "Servers show: " + StripColorCodes(server.shown) +
+                                                  " (" + server.why + ")";
     }
-    stStatus.Show(parts.head, parts.shown, parts.tail, line);
+    // Start-up always names a file; the game writes it at its first run.
+    if (!model_.OAConfigFile().empty() && !ConfigFileExists(model_.OAConfigFile()))
+        facts.game = "No config file yet: OpenArena writes it when it first runs, and Save to "
+                     "Config can create it.";
+    else if (const TModName& game = model_.StartName(model_.OAConfigFile()); game.readable)
+        facts.game = GameNameNote(game, model_.OAConfigFile(), name);
+    facts.message = statusNote_;
+    stStatus.Show(facts);
 }
 
 void TfrmMain::edNamePopulatePopup(Gtk::Menu* menu) {

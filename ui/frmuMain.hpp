@@ -34,8 +34,6 @@ class TGameWatch;
 // save made while the game runs is saved again through watch.
 class TfrmMain : public TForm {
   public:
-    static constexpr int StatusHeight = TStatusLine::RowHeight; // one row
-
     TfrmMain(TModel& model, TDialogs& dialogs, TGameWatch& watch);
     ~TfrmMain() override;
 
@@ -52,7 +50,8 @@ class TfrmMain : public TForm {
     TBitBtn btnQuit;
     TBitBtn btnAddToFav;
     TBitBtn btnFav;
-    TStatusLine stStatus; // below the client area: the name's size and what servers make of it
+    TStatusLine stStatus; // below the client area: the name's size, what servers and the game make
+                          // of it, and the last action's message
 
     // What the settings file would take with one more favourite, from where the settings are;
     // Add to Fav refuses a name the file could not be read back with. Unset, every name fits.
@@ -104,6 +103,6 @@ class TfrmMain : public TForm {
     // The name the last removal of needless codes left and the bytes it saved, told on the
     // status line until the name changes.
     std::optional<std::pair<std::string, std::size_t>> LastRemoval;
-    // Told on the status line in place of the name's size until the name changes.
+    // Told on the status area beside the name's size until the name changes.
     std::string statusNote_;
 };

@@ -45,6 +45,7 @@ class NameBoxTest : public ::testing::Test {
     }
 
     std::string Status() { return windows->main.stStatus.Text(); }
+    std::string Message() { return windows->main.stStatus.Message(); }
 
     TModel model;
     std::optional<TWindows> windows;
@@ -114,10 +115,11 @@ TEST_P(NameBoxPaste, DropsTheLineEndAtTheEndAndRefusesOneInside) {
     EXPECT_EQ(box->Text(), c.after);
     EXPECT_EQ(model.PlayerName(), c.after);
     if (c.refused) {
-        EXPECT_EQ(Status(), "Not pasted: a name cannot hold a line break.");
-        // The next change brings back the line about the name.
-        Type("x");
+        EXPECT_EQ(Message(), "Not pasted: a name cannot hold a line break.");
+        // The facts stay beside the message, and the next change takes the message away.
         EXPECT_NE(Status().find("of 35 bytes"), std::string::npos) << Status();
+        Type("x");
+        EXPECT_EQ(Message(), "");
     } else {
         EXPECT_NE(Status(), statusBefore);
     }
@@ -135,7 +137,7 @@ TEST_F(NameBoxTest, APastedZeroCharacterIsRefused) {
     box->SetText("Old");
     Paste("a" + EscapeCharOf('\0'));
     EXPECT_EQ(box->Text(), "Old");
-    EXPECT_EQ(Status(), "Not pasted: a name cannot hold the zero character.");
+    EXPECT_EQ(Message(), "Not pasted: a name cannot hold the zero character.");
 }
 
 // GtkEntry keeps 65,534 bytes of text and drops the rest of a longer paste; the box refuses such a
@@ -156,8 +158,8 @@ TEST_F(NameBoxTest, APasteTheBoxHasNoRoomForIsRefusedNotCut) {
         EXPECT_TRUE(box->Text() == after) << c.pasted;
         EXPECT_TRUE(model.PlayerName() == after) << c.pasted;
         if (c.refused) {
-            EXPECT_EQ(Status(), "Not inserted: the name box holds at most 65,534 bytes of text, "
-                                "and this does not fit.");
+            EXPECT_EQ(Message(), "Not inserted: the name box holds at most 65,534 bytes of text, "
+                                 "and this does not fit.");
         }
     }
 }
@@ -169,8 +171,8 @@ TEST_F(NameBoxTest, AColourCodeTheBoxHasNoRoomForIsRefusedNotCut) {
     windows->main.InsertColorCode(1);
     EXPECT_EQ(box->Text().size(), full.size());
     EXPECT_TRUE(model.PlayerName() == full);
-    EXPECT_EQ(Status(), "Not inserted: the name box holds at most 65,534 bytes of text, and this "
-                        "does not fit.");
+    EXPECT_EQ(Message(), "Not inserted: the name box holds at most 65,534 bytes of text, and this "
+                         "does not fit.");
     windows->main.InsertChar('a'); // fits
     EXPECT_EQ(model.PlayerName().size(), full.size() + 1);
 }

@@ -218,9 +218,11 @@ TEST_F(MainKeys, EnterOnACodeTheNameCannotHoldSaysWhyOnTheStatusLine) {
             Key(GDK_Right);
         Key(GDK_Return);
         EXPECT_EQ(Name(), "ab");
-        EXPECT_EQ(main->stStatus.Text(), c.said);
+        EXPECT_EQ(main->stStatus.Message(), c.said);
+        // Beside the facts, not over them.
+        EXPECT_EQ(main->stStatus.Text(), "2 of 35 bytes    Not saved yet: the game starts as old.");
         main->shpChars.MouseUp(1, 16 * (c.code % 16) + 3, 16 * (c.code / 16) + 3);
-        EXPECT_EQ(main->stStatus.Text(), c.said) << "a click says the same";
+        EXPECT_EQ(main->stStatus.Message(), c.said) << "a click says the same";
         Key(GDK_Right);
         Key(GDK_Return);
         EXPECT_EQ(main->stStatus.Text(), "3 of 35 bytes    Not saved yet: the game starts as old.");

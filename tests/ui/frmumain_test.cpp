@@ -100,7 +100,7 @@ TEST_F(MainWindowTest, ControlsSitWhereTheLayoutPutsThem) {
     int x = 0, y = 0;
     window->get_position(x, y);
     EXPECT_EQ(x, (window->get_screen()->get_width() - 440) / 2);
-    const int statusHeight = TfrmMain::StatusHeight * window->stStatus.Rows();
+    const int statusHeight = window->stStatus.get_allocation().get_height();
     EXPECT_EQ(y, (window->get_screen()->get_height() - 342 - statusHeight) / 2);
 
     uitest::ExpectLayout(*window,
@@ -306,8 +306,9 @@ TEST_F(MainWindowTest, StatusLineFollowsTheNameAsItIsTyped) {
         EXPECT_EQ(window->stStatus.Text(), step.status) << step.typed;
     }
     window->edName.SetText("^1RedRocket^7WithAVeryLongNameTail123\x01");
+    // The server's version in words is written as a player sees it, without its codes.
     EXPECT_EQ(window->stStatus.Text(), "38 of 35 bytes    Servers show: "
-                                       "^1RedRocket^7WithAVeryLongNameTail1 (cut at 35 bytes)");
+                                       "RedRocketWithAVeryLongNameTail1 (cut at 35 bytes)");
     // Bytes that are not UTF-8 reach the line as the box shows them, code 1 as its stand-in.
     window->edName.SetText("\x01"
                            "caf\xE9");
@@ -318,20 +319,19 @@ TEST_F(MainWindowTest, StatusLineFollowsTheNameAsItIsTyped) {
               "0 of 35 bytes    Servers show: Nameless (the name is empty)");
 }
 
-// The whole status line shows at the window's width, on a second row where one does not hold it,
-// with the server's version drawn in the game's glyphs and colours; the controls stay put. Also
+// The whole status area shows at the window's width, with the server's version drawn in the
+// game's glyphs and colours; the controls stay put. Also
 // with the desktop's font at 14 pt, where the window is larger by its scale.
 TEST_F(MainWindowTest, TheStatusLineShowsItsWholeTextAndTheServersNameInColour) {
     struct TCase {
         std::string name;
         const char* shown; // the server's version, drawn; empty when none
-        int rows;          // at the usual font size
     };
     const TCase cases[] = {
-        {"^1Red", "", 1},
-        {"   Bob    Smith", "Bob   Smith", 2},
-        {"^1RedRocket^7WithAVeryLongNameTail123", "^1RedRocket^7WithAVeryLongNameTail1", 2},
-        {"^1R;", "Nameless", 2},
+        {"^1Red", ""},
+        {"   Bob    Smith", "Bob   Smith"},
+        {"^1RedRocket^7WithAVeryLongNameTail123", "^1RedRocket^7WithAVeryLongNameTail1"},
+        {"^1R;", "Nameless"},
     };
     uitest::AtUsualFontAnd14Pt([&](const char* font) {
         Restart();
@@ -342,10 +342,6 @@ TEST_F(MainWindowTest, TheStatusLineShowsItsWholeTextAndTheServersNameInColour) 
             Drain();
             TStatusLine& line = window->stStatus;
             EXPECT_EQ(line.Shown(), c.shown);
-            if (!*font) {
-                EXPECT_EQ(line.Rows(), c.rows);
-            }
-            EXPECT_LE(line.Rows(), 2);
             const TFormScale& scale = window->Scale();
             int width = 0, height = 0;
             window->get_size(width, height);
@@ -355,7 +351,7 @@ TEST_F(MainWindowTest, TheStatusLineShowsItsWholeTextAndTheServersNameInColour) 
             EXPECT_EQ(window->edName.get_allocation().get_y(), scale.Px(32)) << "no control moves";
             // Every label holds its whole text: nothing cut, nothing past the window's edge.
             std::string words;
-            for (Gtk::Label* label : {&line.Head(), &line.Tail()}) {
+            for (Gtk::Label* label : {&line.Size(), &line.Note(), &line.Server(), &line.Game()}) {
                 if (!label->get_mapped())
                     continue;
                 words += label->get_text() + " ";
@@ -918,16 +914,27 @@ TEST_F(MainWindowTest, CopyAsConsoleCommandPutsTheNameCommandOnTheClipboard) {
     window->edName.SetText("^1Red;Rocket");
     TBoxMenu(window->edName).Activate("Copy as console command");
     EXPECT_EQ(Gtk::Clipboard::get()->wait_for_text(), "/name \"^1Red;Rocket\"");
-    EXPECT_EQ(window->stStatus.Text(),
+    EXPECT_EQ(window->stStatus.Message(),
               "Copied /name \"^1Red;Rocket\": paste it into the game's console (Shift+Insert).");
 
     window->edName.SetText("a\x01"
                            "b");
     TBoxMenu(window->edName).Activate("Copy as console command");
-    EXPECT_EQ(window->stStatus.Text(),
+    EXPECT_EQ(window->stStatus.Message(),
               "Not copied: the game's console drops the control characters of a pasted name.");
     EXPECT_EQ(Gtk::Clipboard::get()->wait_for_text(), "/name \"^1Red;Rocket\"")
         << "the clipboard keeps what it had";
+}
+
+// The name the game starts with is said as a player sees it, without its colour codes.
+TEST_F(MainWindowTest, TheGamesNameIsSaidWithoutItsCodes) {
+    TTempDir home;
+    home.Write(".openarena/baseoa/q3config.cfg", "seta name \"^1Red^7Fox\"\n");
+    model.SetOAConfigFile(home / ".openarena/baseoa/q3config.cfg");
+    window->edName.SetText("Bob");
+    EXPECT_EQ(window->stStatus.Text(),
+              "3 of 35 bytes    Not saved yet: the game starts as RedFox.");
+    model.SetOAConfigFile({});
 }
 
 struct TSavedNameCase {

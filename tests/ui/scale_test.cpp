@@ -188,6 +188,58 @@ TEST_F(ScaleTest, TheMainWindowScalesAndItsCaptionsFit) {
     }
 }
 
+// A name in the game's colours, one code before each letter in turn, as the name tool makes it.
+std::string ColouredInTurn(const std::string& text) {
+    std::string out;
+    int colour = 1;
+    for (char c : text) {
+        if (c != ' ') {
+            out += "^" + std::to_string(colour);
+            colour = colour % 7 + 1;
+        }
+        out += c;
+    }
+    return out;
+}
+
+// While a name is typed and changed, at every resolution and font, the status area keeps its
+// height and every character of its words inside its labels and the window.
+TEST_F(ScaleTest, TheStatusAreaHoldsItsWordsAndKeepsItsHeight) {
+    const std::string names[] = {
+        "",
+        "B",
+        "Bob",
+        "   Bob    Smith",
+        "^1RedRocket^7WithAVeryLongNameTail123", // 39 bytes
+        ColouredInTurn("Rainbow Warrior"),
+        "^1Red^7Fox",
+        "^1R;",
+        std::string(40, '%'),
+        std::string(700, 'a'),
+    };
+    for (const int dpi : {96, 144, 192}) {
+        for (const int points : {8, 10, 12, 14, 16, 18}) {
+            const std::string font = "Sans " + std::to_string(points);
+            TDesktop desktop(dpi, font);
+            TfrmMain& window = Show("");
+            int width = 0, height = 0;
+            window.get_size(width, height);
+            for (const std::string& name : names) {
+                const std::string what =
+                    std::to_string(dpi) + " dpi, " + font + ", name \"" + name + "\"";
+                window.edName.SetText(name);
+                Drain();
+                int nowWidth = 0, nowHeight = 0;
+                window.get_size(nowWidth, nowHeight);
+                EXPECT_EQ(nowWidth, width) << what;
+                EXPECT_EQ(nowHeight, height) << what;
+                ExpectCaptionsInside(window.stStatus, Gdk::Rectangle(0, 0, nowWidth, nowHeight),
+                                     what);
+            }
+        }
+    }
+}
+
 // The other windows are their designed client size at the scale, and every caption fits.
 TEST_F(ScaleTest, TheDialogsScaleAndTheirCaptionsFit) {
     model.AddFavorite("^1Red^7Fox");
