@@ -197,6 +197,15 @@ int ReadLink(const std::string& path, std::string& text) {
     }
 }
 
+int WorkingFolderPath(std::string& path) {
+    char* cwd = ::getcwd(nullptr, 0);
+    if (!cwd)
+        return errno;
+    path = cwd;
+    std::free(cwd);
+    return 0;
+}
+
 int ListFolder(const std::string& dir, std::vector<std::string>& names) {
     names.clear();
     DIR* d = ::opendir(dir.c_str());

@@ -70,6 +70,9 @@ int ReadLink(const std::string& path, std::string& text);
 // folder exists as a folder afterwards.
 int MakeFolders(const std::string& folder, mode_t mode);
 
+// The working folder's path (getcwd).
+int WorkingFolderPath(std::string& path);
+
 // The entry names of a folder in the order the system lists them, "." and ".." left out.
 int ListFolder(const std::string& dir, std::vector<std::string>& names);
 

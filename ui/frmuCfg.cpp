@@ -12,16 +12,14 @@
 #include "platform/UniqueFd.hpp"
 #include "widgets/Hints.hpp"
 
-#include <cstdlib>
 #include <gdk/gdkkeysyms.h>
 #include <glibmm/main.h>
-#include <memory>
 
 namespace {
 
 std::string WorkingFolder() {
-    std::unique_ptr<char, decltype(&free)> cwd(getcwd(nullptr, 0), free);
-    return cwd ? cwd.get() : "the folder Marlix was started from";
+    std::string path;
+    return WorkingFolderPath(path) == 0 ? path : "the folder Marlix was started from";
 }
 
 // What a switch of places does. At exit this run's settings are copied to the settings file of
