@@ -3,13 +3,12 @@
 #include "gamecfg/GameHomes.hpp"
 #include "platform/AsciiCase.hpp"
 #include "platform/FileOps.hpp"
+#include "platform/FileRead.hpp"
 #include "platform/PathRules.hpp"
 #include "platform/UniqueFd.hpp"
 
 #include <algorithm>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <sstream>
 #include <unistd.h>
 #include <utility>
@@ -22,8 +21,11 @@ std::string ProcPath(const TProcScope& scope, int pid, const char* entry) {
 
 // A /proc file read whole; empty when it cannot be read.
 std::string ReadAll(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    // Far more than any process's command line or environment holds; what was read is kept.
+    constexpr std::size_t kMostBytes = 64 << 20;
+    std::string bytes;
+    (void)ReadRegularFile(path, kMostBytes, bytes);
+    return bytes;
 }
 
 bool StartsWith(const std::string& s, const char* prefix) {
