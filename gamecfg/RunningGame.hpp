@@ -21,7 +21,7 @@ struct TGameProcess {
 
 // The engines that packaged games start, by the name of the program file. Sources: Debian's
 // /usr/games/openarena (/usr/lib/ioquake3/ioquake3), Fedora's openarena.sh (/usr/bin/quake3, the
-// ioquake3 client as Fedora's quake3.spec installs it, with quake3-smp), OpenArena's engine
+// ioquake3 client as Fedora's quake3 package installs it, with quake3-smp), OpenArena's engine
 // (openarena.<arch>, renamed openarena by flathub/ws.openarena.OpenArena), Quake3e's Makefile
 // (quake3e.<arch>, dedicated server quake3e.ded.<arch>) as flathub/io.github.ec_.Quake3e.OpenArena
 // starts it. Dedicated servers (ioq3ded, oa_ded, quake3e.ded) write no player config.
