@@ -20,6 +20,7 @@
 #include "ui/frmuFav.hpp"
 #include "ui/frmuModSelect.hpp"
 #include "widgets/Hints.hpp"
+#include "widgets/Toolkit.hpp"
 
 #include <algorithm>
 #include <cstdint>
@@ -211,8 +212,9 @@ TfrmMain::TfrmMain(TModel& model, TDialogs& dialogs, TGameWatch& watch)
     btnAddToFav.SetGlyph(ButtonPicture(TButtonPicture::Plus));
     btnFav.SetGlyph(ButtonPicture(TButtonPicture::PinnedNotes));
 
-    SetTabOrder({&edName, &btnClear, &btnQuit, &btnAbout, &btnName, &btnFav, &btnAddToFav,
-                 &btnSaveSel, &btnSaveCfg, &shpChars});
+    SetTabOrder({&edName, &clr[0], &btnClear, &btnQuit, &btnAbout, &btnName, &btnFav,
+                 &btnAddToFav, &btnSaveSel, &btnSaveCfg, &shpChars});
+    SetTabRow({&clr[0], &clr[1], &clr[2], &clr[3], &clr[4], &clr[5], &clr[6], &clr[7], &clr[8]});
     SetUpKeyboard();
     SetUpHints();
     SetCancelButton(btnQuit);
@@ -393,14 +395,14 @@ void TfrmMain::ClearName() {
 void TfrmMain::InsertAtCursor(const std::string& s) {
     std::string text = edName.Text();
     const std::size_t at = std::min(edName.SelStart(), text.size());
-    text.insert(at, s);
+    text.replace(at, std::min(edName.SelEnd(), text.size()) - at, s);
     // The box would keep what fits of it; it takes the insertion whole, as a paste, or refuses it.
     if (TEdit::DisplaySize(text) > TEdit::kMaxDisplayBytes) {
         edName.OnRefused(TInsertRefusal::TooLong);
         return;
     }
     edName.SetText(text);
-    edName.grab_focus(); // selects the whole text, so the caret is placed after it
+    edName.grab_focus();
     edName.SetCaret(at + s.size());
 }
 
@@ -420,6 +422,11 @@ void TfrmMain::SetUpKeyboard() {
 }
 
 void TfrmMain::SetUpHints() {
+    // No tooltip over what is typed; a screen reader hears the box's keys.
+    if (AccessibilityLayerLoaded())
+        edName.get_accessible()->set_description(
+            "Ctrl+0 to Ctrl+8 insert the colour codes ^0 to ^8; Ctrl+Z undoes, Ctrl+Shift+Z "
+            "redoes; Ctrl+S saves to the config file");
     for (int n = 0; n < 9; ++n) {
         const std::string code = "^" + std::to_string(n);
         SetHint(clr[n], code + " " + ColorNames[n] + ": inserts " + code + " (Ctrl+" +

@@ -77,15 +77,17 @@ class TfrmMain : public TForm {
     void edNamePopulatePopup(Gtk::Menu* menu);
     void ApplyNameTool(const TToolEdit& edit);
     void ClearName();
-    // Inserts bytes where the caret is, or in front of the selection, and puts the caret after
-    // them; nothing, with the status line saying why, when the box has no room for them all.
+    // Inserts bytes where the caret is, or in place of the selection, as typing does, and puts
+    // the caret after them; nothing, with the status line saying why, when the box has no room
+    // for them all.
     void InsertAtCursor(const std::string& s);
     void InsertColorCode(int n);
     // Inserts the map's character of this code; nothing for codes that a name cannot hold.
     void InsertChar(int code);
 
     // The keyboard: Ctrl+S saves, Ctrl+0 .. Ctrl+8 insert ^0 .. ^8, Ctrl+Z and Ctrl+Shift+Z undo
-    // and redo from every control; the character map takes the focus last in the tab order.
+    // and redo from every control; the swatches are one stop of the tab order after the name box,
+    // and the character map takes the focus last.
     void SetUpKeyboard();
 
   protected:

@@ -54,13 +54,31 @@ void TEdit::ClearUndo() {
     history_.Reset(Text());
 }
 
-std::size_t TEdit::SelStart() const {
+std::pair<int, int> TEdit::Selection() const {
     int start = 0;
     int end = 0;
     if (!const_cast<TEdit*>(this)->get_selection_bounds(start, end)) {
         start = end = get_position();
     }
-    return ByteOffsetOfChar(Text(), static_cast<std::size_t>(std::min(start, end)));
+    return {std::min(start, end), std::max(start, end)};
+}
+
+std::size_t TEdit::SelStart() const {
+    return ByteOffsetOfChar(Text(), static_cast<std::size_t>(Selection().first));
+}
+
+std::size_t TEdit::SelEnd() const {
+    return ByteOffsetOfChar(Text(), static_cast<std::size_t>(Selection().second));
+}
+
+void TEdit::on_grab_focus() {
+    // The entry's own handler selects everything (gtk-entry-select-on-focus); the caret and the
+    // selection end as they were, in their direction.
+    GtkEntry* entry = gobj();
+    const int caret = entry->current_pos;
+    const int bound = entry->selection_bound;
+    Gtk::Entry::on_grab_focus();
+    gtk_editable_select_region(GTK_EDITABLE(entry), bound, caret);
 }
 
 void TEdit::SetCaret(std::size_t byteOffset) {

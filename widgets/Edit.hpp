@@ -1,7 +1,9 @@
 // A single-line edit box holding a byte string. Its change event fires once for every change of
 // the text, also one made by the program, and never when the text is set to its current value.
 // Ctrl+Z undoes and Ctrl+Shift+Z redoes: typing a word at a time, a text set by the program
-// (a tool's result, a picked favourite) as one step.
+// (a tool's result, a picked favourite, an insertion) as one step.
+// Taking the focus (Tab, a click, the program) keeps the caret and selection where they were:
+// GtkEntry would select the whole text, which the next key then replaces.
 // Text typed, pasted or dropped in loses the line ends at its end; one that holds a line break
 // or a zero byte elsewhere, or that the box has no room for (kMaxDisplayBytes), is refused whole,
 // the box left as it was, and OnRefused says why.
@@ -15,6 +17,7 @@
 #include <optional>
 #include <gtkmm/entry.h>
 #include <string>
+#include <utility>
 
 class TEdit : public Gtk::Entry {
   public:
@@ -39,6 +42,8 @@ class TEdit : public Gtk::Entry {
 
     // The caret, or the lower end of the selection, as a byte offset into Text().
     std::size_t SelStart() const;
+    // The caret, or the upper end of the selection, as a byte offset into Text().
+    std::size_t SelEnd() const;
     // Moves the caret to a byte offset into Text(), dropping any selection.
     void SetCaret(std::size_t byteOffset);
 
@@ -50,11 +55,14 @@ class TEdit : public Gtk::Entry {
     void on_insert_text(const Glib::ustring& text, int* position) override;
     void on_delete_text(int start, int end) override;
     bool on_key_press_event(GdkEventKey* event) override;
+    void on_grab_focus() override;
 
   private:
     // Shows a text, raising the change event once, without recording a step.
     void Show(const std::string& bytes);
     void Step(const TUndoState& state);
+    // The selection's ends as character indexes, lower first.
+    std::pair<int, int> Selection() const;
 
     bool settingText_ = false;
     // What a paste deleted (the selection it replaces) before its text was inserted, until the

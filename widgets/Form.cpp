@@ -159,7 +159,54 @@ void TForm::PlaceStatusLine(Gtk::Widget& line, int height) {
 }
 
 void TForm::SetTabOrder(const std::vector<Gtk::Widget*>& controls) {
+    tabOrder_ = controls;
     client_.set_focus_chain(controls);
+}
+
+void TForm::SetTabRow(const std::vector<Gtk::Widget*>& row) {
+    for (std::size_t i = 0; i < row.size(); ++i) {
+        Gtk::Widget* control = row[i];
+        // The row's stop in the tab order becomes the control that takes the focus.
+        control->signal_focus_in_event().connect(
+            [this, row, control](GdkEventFocus*) {
+                for (Gtk::Widget*& stop : tabOrder_)
+                    if (stop != control && std::find(row.begin(), row.end(), stop) != row.end()) {
+                        stop = control;
+                        client_.set_focus_chain(tabOrder_);
+                    }
+                return false;
+            },
+            false);
+        control->signal_key_press_event().connect(
+            [row, i](GdkEventKey* event) {
+                if (!Unmodified(event))
+                    return false;
+                std::size_t to = i;
+                switch (event->keyval) {
+                case GDK_Left:
+                case GDK_KP_Left:
+                    to = i > 0 ? i - 1 : 0;
+                    break;
+                case GDK_Right:
+                case GDK_KP_Right:
+                    to = std::min(i + 1, row.size() - 1);
+                    break;
+                case GDK_Home:
+                case GDK_KP_Home:
+                    to = 0;
+                    break;
+                case GDK_End:
+                case GDK_KP_End:
+                    to = row.size() - 1;
+                    break;
+                default:
+                    return false;
+                }
+                row[to]->grab_focus();
+                return true;
+            },
+            false);
+    }
 }
 
 void TForm::SetCancelButton(Gtk::Button& button) {

@@ -56,6 +56,10 @@ class TForm : public Gtk::Window {
     void AnchorRight(Gtk::Widget& control, bool stretch);
     // Keyboard focus moves through these controls in this order; others take no focus by Tab.
     void SetTabOrder(const std::vector<Gtk::Widget*>& controls);
+    // A row of controls that is one stop of the tab order, entered at the one that had the focus
+    // last (at first the row's first one, which SetTabOrder lists): Left and Right move along the
+    // row, Home and End to its ends. Called after SetTabOrder.
+    void SetTabRow(const std::vector<Gtk::Widget*>& row);
     // Escape without modifier keys, with the focus anywhere in the window, clicks this button.
     void SetCancelButton(Gtk::Button& button);
     // Enter without modifier keys clicks this button, unless the focus is on another push
@@ -101,6 +105,7 @@ class TForm : public Gtk::Window {
     const TFormScale scale_;
     Gtk::Fixed client_;
     Gtk::VBox withStatus_; // holds client_ and the status line once there is one
+    std::vector<Gtk::Widget*> tabOrder_;
     Gtk::Button* cancel_ = nullptr;
     Gtk::Button* default_ = nullptr;
     int designWidth_;

@@ -1,5 +1,8 @@
 #include "widgets/Swatch.hpp"
 
+#include "widgets/Modifiers.hpp"
+
+#include <gdk/gdkkeysyms.h>
 #include <gdkmm/cursor.h>
 #include <gtk/gtk.h>
 
@@ -64,6 +67,21 @@ bool TSwatch::on_button_release_event(GdkEventButton* event) {
     return true;
 }
 
+// Enter and Space insert at once, where a push button would sink for a moment first.
+bool TSwatch::on_key_press_event(GdkEventKey* event) {
+    switch (HeldModifiers(event->state) == 0 ? event->keyval : 0) {
+    case GDK_Return:
+    case GDK_KP_Enter:
+    case GDK_ISO_Enter:
+    case GDK_space:
+    case GDK_KP_Space:
+        clicked();
+        return true;
+    default:
+        return Gtk::Button::on_key_press_event(event);
+    }
+}
+
 void TSwatch::on_realize() {
     Gtk::Button::on_realize();
     if (Glib::RefPtr<Gdk::Window> input = EventWindow())
@@ -71,6 +89,11 @@ void TSwatch::on_realize() {
 }
 
 void TSwatch::on_clicked() {
+    // What the swatch inserts into may take the focus; from the keyboard the next key goes on
+    // along the swatches.
+    const bool focused = is_focus();
     if (OnMouseUp)
         OnMouseUp(1, 0, 0);
+    if (focused)
+        grab_focus();
 }

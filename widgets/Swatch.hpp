@@ -1,6 +1,6 @@
 // A colour swatch that is a button: a rectangle of its colour outlined in black, which inserts on
 // the release of any mouse button, and which the keyboard (when focused) and the accessibility
-// layer press like any push button.
+// layer press like any push button; the keyboard's press leaves the focus on the swatch.
 #pragma once
 
 #include <cstdint>
@@ -25,6 +25,7 @@ class TSwatch : public Gtk::Button {
     bool on_expose_event(GdkEventExpose* event) override;
     bool on_button_press_event(GdkEventButton* event) override;
     bool on_button_release_event(GdkEventButton* event) override;
+    bool on_key_press_event(GdkEventKey* event) override;
     void on_realize() override;
     void on_clicked() override;
 

@@ -72,7 +72,8 @@ def main(build_dir):
         s.click(s.find(main, "push button", "Save Select"))
         mods = s.wait_frame("Mod Select")
         cell = s.find(mods, "table cell", "YellowSub")
-        assert cell.description == NAME, cell.description
+        # The names are read in slices after the window shows; a cell's text comes first.
+        e2e.poll("the codes as the cell's description", lambda: cell.description == NAME)
         tick = s.find(mods, "table cell", "Save to baseoa")
         assert tick.getState().contains(s.atspi.STATE_CHECKED)
         s.key("Mod Select", "Escape")

@@ -266,6 +266,121 @@ TEST_F(MainKeys, InsertionsAndClearGiveTheFocusBackToTheNameBox) {
     }
 }
 
+// The swatches are one Tab stop between the name box and the buttons: the arrows walk the row,
+// Enter and Space insert and leave the focus on the swatch, and Tab comes back to the swatch
+// left last.
+TEST_F(MainKeys, TheSwatchesAreOneTabStopTheArrowsWalk) {
+    uitest::SendFocusIn(*main); // Tab leaves a button only in the window that has the focus
+    main->edName.SetText("ab");
+    main->edName.grab_focus();
+    main->edName.SetCaret(2);
+    Key(GDK_Tab);
+    ASSERT_TRUE(main->clr[0].is_focus()) << "Tab from the name box reaches the first swatch";
+    Key(GDK_Right);
+    ASSERT_TRUE(main->clr[1].is_focus());
+    Key(GDK_Return);
+    EXPECT_EQ(Name(), "ab^1");
+    EXPECT_TRUE(main->clr[1].is_focus()) << "Enter leaves the focus on the swatch";
+    Key(GDK_End);
+    EXPECT_TRUE(main->clr[8].is_focus());
+    Key(GDK_Right);
+    EXPECT_TRUE(main->clr[8].is_focus()) << "the row ends at its last swatch";
+    Key(GDK_Left);
+    Key(GDK_space);
+    EXPECT_EQ(Name(), "ab^1^7");
+    Key(GDK_Home);
+    EXPECT_TRUE(main->clr[0].is_focus());
+    Key(GDK_Left);
+    EXPECT_TRUE(main->clr[0].is_focus());
+    Key(GDK_Right);
+    Key(GDK_Right); // ^2
+    Key(GDK_Tab);
+    EXPECT_TRUE(main->btnClear.is_focus()) << "one Tab leaves the row";
+    Key(GDK_Tab, GDK_SHIFT_MASK);
+    EXPECT_TRUE(main->clr[2].is_focus()) << "back to the swatch left last";
+    Key(GDK_Tab, GDK_SHIFT_MASK);
+    EXPECT_TRUE(main->edName.is_focus());
+    EXPECT_EQ(main->edName.SelStart(), 6u) << "the caret stays after the last insertion";
+}
+
+// Tab, Shift+Tab or a click into the name box keep its caret and selection where they were: the
+// next key goes on from there instead of replacing the whole name.
+TEST_F(MainKeys, FocusIntoTheNameBoxKeepsItsCaretAndSelection) {
+    uitest::SendFocusIn(*main);
+    main->edName.SetText("abcd");
+    main->edName.grab_focus();
+    main->edName.SetCaret(2);
+    Key(GDK_Tab); // to the swatches
+    Key(GDK_Tab, GDK_SHIFT_MASK);
+    ASSERT_TRUE(main->edName.is_focus());
+    int start = 0, end = 0;
+    EXPECT_FALSE(main->edName.get_selection_bounds(start, end)) << "no select-all";
+    Type("x");
+    EXPECT_EQ(Name(), "abxcd");
+
+    main->edName.select_region(1, 3);
+    main->btnAbout.grab_focus();
+    main->edName.grab_focus();
+    ASSERT_TRUE(main->edName.get_selection_bounds(start, end));
+    EXPECT_EQ(std::pair(start, end), std::pair(1, 3)) << "the selection kept";
+    Type("y");
+    EXPECT_EQ(Name(), "aycd");
+}
+
+// An insertion from a swatch, Ctrl+digit or the map replaces the selection, as typing does, and
+// is one step for Ctrl+Z.
+TEST_F(MainKeys, AnInsertionReplacesTheSelectionAndOneUndoTakesItBack) {
+    const struct {
+        const char* what;
+        bool select; // "bc"; a selection left in a box that loses the focus is anybody's to take
+        std::function<void()> insert;
+        const char* name;
+    } cases[] = {
+        {"Ctrl+1", true, [&] { Key(GDK_1, GDK_CONTROL_MASK); }, "a^1xd"},
+        {"swatch click", true, [&] { uitest::SendButtonRelease(main->clr[3], 1, 5, 5); },
+         "a^3xd"},
+        {"map click", true, [&] { main->shpChars.MouseUp(1, 16 * 1 + 2, 16 * 4 + 2); }, "aAxd"},
+        {"map Enter", false,
+         [&] {
+             main->shpChars.grab_focus();
+             CursorHome();
+             for (int i = 0; i < 66; ++i)
+                 Key(GDK_Right);
+             Key(GDK_Return);
+             main->edName.grab_focus();
+         },
+         "abcdBx"},
+    };
+    for (const auto& c : cases) {
+        main->edName.SetText("");
+        main->edName.ClearUndo();
+        main->edName.grab_focus();
+        Type("abcd");
+        if (c.select)
+            main->edName.select_region(1, 3);
+        c.insert();
+        Drain();
+        main->edName.grab_focus();
+        Type("x");
+        EXPECT_EQ(Name(), c.name) << c.what;
+        Key(GDK_z, GDK_CONTROL_MASK);
+        std::string inserted = c.name;
+        inserted.erase(inserted.find('x'), 1);
+        EXPECT_EQ(Name(), inserted) << c.what << ": the typing undone";
+        Key(GDK_z, GDK_CONTROL_MASK);
+        EXPECT_EQ(Name(), "abcd") << c.what << ": one Ctrl+Z takes the insertion back";
+    }
+    // Ctrl+A, Ctrl+1 and typing: the whole name replaced. Both keys go in at once: a selection
+    // is the X server's, which any other program taking its own clears.
+    main->edName.SetText("Fox");
+    main->edName.grab_focus();
+    uitest::SendKey(*main, GDK_a, GDK_CONTROL_MASK);
+    uitest::SendKey(*main, GDK_1, GDK_CONTROL_MASK);
+    Drain();
+    Type("R");
+    EXPECT_EQ(Name(), "^1R");
+}
+
 TEST_F(MainKeys, TheMapsCursorShowsOnlyWhileTheMapHasTheFocus) {
     const TBGRAPixel cursor{0, 255, 255, 255};
     auto framed = [&] {

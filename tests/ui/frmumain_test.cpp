@@ -154,9 +154,10 @@ TEST_F(MainWindowTest, TabOrderAndCursorsAndAccessibleNames) {
     for (Gtk::Widget* w : window->ClientArea().get_focus_chain()) {
         chain.push_back(w->get_name());
     }
-    // The character map, which the keyboard can use too, comes last.
+    // The swatches are one stop, at the first one until another had the focus; the character
+    // map, which the keyboard can use too, comes last.
     const std::vector<std::string> expected = {
-        "edName", "btnClear",    "btnQuit",    "btnAbout",   "btnName",
+        "edName", "clr0",        "btnClear",   "btnQuit",    "btnAbout", "btnName",
         "btnFav", "btnAddToFav", "btnSaveSel", "btnSaveCfg", "shpChars"};
     EXPECT_EQ(chain, expected);
     for (GdkWindow* pointed :
@@ -426,7 +427,7 @@ struct TInsertCase {
 
 class InsertTest : public MainWindowTest, public ::testing::WithParamInterface<TInsertCase> {};
 
-TEST_P(InsertTest, InsertsAtTheCaretOrBeforeTheSelection) {
+TEST_P(InsertTest, InsertsAtTheCaretOrInPlaceOfTheSelection) {
     const TInsertCase& c = GetParam();
     ShowWindow();
     window->edName.SetText(c.text);
@@ -448,8 +449,9 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         TInsertCase{"swatch between two characters", "ab", 1, 1, 4, 0, 0, 1, "a^4b", 3},
         TInsertCase{"swatch at the end", "ab", 2, 2, 0, 0, 0, 1, "ab^0", 4},
-        TInsertCase{"swatch before a selection", "abcd", 1, 3, 8, 0, 0, 1, "a^8bcd", 3},
-        TInsertCase{"selection made backwards", "abcd", 3, 1, 8, 0, 0, 1, "a^8bcd", 3},
+        TInsertCase{"swatch over a selection", "abcd", 1, 3, 8, 0, 0, 1, "a^8d", 3},
+        TInsertCase{"selection made backwards", "abcd", 3, 1, 8, 0, 0, 1, "a^8d", 3},
+        TInsertCase{"map over a selection", "abcd", 1, 4, -1, 17, 65, 1, "aA", 2},
         TInsertCase{"right button on a swatch", "", 0, 0, 2, 0, 0, 3, "^2", 2},
         TInsertCase{"middle button on a swatch", "x", 0, 0, 7, 0, 0, 2, "^7x", 2},
         TInsertCase{"after a two-byte letter", "\xC3\xA9x", 1, 1, 1, 0, 0, 1, "\xC3\xA9^1x", 3},
