@@ -1,10 +1,14 @@
 #include "ui/CharMap.hpp"
 
 #include "names/Glyphs.hpp"
+#include "names/SpokenText.hpp"
 #include "platform/ByteText.hpp"
+#include "widgets/AccessibleCells.hpp"
 #include "widgets/Hints.hpp"
+#include "widgets/Toolkit.hpp"
 
 #include <algorithm>
+#include <cstdint>
 #include <gdk/gdkkeysyms.h>
 #include <string>
 #include <utility>
@@ -13,6 +17,11 @@ namespace {
 
 constexpr int kLastCode = kCharMapColumns * kCharMapRows - 1;
 const TBGRAPixel kCursorColour{0, 255, 255, 255}; // yellow, apart from the white glyphs
+
+// Codes a name cannot hold: the zero character and the two line breaks.
+bool InsertsNothing(int code) {
+    return code == 0 || code == '\n' || code == '\r';
+}
 
 // The map's cell of this code, as the name box would show the character.
 std::string CharHint(int column, int row) {
@@ -25,7 +34,7 @@ std::string CharHint(int column, int row) {
 
 std::string CharCodeHint(int code) {
     const std::string head = "Code " + std::to_string(code) + ": ";
-    if (code == 0 || code == '\n' || code == '\r')
+    if (InsertsNothing(code))
         return head + "cannot be part of a name";
     if (code == ' ')
         return head + "a blank";
@@ -33,6 +42,11 @@ std::string CharCodeHint(int code) {
 }
 
 TCharMap::TCharMap(const TGlyphSet& glyphs) : glyphs_(glyphs) {
+    // To a screen reader each cell is an item of the list, named as SpokenCode says it.
+    GiveAccessibleChildren(
+        *this, kCharMapColumns * kCharMapRows, Atk::ROLE_LIST_ITEM,
+        [](int code) { return SpokenCode(code); },
+        [](int code) { return InsertsNothing(code) ? "inserts nothing" : ""; });
     SetBrushColor(0, 0, 0);
     SetHandCursor();
     SetFocusable();
@@ -55,8 +69,11 @@ void TCharMap::ScaleBy(int factor) {
 }
 
 void TCharMap::AnnounceCursor() {
+    if (!AccessibilityLayerLoaded())
+        return;
     if (const Glib::RefPtr<Atk::Object> map = get_accessible())
-        map->set_name("Character map, " + BytesToDisplay(CharCodeHint(cursor_)));
+        map->set_name("Character map, " + SpokenCode(cursor_));
+    SetActiveAccessibleChild(*this, cursor_);
 }
 
 void TCharMap::FollowFocusOf(Gtk::Window& window) {
@@ -126,9 +143,21 @@ bool TCharMap::KeyDown(unsigned keyval, unsigned modifiers) {
     return true;
 }
 
-// The glyphs, then the frame of the cell under the cursor while the map is the window's focus.
+// The glyphs, those of the codes that insert nothing dimmed, then the frame of the cell under
+// the cursor while the map is the window's focus.
 void TCharMap::Paint(TImage& canvas) {
     DrawCharMap(glyphs_, canvas);
+    for (const int code : {0, int('\n'), int('\r')}) {
+        const int left = code % kCharMapColumns * kGlyphCell;
+        const int top = code / kCharMapColumns * kGlyphCell;
+        for (int y = top; y < std::min(top + kGlyphCell, canvas.height); ++y)
+            for (int x = left; x < std::min(left + kGlyphCell, canvas.width); ++x) {
+                TBGRAPixel& p = canvas.At(x, y); // over the map's black: a third as bright
+                p.blue = static_cast<std::uint8_t>(p.blue / 3);
+                p.green = static_cast<std::uint8_t>(p.green / 3);
+                p.red = static_cast<std::uint8_t>(p.red / 3);
+            }
+    }
     if (!is_focus())
         return;
     const int left = cursor_ % kCharMapColumns * kGlyphCell;

@@ -1,6 +1,7 @@
 // The character map: the game font's 128 characters in 16 columns of 8 rows, a cursor the arrow
 // keys walk, framed in yellow while the map is its window's focus, one tooltip per cell, and the
-// code a left click or Enter or Space on the cursor chooses.
+// code a left click or Enter or Space on the cursor chooses. The codes a name cannot hold (0, 10
+// and 13) are drawn dimmed. To a screen reader it is a list with one named item per code.
 #pragma once
 
 #include "names/Glyphs.hpp"

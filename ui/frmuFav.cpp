@@ -4,6 +4,7 @@
 #include "model/Model.hpp"
 #include "names/ColorCodes.hpp"
 #include "names/Glyphs.hpp"
+#include "names/SpokenText.hpp"
 #include "ui/Art.hpp"
 #include "ui/NamePlate.hpp"
 #include "widgets/Hints.hpp"
@@ -37,7 +38,7 @@ TfrmFav::TfrmFav(TModel& model)
         },
         (kGlyphCell + 2 * kPlateMargin) * Scale().glyphs);
     // A screen reader says the name as a player would, without its codes.
-    sgNames.SetCellSpeech(StripColorCodes);
+    sgNames.SetCellSpeech(SpokenPlainName, SpokenText);
     sgNames.signal_selection().connect(sigc::mem_fun(*this, &TfrmFav::sgNamesSelection));
     Place(sgNames, 9, 8, 440, 360);
 

@@ -7,6 +7,7 @@
 #include "names/ColorCodes.hpp"
 #include "names/Glyphs.hpp"
 #include "names/ServerName.hpp"
+#include "names/SpokenText.hpp"
 #include "platform/ByteText.hpp"
 #include "platform/PathRules.hpp"
 #include "ui/Art.hpp"
@@ -169,6 +170,9 @@ TfrmMain::TfrmMain(TModel& model, TDialogs& dialogs, TGameWatch& watch)
     }
 
     SetNames(shpPrv, "shpPrv", "Preview");
+    // To a screen reader the preview is a label that reads the name as it is drawn.
+    if (AccessibilityLayerLoaded())
+        shpPrv.get_accessible()->set_role(Atk::ROLE_LABEL);
     shpPrv.SetBrushColor(72, 72, 72);
     shpPrv.SetPixelScale(Scale().glyphs); // the game's glyphs, enlarged as the game enlarges them
     shpPrv.OnPaint = [this](TImage& canvas) { shpPrvPaint(canvas); };
@@ -217,6 +221,7 @@ TfrmMain::TfrmMain(TModel& model, TDialogs& dialogs, TGameWatch& watch)
     SetTabRow({&clr[0], &clr[1], &clr[2], &clr[3], &clr[4], &clr[5], &clr[6], &clr[7], &clr[8]});
     SetUpKeyboard();
     SetUpHints();
+    DescribeName();
     SetCancelButton(btnQuit);
 
     PlaceStatusLine(stStatus, -1); // one row or two, as the text needs
@@ -251,6 +256,22 @@ void TfrmMain::NameChanged() {
     shpPrv.Invalidate();
     RefreshPreview();
     RefreshStatus();
+    DescribeName();
+}
+
+void TfrmMain::DescribeName() {
+    if (!AccessibilityLayerLoaded())
+        return;
+    const std::string& name = model_.PlayerName();
+    shpPrv.get_accessible()->set_name(BytesToDisplay("Preview: " + SpokenColoredName(name)));
+    // No tooltip over what is typed: the box's description gives its keys, and the shapes of
+    // the glyphs it can only show as stand-ins.
+    std::string description = "Ctrl+0 to Ctrl+8 insert the colour codes ^0 to ^8; Ctrl+Z undoes, "
+                              "Ctrl+Shift+Z redoes; Ctrl+S saves to the config file";
+    const std::string spoken = SpokenText(name);
+    if (spoken != name)
+        description = "Reads: " + spoken + ". " + description;
+    edName.get_accessible()->set_description(BytesToDisplay(description));
 }
 
 void TfrmMain::FormShow() {
@@ -422,11 +443,6 @@ void TfrmMain::SetUpKeyboard() {
 }
 
 void TfrmMain::SetUpHints() {
-    // No tooltip over what is typed; a screen reader hears the box's keys.
-    if (AccessibilityLayerLoaded())
-        edName.get_accessible()->set_description(
-            "Ctrl+0 to Ctrl+8 insert the colour codes ^0 to ^8; Ctrl+Z undoes, Ctrl+Shift+Z "
-            "redoes; Ctrl+S saves to the config file");
     for (int n = 0; n < 9; ++n) {
         const std::string code = "^" + std::to_string(n);
         SetHint(clr[n], code + " " + ColorNames[n] + ": inserts " + code + " (Ctrl+" +

@@ -97,6 +97,8 @@ class TfrmMain : public TForm {
     void SetUpHints();
     // The model's name changed: the preview and the status line follow it.
     void NameChanged();
+    // Tells the accessibility layer what the preview draws and how the name box's text reads.
+    void DescribeName();
 
     TModel& model_;
     TDialogs& dialogs_;

@@ -1,6 +1,11 @@
 #include "widgets/AccessibleCells.hpp"
 
+#include "widgets/Toolkit.hpp"
+
 #include <atk/atk.h>
+#include <gtk/gtk.h>
+#include <map>
+#include <vector>
 
 void TAccessibleCells::Set(int row, int column, int part, const std::string& name,
                            const std::string& description) {
@@ -37,4 +42,156 @@ void TAccessibleCells::DropFrom(int row) {
 void TAccessibleCells::DropOutside(int first, int last) {
     held_.erase(held_.begin(), held_.lower_bound({first, -1}));
     held_.erase(held_.lower_bound({last + 1, -1}), held_.end());
+}
+
+namespace {
+
+// What a drawn grid's accessible object knows of its cells; the cells are made on demand.
+struct TGridCells {
+    Atk::Role role;
+    std::function<std::string(int)> name, description;
+    std::vector<AtkObject*> cells; // null until asked for; each holds a reference
+    int active = -1;
+    ~TGridCells() {
+        for (AtkObject* cell : cells)
+            if (cell)
+                g_object_unref(cell);
+    }
+};
+
+const char* const kGridKey = "marlix-grid-cells";
+const char* const kIndexKey = "marlix-cell-index";
+
+TGridCells* GridOf(AtkObject* grid) {
+    return static_cast<TGridCells*>(g_object_get_data(G_OBJECT(grid), kGridKey));
+}
+
+gpointer cellParentClass = nullptr;
+
+gint CellIndex(AtkObject* cell) {
+    return GPOINTER_TO_INT(g_object_get_data(G_OBJECT(cell), kIndexKey));
+}
+
+AtkStateSet* CellStates(AtkObject* cell) {
+    AtkStateSet* states = ATK_OBJECT_CLASS(cellParentClass)->ref_state_set(cell);
+    for (AtkStateType s : {ATK_STATE_VISIBLE, ATK_STATE_SHOWING, ATK_STATE_ENABLED,
+                           ATK_STATE_SENSITIVE, ATK_STATE_SELECTABLE, ATK_STATE_FOCUSABLE})
+        atk_state_set_add_state(states, s);
+    AtkObject* grid = atk_object_get_parent(cell);
+    const TGridCells* cells = grid ? GridOf(grid) : nullptr;
+    if (cells && cells->active == CellIndex(cell)) {
+        atk_state_set_add_state(states, ATK_STATE_SELECTED);
+        GtkWidget* widget = GTK_ACCESSIBLE(grid)->widget;
+        if (widget && gtk_widget_is_focus(widget))
+            atk_state_set_add_state(states, ATK_STATE_FOCUSED);
+    }
+    return states;
+}
+
+GType CellType() {
+    static const GType type = g_type_register_static_simple(
+        ATK_TYPE_OBJECT, "MarlixGridCell", sizeof(AtkObjectClass),
+        [](gpointer klass, gpointer) {
+            cellParentClass = g_type_class_peek_parent(klass);
+            AtkObjectClass* atk = ATK_OBJECT_CLASS(klass);
+            atk->get_index_in_parent = CellIndex;
+            atk->ref_state_set = CellStates;
+        },
+        sizeof(AtkObject), nullptr, GTypeFlags(0));
+    return type;
+}
+
+gint GridChildren(AtkObject* grid) {
+    const TGridCells* cells = GridOf(grid);
+    return cells ? static_cast<gint>(cells->cells.size()) : 0;
+}
+
+AtkObject* GridChild(AtkObject* grid, gint index) {
+    TGridCells* cells = GridOf(grid);
+    if (!cells || index < 0 || index >= static_cast<gint>(cells->cells.size()))
+        return nullptr;
+    AtkObject*& cell = cells->cells[static_cast<std::size_t>(index)];
+    if (!cell) {
+        cell = ATK_OBJECT(g_object_new(CellType(), nullptr));
+        g_object_set_data(G_OBJECT(cell), kIndexKey, GINT_TO_POINTER(index));
+        atk_object_set_parent(cell, grid);
+        atk_object_set_role(cell, static_cast<AtkRole>(cells->role));
+        atk_object_set_name(cell, cells->name(index).c_str());
+        if (cells->description) {
+            const std::string description = cells->description(index);
+            if (!description.empty())
+                atk_object_set_description(cell, description.c_str());
+        }
+    }
+    return ATK_OBJECT(g_object_ref(cell));
+}
+
+// A subclass of the accessible type the layer gives the control, with the cells as children.
+GType GridType(GType parent) {
+    static std::map<GType, GType> made;
+    if (const auto found = made.find(parent); found != made.end())
+        return found->second;
+    GTypeQuery query;
+    g_type_query(parent, &query);
+    const std::string name = std::string("MarlixGrid") + g_type_name(parent);
+    const GType type = g_type_register_static_simple(
+        parent, name.c_str(), query.class_size,
+        [](gpointer klass, gpointer) {
+            AtkObjectClass* atk = ATK_OBJECT_CLASS(klass);
+            atk->get_n_children = GridChildren;
+            atk->ref_child = GridChild;
+        },
+        query.instance_size, nullptr, GTypeFlags(0));
+    made.emplace(parent, type);
+    return type;
+}
+
+} // namespace
+
+void GiveAccessibleChildren(Gtk::Widget& control, int count, Atk::Role role,
+                            std::function<std::string(int index)> name,
+                            std::function<std::string(int index)> description) {
+    if (!AccessibilityLayerLoaded())
+        return;
+    GtkWidget* widget = control.gobj();
+    AtkObjectFactory* factory =
+        atk_registry_get_factory(atk_get_default_registry(), G_OBJECT_TYPE(widget));
+    if (!factory)
+        return;
+    // The toolkit keeps a widget's accessible object under this key and makes one only when
+    // there is none; it drops it when the widget goes.
+    static const GQuark key = g_quark_from_static_string("gtk-accessible-object");
+    if (g_object_get_qdata(G_OBJECT(widget), key))
+        return; // asked for already: too late to give it children
+    AtkObject* grid = ATK_OBJECT(
+        g_object_new(GridType(atk_object_factory_get_accessible_type(factory)), nullptr));
+    auto* cells = new TGridCells{role, std::move(name), std::move(description),
+                                 std::vector<AtkObject*>(static_cast<std::size_t>(count)), -1};
+    g_object_set_data_full(G_OBJECT(grid), kGridKey, cells,
+                           [](gpointer data) { delete static_cast<TGridCells*>(data); });
+    atk_object_initialize(grid, widget);
+    g_object_set_qdata(G_OBJECT(widget), key, grid);
+}
+
+void SetActiveAccessibleChild(Gtk::Widget& control, int index) {
+    if (!AccessibilityLayerLoaded())
+        return;
+    AtkObject* grid = control.get_accessible()->gobj();
+    TGridCells* cells = GridOf(grid);
+    if (!cells || index < 0 || index >= static_cast<int>(cells->cells.size()) ||
+        cells->active == index)
+        return;
+    const int before = cells->active;
+    cells->active = index;
+    if (before >= 0 && cells->cells[static_cast<std::size_t>(before)]) {
+        AtkObject* old = cells->cells[static_cast<std::size_t>(before)];
+        atk_object_notify_state_change(old, ATK_STATE_FOCUSED, FALSE);
+        atk_object_notify_state_change(old, ATK_STATE_SELECTED, FALSE);
+    }
+    AtkObject* now = GridChild(grid, index);
+    g_signal_emit_by_name(grid, "active-descendant-changed", now);
+    atk_object_notify_state_change(now, ATK_STATE_SELECTED, TRUE);
+    if (control.is_focus())
+        atk_object_notify_state_change(now, ATK_STATE_FOCUSED, TRUE);
+    g_object_unref(now);
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <atkmm/object.h>
+#include <functional>
 #include <gtkmm/treeview.h>
 #include <map>
 #include <string>
@@ -34,3 +35,14 @@ class TAccessibleCells {
     Gtk::TreeView& view_;
     std::map<std::pair<int, int>, Glib::RefPtr<Atk::Object>> held_; // (row, column) -> cell
 };
+
+// Gives a control that paints a grid of cells itself one accessible child per cell, as a screen
+// reader sees a table's cells: role, and name(index) and description(index) (empty: none) made
+// when a reader first asks for that cell. Nothing happens without an accessibility layer. Call it
+// before anything asks for the control's accessible object.
+void GiveAccessibleChildren(Gtk::Widget& control, int count, Atk::Role role,
+                            std::function<std::string(int index)> name,
+                            std::function<std::string(int index)> description);
+// Makes cell index the one a reader follows (the control's cursor): it takes the focused and
+// selected states, and the control announces it as its active descendant.
+void SetActiveAccessibleChild(Gtk::Widget& control, int index);

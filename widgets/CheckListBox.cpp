@@ -68,7 +68,7 @@ void TCheckListBox::NameTick(int index, const std::string& text) {
 void TCheckListBox::DescribeNote(int index) {
     const std::string note = Note(index);
     if (speech_ && speech_(note) != note)
-        cells_.Set(index, 1, -1, "", BytesToDisplay(note));
+        cells_.Set(index, 1, -1, "", BytesToDisplay(describe_ ? describe_(note) : note));
 }
 
 void TCheckListBox::NameEntriesOnScreen() {
@@ -158,8 +158,9 @@ void TCheckListBox::SetItemHeight(int pixels) {
 }
 
 void TCheckListBox::ShowNotes(TCellPainter painter, int noteWidth, int minHeight,
-                              TCellSpeech speech) {
+                              TCellSpeech speech, TCellSpeech describe) {
     speech_ = std::move(speech);
+    describe_ = std::move(describe);
     // Entries are never cut: the column takes the width of the longest, and the list scrolls
     // sideways when they are wider than it.
     column_.set_expand(true);
@@ -176,6 +177,15 @@ void TCheckListBox::ShowNotes(TCellPainter painter, int noteWidth, int minHeight
     markColumn_.add_attribute(mark_.property_text(), columns_.mark);
     view_.append_column(markColumn_);
     view_.set_tooltip_column(columns_.tip.index());
+}
+
+void TCheckListBox::SetTitles(const std::string& list, const std::string& entries,
+                              const std::string& notes, const std::string& marks) {
+    column_.set_title(entries);
+    noteColumn_.set_title(notes);
+    markColumn_.set_title(marks);
+    if (AccessibilityLayerLoaded())
+        view_.get_accessible()->set_name(list);
 }
 
 void TCheckListBox::SetNote(int index, const std::string& note, const std::string& mark) {

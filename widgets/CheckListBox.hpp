@@ -38,8 +38,10 @@ class TCheckListBox : public Gtk::ScrolledWindow {
     // least minHeight tall, and a short mark in a smaller font. Both start empty for each entry
     // and are read by the accessibility layer as text. With an accessibility layer, the ticks and
     // notes of the entries on screen get their names and descriptions as they come on screen:
-    // the layer's work for each change of an entry grows with the cells it holds.
-    void ShowNotes(TCellPainter painter, int noteWidth, int minHeight, TCellSpeech speech = {});
+    // the layer's work for each change of an entry grows with the cells it holds. A note reads as
+    // speech(note), described by describe(note) (else the note) where that differs.
+    void ShowNotes(TCellPainter painter, int noteWidth, int minHeight, TCellSpeech speech = {},
+                   TCellSpeech describe = {});
     void SetNote(int index, const std::string& note, const std::string& mark);
     std::string Note(int index) const;
     std::string Mark(int index) const;
@@ -48,6 +50,11 @@ class TCheckListBox : public Gtk::ScrolledWindow {
     std::function<void(int index)> OnNoteActivated;
 
     Gtk::TreeView& View() { return view_; }
+
+    // The list's name and its columns' titles (entries, notes, marks) as a screen reader reads
+    // them; the titles row itself stays hidden.
+    void SetTitles(const std::string& list, const std::string& entries, const std::string& notes,
+                   const std::string& marks);
 
   private:
     struct TColumns : Gtk::TreeModelColumnRecord {
@@ -84,6 +91,7 @@ class TCheckListBox : public Gtk::ScrolledWindow {
     Gtk::TreeViewColumn markColumn_;
     Gtk::CellRendererText mark_;
     TCellSpeech speech_;
+    TCellSpeech describe_;
     TAccessibleCells cells_{view_};
     void NameTick(int index, const std::string& text);
     void DescribeNote(int index);

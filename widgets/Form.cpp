@@ -1,6 +1,7 @@
 #include "widgets/Form.hpp"
 
 #include "widgets/Modifiers.hpp"
+#include "widgets/Toolkit.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -243,6 +244,9 @@ void TForm::ShowModal() {
     if (!get_mapped())
         AttachDialog(*this, opener);
     set_modal(true);
+    // A reader then says the window is a dialog and reads its text as it opens.
+    if (AccessibilityLayerLoaded())
+        get_accessible()->set_role(Atk::ROLE_DIALOG);
     modalForms.push_back(this);
     present();
     // FormShow may already have closed the window; a loop started then would never end.

@@ -73,7 +73,7 @@ class TForm : public Gtk::Window {
 
     // Shows the window modally, as a dialog of the window that opens it (see ModalParent), and
     // returns once it has been hidden (by Close, the window manager's close button or anything
-    // else that hides it). The opener gets the focus back.
+    // else that hides it). The opener gets the focus back. A screen reader sees it as a dialog.
     void ShowModal();
     // Hides the window; a modal show then returns. The window object stays, with its state.
     void Close();

@@ -118,12 +118,14 @@ void TStringGrid::SetCell(int row, const std::string& text) {
         shown[columns_.drawn] = BytesToDisplay(text);
         // A cell read without its codes gives them in its description.
         if (speech_ && speech_(text) != text && row - 1 < TAccessibleCells::MaxRows)
-            accessibleCells_.Set(row - 1, 0, -1, "", BytesToDisplay(text));
+            accessibleCells_.Set(row - 1, 0, -1, "",
+                                 BytesToDisplay(describe_ ? describe_(text) : text));
     }
 }
 
-void TStringGrid::SetCellSpeech(TCellSpeech speech) {
+void TStringGrid::SetCellSpeech(TCellSpeech speech, TCellSpeech describe) {
     speech_ = std::move(speech);
+    describe_ = std::move(describe);
     for (int row = 1; row < RowCount(); ++row)
         SetCell(row, std::string(cells_[row]));
 }

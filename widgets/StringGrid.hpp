@@ -43,8 +43,8 @@ class TStringGrid : public Gtk::ScrolledWindow {
     // hold the text, which the accessibility layer reads.
     void SetCellPainter(TCellPainter painter, int minHeight);
     // The accessibility layer reads speech(cell) for each data row instead of the cell itself,
-    // which the painter still draws.
-    void SetCellSpeech(TCellSpeech speech);
+    // which the painter still draws, and describe(cell) (else the cell) as its description.
+    void SetCellSpeech(TCellSpeech speech, TCellSpeech describe = {});
 
     Gtk::TreeView& View() { return view_; }
     Gtk::Label& TitleLabel() { return title_; }
@@ -75,6 +75,7 @@ class TStringGrid : public Gtk::ScrolledWindow {
     Gtk::Label title_;
     std::vector<std::string> cells_; // row 0 is the title
     TCellSpeech speech_;
+    TCellSpeech describe_;
     TAccessibleCells accessibleCells_{view_};
     int row_ = 0;
     bool programMove_ = false;

@@ -24,7 +24,7 @@ def main(build_dir):
             s.start()
             box = s.wait_alert("Error")
             assert "chars/57.png" in s.alert_text(box), s.alert_text(box)
-            shown = [t.name for t in s.application() if t is not None and t.getRoleName() == "frame"]
+            shown = [t.name for t in s.application() if t is not None and t.getRoleName() in ("frame", "dialog")]
             assert shown == [], "windows exist before the glyphs loaded: %r" % shown
             s.click(s.find(box, "push button", "OK"))
             rc = s.wait_exit()

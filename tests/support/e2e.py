@@ -335,7 +335,7 @@ class Session:
     def _top(self, role, name, timeout):
         def find():
             for top in self.application(timeout):
-                if top is None or top.getRoleName() != role or top.name != name:
+                if top is None or top.getRoleName() not in role or top.name != name:
                     continue
                 if top.getState().contains(self.atspi.STATE_SHOWING):
                     return top
@@ -344,17 +344,17 @@ class Session:
         return poll("%s %r" % (role, name), find, timeout)
 
     def wait_frame(self, caption, timeout=30.0):
-        """A shown window of the program by its caption."""
-        return self._top("frame", caption, timeout)
+        """A shown window of the program by its caption: the main window (a frame) or a dialog."""
+        return self._top(("frame", "dialog"), caption, timeout)
 
     def wait_alert(self, caption, timeout=30.0):
         """A shown message box by its caption."""
-        return self._top("alert", caption, timeout)
+        return self._top(("alert",), caption, timeout)
 
     def shown_frames(self):
         """Captions of the program's windows that are on screen now."""
         return [t.name for t in self.application() if t is not None and
-                t.getRoleName() == "frame" and t.getState().contains(self.atspi.STATE_SHOWING)]
+                t.getRoleName() in ("frame", "dialog") and t.getState().contains(self.atspi.STATE_SHOWING)]
 
     def find(self, root, role, name, timeout=10.0):
         """The first accessible below root with this role name ("push button", "text", "label")

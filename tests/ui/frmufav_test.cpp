@@ -335,9 +335,9 @@ TEST_F(FavWindow, NamesKeepTheirBytes) {
     Gtk::TreeModel::Row row = *window->sgNames.View().get_model()->children().begin();
     Glib::ustring shown, read;
     row.get_value(1, shown); // what the row draws
-    row.get_value(0, read);  // what a screen reader reads: the name without its codes
+    row.get_value(0, read);  // what a screen reader reads: without codes, glyphs by their shapes
     EXPECT_EQ(DisplayToBytes(shown), name);
-    EXPECT_EQ(DisplayToBytes(read), name.substr(2));
+    EXPECT_EQ(DisplayToBytes(read), "\xE9t\xE9, left arrow, thick frame top-left corner, \xC3\xA9");
     EXPECT_TRUE(shown.validate());
     EXPECT_TRUE(read.validate());
     window->btnSelectClick();

@@ -179,6 +179,30 @@ TEST_F(MainWindowTest, TabOrderAndCursorsAndAccessibleNames) {
     }
 }
 
+// The codes a name cannot hold (0, 10 and 13) are drawn dimmed, at a third of their brightness;
+// the others as their glyphs are.
+TEST_F(MainWindowTest, TheMapDimsTheCodesThatInsertNothing) {
+    ShowWindow();
+    const TImage shown = uitest::ScreenPixels(window->shpChars);
+    const TGlyphSet& glyphs = model.Glyphs();
+    for (int code : {0, 1, 10, 11, 13, 65}) {
+        const bool dimmed = code == 0 || code == 10 || code == 13;
+        int brightest = 0, expected = 0;
+        for (int y = 0; y < 16; ++y)
+            for (int x = 0; x < 16; ++x) {
+                const TBGRAPixel& p = shown.At(code % 16 * 16 + x, code / 16 * 16 + y);
+                brightest = std::max<int>(brightest, p.green);
+                const TBGRAPixel& g = glyphs[static_cast<std::size_t>(code)].At(x, y);
+                expected = std::max<int>(expected, g.green * g.alpha / 255);
+            }
+        ASSERT_GT(expected, 200) << code << ": the glyph has white in it";
+        if (dimmed)
+            EXPECT_NEAR(brightest, expected / 3, 2) << code;
+        else
+            EXPECT_GE(brightest, expected - 2) << code;
+    }
+}
+
 TEST_F(MainWindowTest, BitmapButtonsShowA16PixelGlyphLeftOfTheCaption) {
     ShowWindow();
     for (TBitBtn* b :
