@@ -292,7 +292,9 @@ int RunApplication(TModel& model, TSettings& settings, const TProcScope& scope,
         settings.LastRunSaveTold();
     TModScanArrival mods(model, windows.main);
     model.SetGameHomes(FindGameHomes(TGamePlaces::FromEnvironment()));
-    ReportConfigCheck(model.CheckConfigFile(mods.Notifier()));
+    const std::string previous = model.OAConfigFile();
+    const TConfigCheck check = model.CheckConfigFile(mods.Notifier());
+    ReportConfigCheck(check, previous, model.OAConfigFile());
     model.ReadNameFromConfig();
     ShowSavedName(settings, model, windows.main);
     ReadIconThemeAfterFirstPaint(windows.main);

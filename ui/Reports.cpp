@@ -269,15 +269,16 @@ void ReportSaveOutcome(const TSaveOutcome& outcome) {
         ReportConfigSaved(notes);
 }
 
-void ReportConfigCheck(TConfigCheck check) {
+void ReportConfigCheck(TConfigCheck check, const std::string& previous,
+                       const std::string& chosen) {
     switch (check) {
     case TConfigCheck::Found:
     case TConfigCheck::DefaultTaken: // nothing was selected before
         return;
     case TConfigCheck::DefaultChosen:
         ShowMessageBox("Warning",
-                       "The previously selected OpenArena config file was not found, so default "
-                       "one was selected.",
+                       "The previously selected OpenArena config file was not found:\n" +
+                           previous + "\nThe default one was selected instead:\n" + chosen,
                        TMsgKind::Warning);
         return;
     case TConfigCheck::NoneFound:

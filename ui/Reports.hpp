@@ -25,7 +25,8 @@ void ReportFileFailure(const TFileSave& file);
 void ReportSaveOutcome(const TSaveOutcome& outcome);
 
 // The warning for a configured file that was not found at start-up.
-void ReportConfigCheck(TConfigCheck check);
+void ReportConfigCheck(TConfigCheck check, const std::string& previous,
+                       const std::string& chosen);
 
 // The warning for a settings file at path that exists but could not be read, so that the
 // defaults are used; nothing when unreadable, the reason, is empty.

@@ -235,8 +235,9 @@ void TfrmCfg::ApplyLocalConfig() {
 void TfrmCfg::SetUpHints() {
     SetHint(btnBrowse, "Find the game config file (Alt+B)");
     SetHint(btnOK, [] {
-        return "Use this config file; the tick below makes or removes writeconfighere in " +
-               WorkingFolder() + " (Enter)";
+        return "Use this config file and the tick below (Enter). The tick makes or removes the "
+               "file writeconfighere in this folder:\n" +
+               WorkingFolder();
     });
     SetHint(btnCancel, "Close without changing anything (Escape)");
 }

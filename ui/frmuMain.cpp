@@ -334,7 +334,7 @@ void TfrmMain::btnQuitClick() {
 void TfrmMain::btnAddToFavClick() {
     const std::string& name = model_.PlayerName();
     if (name.empty()) {
-        ShowMessageBox("Error", "Cannot add a empty name to favorites.", TMsgKind::Warning);
+        ShowMessageBox("Error", "Cannot add an empty name to favorites.", TMsgKind::Warning);
         return;
     }
     if (model_.HighlightFavorite(name)) {

@@ -3,6 +3,7 @@
 #include "platform/ByteText.hpp"
 #include "widgets/Form.hpp"
 
+#include <cctype>
 #include <gtkmm/messagedialog.h>
 
 namespace {
@@ -29,6 +30,34 @@ std::string DisplayLines(const std::string& text) {
     return out + BytesToDisplay(text.substr(start));
 }
 
+// The captions with a mnemonic each, Alt with the underlined letter pressing the button: the
+// first letter or digit of a caption that no earlier caption has taken. A caption that marks
+// its own with "_" keeps it.
+std::vector<std::string> WithMnemonics(const std::vector<std::string>& captions) {
+    std::string taken;
+    for (const std::string& caption : captions) {
+        const std::size_t mark = caption.find('_');
+        if (mark != std::string::npos && mark + 1 < caption.size())
+            taken += static_cast<char>(std::tolower(static_cast<unsigned char>(caption[mark + 1])));
+    }
+    std::vector<std::string> marked;
+    for (const std::string& caption : captions) {
+        std::string out = caption;
+        if (caption.find('_') == std::string::npos)
+            for (std::size_t i = 0; i < caption.size(); ++i) {
+                const unsigned char c = static_cast<unsigned char>(caption[i]);
+                const char lower = static_cast<char>(std::tolower(c));
+                if (c < 128 && std::isalnum(c) && taken.find(lower) == std::string::npos) {
+                    taken += lower;
+                    out.insert(i, "_");
+                    break;
+                }
+            }
+        marked.push_back(out);
+    }
+    return marked;
+}
+
 } // namespace
 
 int PresentMessageBox(const std::string& caption, const std::string& text, TMsgKind kind,
@@ -42,8 +71,9 @@ int PresentMessageBox(const std::string& caption, const std::string& text, TMsgK
     // The first answer is the affirmative one; it goes on the right, as GNOME puts it. The
     // buttons are in place before the box is centred, since they decide its size.
     const int last = buttons.empty() ? 0 : static_cast<int>(buttons.size()) - 1;
-    for (std::size_t i = buttons.size(); i-- > 0;)
-        box.add_button(BytesToDisplay(buttons[i]), static_cast<int>(i));
+    const std::vector<std::string> captions = WithMnemonics(buttons);
+    for (std::size_t i = captions.size(); i-- > 0;)
+        box.add_button(BytesToDisplay(captions[i]), static_cast<int>(i));
     if (buttons.empty())
         box.add_button("OK", 0);
     box.set_default_response(0);

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <functional>
 #include <future>
 #include <gtest/gtest.h>
 #include <set>
@@ -165,12 +166,18 @@ TEST_F(ScanModsTest, EmptyBaseListsTheWorkingFolderButTestsFromTheRoot) {
 class CheckConfigFileTest : public ScanModsTest {
   protected:
     CheckConfigFileTest() : home_(dir.Path().c_str()) {}
+    // As start-up does: the check, and its box naming the file that has gone and the one taken.
+    void CheckAndReport(std::function<void()> scanned = {}) {
+        const std::string previous = model.OAConfigFile();
+        const TConfigCheck check = model.CheckConfigFile(std::move(scanned));
+        ReportConfigCheck(check, previous, model.OAConfigFile());
+    }
     THomeGuard home_;
 };
 
 TEST_F(CheckConfigFileTest, KeepsAnExistingFileQuietly) {
     model.SetOAConfigFile(dir.Write("games/mod/q3config.cfg", ""));
-    ReportConfigCheck(model.CheckConfigFile());
+    CheckAndReport();
     EXPECT_EQ(model.OAConfigFile(), dir / "games/mod/q3config.cfg");
     EXPECT_TRUE(boxes.boxes.empty());
     EXPECT_EQ(model.ModList(), TStringList{"mod"});
@@ -184,7 +191,7 @@ TEST_F(CheckConfigFileTest, ScansAsideAndAnnouncesTheListOnceItIsTaken) {
     int announced = 0;
     model.signal_config_changed().connect([&] { ++announced; });
     std::promise<std::thread::id> notified;
-    ReportConfigCheck(model.CheckConfigFile([&] { notified.set_value(std::this_thread::get_id()); }));
+    CheckAndReport([&] { notified.set_value(std::this_thread::get_id()); });
     EXPECT_NE(notified.get_future().get(), std::this_thread::get_id());
     EXPECT_TRUE(model.ModScanPending());
     EXPECT_EQ(announced, 0) << "nothing is announced on the scan's thread";
@@ -194,12 +201,12 @@ TEST_F(CheckConfigFileTest, ScansAsideAndAnnouncesTheListOnceItIsTaken) {
     model.TakeModScan();
     EXPECT_EQ(announced, 1);
 
-    ReportConfigCheck(model.CheckConfigFile());
+    CheckAndReport();
     EXPECT_TRUE(model.HasMods()) << "a reader waits for the scan";
     EXPECT_EQ(announced, 2);
     EXPECT_FALSE(model.ModScanPending());
 
-    ReportConfigCheck(model.CheckConfigFile());
+    CheckAndReport();
     model.SetModList({"set"});
     model.TakeModScan();
     EXPECT_EQ(model.ModList(), TStringList{"set"});
@@ -215,13 +222,13 @@ TEST_F(CheckConfigFileTest, FallsBackToTheDefaultWithTheRightWarning) {
         boxes.boxes.clear();
         ::unlink(def.c_str());
         model.SetOAConfigFile(configured);
-        ReportConfigCheck(model.CheckConfigFile());
+        CheckAndReport();
         EXPECT_EQ(model.OAConfigFile(), def);
         EXPECT_TRUE(model.ModList().empty());
 
         dir.Write(".openarena/baseoa/q3config.cfg", "");
         model.SetOAConfigFile(configured);
-        ReportConfigCheck(model.CheckConfigFile());
+        CheckAndReport();
         EXPECT_EQ(model.OAConfigFile(), def);
         EXPECT_EQ(model.ModList(), TStringList{"baseoa"});
 
@@ -230,8 +237,8 @@ TEST_F(CheckConfigFileTest, FallsBackToTheDefaultWithTheRightWarning) {
         if (!configured.empty())
             expected.push_back(
                 {"Warning",
-                 "The previously selected OpenArena config file was not found, so default one "
-                 "was selected.",
+                 "The previously selected OpenArena config file was not found:\n" + configured +
+                     "\nThe default one was selected instead:\n" + def,
                  TMsgKind::Warning});
         EXPECT_EQ(boxes.boxes, expected);
     }

@@ -129,7 +129,7 @@ TEST(DialogTest, AQuestionPutsItsAffirmativeButtonOnTheRight) {
                     if (auto* button = dynamic_cast<Gtk::Button*>(child)) {
                         shown.emplace_back(button->get_allocation().get_x(), button->get_label());
                         focused =
-                            focused || (button->is_focus() && button->get_label() == "Save now");
+                            focused || (button->is_focus() && button->get_label() == "_Save now");
                     }
                 uitest::SendKey(*box, GDK_Return);
             }
@@ -137,9 +137,58 @@ TEST(DialogTest, AQuestionPutsItsAffirmativeButtonOnTheRight) {
     EXPECT_EQ(PresentMessageBox("Caption", "Text", TMsgKind::Warning, {"Save now", "Cancel"}), 0);
     std::sort(shown.begin(), shown.end());
     ASSERT_EQ(shown.size(), 2u);
-    EXPECT_EQ(shown[0].second, "Cancel");
-    EXPECT_EQ(shown[1].second, "Save now");
+    EXPECT_EQ(shown[0].second, "_Cancel");
+    EXPECT_EQ(shown[1].second, "_Save now");
     EXPECT_TRUE(focused);
+}
+
+// Every answer has a mnemonic, the first letter no earlier answer took, which gives that answer.
+TEST(DialogTest, EachAnswerHasAMnemonic) {
+    UITEST_NEED_DISPLAY();
+    const struct {
+        std::vector<std::string> buttons;
+        std::vector<std::string> labels; // left to right
+        guint key;
+        int answer;
+    } cases[] = {
+        {{"Yes", "No", "Cancel"}, {"_Cancel", "_No", "_Yes"}, GDK_n, 1},
+        {{"Save now", "Cancel"}, {"_Cancel", "_Save now"}, GDK_c, 1},
+        {{"Save all", "Save one", "Stop"}, {"S_top", "S_ave one", "_Save all"}, GDK_a, 1},
+        {{"Keep _both", "Cancel"}, {"_Cancel", "Keep _both"}, GDK_b, 0},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::pair<int, std::string>> shown;
+        Glib::signal_idle().connect_once([&] {
+            uitest::Drain();
+            for (Gtk::Window* top : Gtk::Window::list_toplevels())
+                if (auto* box = dynamic_cast<Gtk::MessageDialog*>(top)) {
+                    Gtk::Button* marked = nullptr;
+                    for (Gtk::Widget* child : box->get_action_area()->get_children())
+                        if (auto* button = dynamic_cast<Gtk::Button*>(child)) {
+                            shown.emplace_back(button->get_allocation().get_x(),
+                                               button->get_label());
+                            const std::string text = button->get_label();
+                            const std::size_t mark = text.find('_');
+                            if (button->get_use_underline() && mark + 1 < text.size() &&
+                                gdk_keyval_to_lower(gdk_unicode_to_keyval(
+                                    static_cast<unsigned char>(text[mark + 1]))) == c.key)
+                                marked = button;
+                        }
+                    // What Alt with the letter does: the button under it activates.
+                    if (marked)
+                        marked->clicked();
+                    else
+                        uitest::SendKey(*box, GDK_Escape); // the last answer, not a hang
+                }
+        });
+        EXPECT_EQ(PresentMessageBox("Caption", "Text", TMsgKind::Warning, c.buttons), c.answer)
+            << c.buttons[0];
+        std::sort(shown.begin(), shown.end());
+        std::vector<std::string> labels;
+        for (const auto& s : shown)
+            labels.push_back(s.second);
+        EXPECT_EQ(labels, c.labels);
+    }
 }
 
 TEST(DialogTest, EnterClicksTheDefaultButtonUnlessAnotherPushButtonHasTheFocus) {

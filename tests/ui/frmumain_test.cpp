@@ -564,7 +564,7 @@ TEST_F(MainWindowTest, ButtonsShowTheirBoxes) {
          "",
          cfg,
          &TfrmMain::btnAddToFav,
-         {{"Error", "Cannot add a empty name to favorites.", TMsgKind::Warning}}},
+         {{"Error", "Cannot add an empty name to favorites.", TMsgKind::Warning}}},
         {"add a name",
          "^1x",
          cfg,

@@ -42,7 +42,8 @@ const TMnemonic kMnemonics[] = {
     {"frmFav", "btnRemove", "Remove", 'r', "Remove the highlighted name from the favorites"},
     {"frmFav", "btnCancel", "Cancel", 'c', "Close without changing the name (Escape)"},
     {"frmCfg", "btnOK", "OK", 'o',
-     "Use this config file; the tick below makes or removes writeconfighere in <cwd> (Enter)"},
+     "Use this config file and the tick below (Enter). The tick makes or removes the file "
+     "writeconfighere in this folder:\n<cwd>"},
     {"frmCfg", "btnCancel", "Cancel", 'c', "Close without changing anything (Escape)"},
     {"frmCfg", "cbLocalCfg", "Save configuration to same directory as MARLIX", 's', nullptr},
     {"frmModSelect", "btnSave", "Save", 's',
