@@ -92,7 +92,8 @@ TfrmModSelect::TfrmModSelect(TModel& model, TGameWatch& watch)
             DrawEnlarged(canvas, glyphs,
                          [&](TImage& cell) { DrawModName(model_.Glyphs(), name, cell); });
         },
-        kModNameWidth * glyphs, (kGlyphCell + 2 * kPlateMargin) * glyphs, SpokenPlainName, SpokenText);
+        kModNameWidth * glyphs, (kGlyphCell + 2 * kPlateMargin) * glyphs, SpokenPlainName,
+        SpokenText);
     clbMods.SetTitles("Mods", "Mod", "Name its config gives", "Notes");
     Place(clbMods, 8, 32, 456, 280);
     clbMods.OnNoteActivated = [this](int index) { clbModsNoteActivated(index); };

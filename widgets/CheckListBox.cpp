@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <gdk/gdkkeysyms.h>
+#include <glibmm/main.h>
 #include <glibmm/markup.h>
 
 TCheckListBox::TCheckListBox() : store_(Gtk::ListStore::create(columns_)) {
@@ -119,6 +120,9 @@ void TCheckListBox::SetItems(const std::vector<std::string>& texts, bool checked
         gtk_list_store_insert_with_valuesv(store_->gobj(), &iter, -1, columns, values, 3);
     }
     view_.set_model(store_);
+    // A new list starts at its top, wherever the last one was scrolled.
+    get_vadjustment()->set_value(0);
+    get_hadjustment()->set_value(0);
 }
 
 void TCheckListBox::SetAllChecked(bool checked) {
@@ -161,10 +165,20 @@ void TCheckListBox::ShowNotes(TCellPainter painter, int noteWidth, int minHeight
                               TCellSpeech speech, TCellSpeech describe) {
     speech_ = std::move(speech);
     describe_ = std::move(describe);
-    // Entries are never cut: the column takes the width of the longest, and the list scrolls
-    // sideways when they are wider than it.
+    // Entries and marks are never cut, and the row fits the list's width, so that its tick and
+    // note stay in view: an entry or a mark wider than its share wraps onto more lines.
+    noteWidth_ = noteWidth;
     column_.set_expand(true);
     label_.property_ellipsize() = Pango::ELLIPSIZE_NONE;
+    label_.property_wrap_mode() = Pango::WRAP_WORD_CHAR;
+    mark_.property_wrap_mode() = Pango::WRAP_WORD_CHAR;
+    // The view cannot size its columns again while it is being allocated: that comes next, still
+    // before the list is laid out and drawn.
+    view_.signal_size_allocate().connect([this](Gtk::Allocation& shown) {
+        Glib::signal_idle().connect_once(
+            sigc::bind(sigc::mem_fun(*this, &TCheckListBox::FitColumns), shown.get_width()),
+            Glib::PRIORITY_HIGH_IDLE);
+    });
     note_.SetPainter(std::move(painter), minHeight);
     noteColumn_.pack_start(note_, true);
     noteColumn_.add_attribute(note_.property_text(), columns_.note);
@@ -177,6 +191,19 @@ void TCheckListBox::ShowNotes(TCellPainter painter, int noteWidth, int minHeight
     markColumn_.add_attribute(mark_.property_text(), columns_.mark);
     view_.append_column(markColumn_);
     view_.set_tooltip_column(columns_.tip.index());
+}
+
+void TCheckListBox::FitColumns(int width) {
+    // The tick, the cells' padding and the columns' spacing take kFixedRoom; the rest not taken
+    // by the note is shared: three fifths to the entries, two to the marks.
+    constexpr int kFixedRoom = 44;
+    const int room = std::max(40, width - noteWidth_ - kFixedRoom);
+    const int entries = room * 3 / 5;
+    if (entries == label_.property_wrap_width().get_value())
+        return;
+    label_.property_wrap_width() = entries;
+    mark_.property_wrap_width() = room - entries;
+    view_.columns_autosize();
 }
 
 void TCheckListBox::SetTitles(const std::string& list, const std::string& entries,

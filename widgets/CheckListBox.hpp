@@ -94,6 +94,9 @@ class TCheckListBox : public Gtk::ScrolledWindow {
     TCellSpeech describe_;
     TAccessibleCells cells_{view_};
     void NameTick(int index, const std::string& text);
+    // Wraps entries and marks so that a row fits width pixels.
+    void FitColumns(int width);
+    int noteWidth_ = 0;
     void DescribeNote(int index);
     void NameEntriesOnScreen();
 };

@@ -417,32 +417,78 @@ TEST_F(ModSelectWindow, ANewWindowsToggleStartsWithSelectNone) {
 
 namespace {
 
-// Folder names are never cut, whatever marks their rows carry and at the desktop's usual font
-// size or 14 pt: the names' column is as wide as the widest, and the list scrolls sideways to a
-// name wider than itself.
-TEST_F(ModSelectWindow, FolderNamesAreNeverCut) {
+// Folder names and marks are never cut, whatever marks their rows carry and at the desktop's
+// usual font size or 14 pt, and a row fits the list's width, so that its tick and its name stay in
+// view: a name or mark wider than its share wraps onto more lines instead of pushing the others
+// off the list.
+TEST_F(ModSelectWindow, FolderNamesAndMarksAreNeverCutAndRowsFitTheList) {
     const std::string wide = "a_mod_folder_with_a_name_far_wider_than_the_whole_list_x";
     model.SetModList({"excessiveplus_2.3.1", "excessiveplus_2.3.2", wide});
     game.Write(".openarena/excessiveplus_2.3.1/q3config.cfg", "seta name \"^1New\"\n");
     game.Write(".openarena/excessiveplus_2.3.2/q3config.cfg/inside", "");
     game.Write(".openarena/" + wide + "/q3config.cfg", kOriginal);
+    game.Write(".openarena/" + wide + "/autoexec.cfg", "seta name \"^1New\"\n");
     uitest::AtUsualFontAnd14Pt([&](const char* font) {
         window = std::make_unique<TfrmModSelect>(model, watch);
         uitest::ShowAndWait(*window);
         Gtk::TreeView& view = window->clbMods.View();
         EXPECT_EQ(window->clbMods.Mark(0), "already set");
         EXPECT_EQ(window->clbMods.Mark(1), "cannot be read");
+        EXPECT_GT(window->clbMods.Mark(2).size(), 30u) << window->clbMods.Mark(2);
+        Gdk::Rectangle visible;
+        view.get_visible_rect(visible);
         for (int i = 0; i < 3; ++i) {
-            const std::string item = window->clbMods.Item(i);
-            int textWidth = 0, textHeight = 0;
-            view.create_pango_layout(item)->get_pixel_size(textWidth, textHeight);
-            Gdk::Rectangle cell;
-            view.get_cell_area(Gtk::TreeModel::Path(std::to_string(i)), *view.get_column(0), cell);
-            EXPECT_GE(cell.get_width(), textWidth + 16) << font << " " << item << ": tick and name";
+            const Gtk::TreeModel::Path path(std::to_string(i));
+            for (int column = 0; column < 3; ++column) {
+                Gdk::Rectangle cell;
+                view.get_cell_area(path, *view.get_column(column), cell);
+                EXPECT_GE(cell.get_x(), 0) << font << " row " << i << " column " << column;
+                EXPECT_LE(cell.get_x() + cell.get_width(), visible.get_width())
+                    << font << " row " << i << " column " << column << ": in view";
+            }
+            // Each text laid out at its column's width takes no more room than its cell has.
+            const std::pair<std::string, int> texts[] = {{window->clbMods.Item(i), 0},
+                                                         {window->clbMods.Mark(i), 2}};
+            for (const auto& [text, column] : texts) {
+                Gdk::Rectangle cell;
+                view.get_cell_area(path, *view.get_column(column), cell);
+                Glib::RefPtr<Pango::Layout> layout = view.create_pango_layout(text);
+                if (column == 2) {
+                    Pango::AttrList small;
+                    Pango::Attribute scale = Pango::Attribute::create_attr_scale(0.8);
+                    small.insert(scale);
+                    layout->set_attributes(small);
+                }
+                layout->set_width((cell.get_width() - (column == 0 ? 16 : 0)) * PANGO_SCALE);
+                layout->set_wrap(Pango::WRAP_WORD_CHAR);
+                int width = 0, height = 0;
+                layout->get_pixel_size(width, height);
+                EXPECT_LE(height, cell.get_height()) << font << " " << text << ": whole";
+            }
         }
         const Gtk::Adjustment* sideways = view.get_hadjustment();
-        EXPECT_GT(sideways->get_upper(), sideways->get_page_size()) << font << ": it scrolls";
+        EXPECT_LE(sideways->get_upper(), sideways->get_page_size()) << font << ": no sideways";
     });
+}
+
+// The list opens at its top, wherever it was scrolled when it closed.
+TEST_F(ModSelectWindow, ReopensAtTheTop) {
+    TStringList mods;
+    for (int i = 0; i < 60; ++i)
+        mods.push_back("mod" + std::to_string(100 + i));
+    mods.push_back("a_mod_folder_with_a_name_far_wider_than_the_whole_list_x");
+    model.SetModList(mods);
+    uitest::ShowAndWait(*window);
+    Gtk::TreeView& view = window->clbMods.View();
+    view.scroll_to_row(Gtk::TreeModel::Path("60"));
+    Gtk::Adjustment* sideways = view.get_hadjustment();
+    sideways->set_value(sideways->get_upper() - sideways->get_page_size());
+    uitest::Drain();
+    ASSERT_GT(view.get_vadjustment()->get_value(), 0);
+    window->Close();
+    uitest::ShowAndWait(*window);
+    EXPECT_EQ(view.get_vadjustment()->get_value(), 0);
+    EXPECT_EQ(sideways->get_value(), 0);
 }
 
 // A current name too long for its column: full-size glyphs up to the room, then three light dots
