@@ -172,6 +172,12 @@ void TCheckListBox::ShowNotes(TCellPainter painter, int noteWidth, int minHeight
     label_.property_ellipsize() = Pango::ELLIPSIZE_NONE;
     label_.property_wrap_mode() = Pango::WRAP_WORD_CHAR;
     mark_.property_wrap_mode() = Pango::WRAP_WORD_CHAR;
+    // A break inside a folder name must not show a hyphen the name does not have.
+    PangoAttrList* noHyphens = pango_attr_list_new();
+    pango_attr_list_insert(noHyphens, pango_attr_insert_hyphens_new(FALSE));
+    for (Gtk::CellRendererText* text : {&label_, &mark_})
+        g_object_set(text->gobj(), "attributes", noHyphens, nullptr);
+    pango_attr_list_unref(noHyphens);
     // The view cannot size its columns again while it is being allocated: that comes next, still
     // before the list is laid out and drawn.
     view_.signal_size_allocate().connect([this](Gtk::Allocation& shown) {
