@@ -138,7 +138,7 @@ bool TSaveAsker::AskToCreate(const std::string& path, bool makeFolders) {
                              "run yet). Create the folders and the file with your name?"
                     : path + " does not exist yet. Create it with your name?";
     return AskMessageBox("OA Config File", what + " The game fills in the rest when it next starts.",
-                         TMsgKind::Information, {"Yes", "No"}) == 0;
+                         TMsgKind::Information, {"Create", "Don't save"}) == 0;
 }
 
 void TSaveAsker::FileFailed(const TFileSave& file) {

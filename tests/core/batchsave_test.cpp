@@ -261,7 +261,7 @@ TEST_F(SaveNameToSelectedModsTest, ModWithoutAConfigFileGetsOneWhenTheUserAgrees
     EXPECT_EQ(boxes.boxes[0].text, Cfg("fresh") +
                                        " does not exist yet. Create it with your name? "
                                        "The game fills in the rest when it next starts.");
-    EXPECT_EQ(boxes.boxes[1].buttons, (TStringList{"Yes", "No"}));
+    EXPECT_EQ(boxes.boxes[1].buttons, (TStringList{"Create", "Don't save"}));
     EXPECT_EQ(boxes.boxes[2],
               (TRecordedBox{"Error", "Error saving config files: \n" + Cfg("declined") + "\n",
                             TMsgKind::Error}));

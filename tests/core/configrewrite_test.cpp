@@ -155,7 +155,7 @@ TEST_F(SaveNameToConfigTest, MissingFileIsCreatedWithTheNameLineWhenTheUserAgree
     EXPECT_FALSE(Save(Config()));
     ASSERT_EQ(boxes.boxes.size(), 1u);
     EXPECT_EQ(boxes.boxes[0].text, question);
-    EXPECT_EQ(boxes.boxes[0].buttons, (TStringList{"Yes", "No"}));
+    EXPECT_EQ(boxes.boxes[0].buttons, (TStringList{"Create", "Don't save"}));
     EXPECT_FALSE(Exists(Config()));
     EXPECT_FALSE(Exists(TempNew()));
 

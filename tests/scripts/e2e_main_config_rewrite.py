@@ -60,7 +60,7 @@ def missing_config_is_created(build_dir):
         text = s.alert_text(ask)
         assert text == cfg + " does not exist yet. Create it with your name? The game fills in " \
                              "the rest when it next starts.", text
-        s.click(s.find(ask, "push button", "Yes"))
+        s.click(s.find(ask, "push button", "Create"))
         close_success(s)
 
         assert s.read(cfg) == b'seta name "^3New"\n'

@@ -430,7 +430,7 @@ TEST_F(MainWindowTest, WithoutAConfigFileTheStatusLineSaysHowOneIsMade) {
     model.SetOAConfigFile(missing);
     EXPECT_NE(window->stStatus.Text().find("No config file yet"), std::string::npos);
     TMessageRecorder boxes;
-    boxes.answers = {0}; // Yes, create it
+    boxes.answers = {0}; // Create
     window->btnSaveCfg.clicked();
     EXPECT_EQ(TTempDir::Read(missing), "seta name \"Bo\"\n");
     EXPECT_EQ(window->stStatus.Text(), "2 of 35 bytes    The game starts with this name.");
