@@ -356,6 +356,9 @@ TEST_F(MainKeys, AnInsertionReplacesTheSelectionAndOneUndoTakesItBack) {
         main->edName.ClearUndo();
         main->edName.grab_focus();
         Type("abcd");
+        // The selection is the X server's, which another program taking its own clears: it is
+        // made with nothing pending and used at once.
+        Drain();
         if (c.select)
             main->edName.select_region(1, 3);
         c.insert();
