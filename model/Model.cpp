@@ -68,8 +68,9 @@ void TModel::ScanMods() {
 TConfigCheck TModel::CheckConfigFile(std::function<void()> scanned) {
     std::string path = OAConfigFile_;
     const TConfigCheck check = CheckConfigFileAmong(path, GameHomes_);
+    if (path != OAConfigFile_) // what was read for the file kept still holds
+        startNames_.clear();
     OAConfigFile_ = path;
-    startNames_.clear();
     if (modScan_.valid())
         modScan_.get();
     try {
@@ -90,8 +91,7 @@ TConfigCheck TModel::CheckConfigFile(std::function<void()> scanned) {
 void TModel::TakeModScan() {
     if (!modScan_.valid())
         return;
-    ModList_ = modScan_.get();
-    startNames_.clear();
+    ModList_ = modScan_.get(); // the files the start-up names came from are unchanged
     configChanged_.emit();
 }
 

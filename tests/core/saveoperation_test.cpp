@@ -62,6 +62,21 @@ TEST_F(SaveOperationTest, TheStartUpIsReadOncePerChange) {
     EXPECT_EQ(reads, 1);
 }
 
+// Start-up as the program runs it (the settings' path, the check of that path with its mod scan,
+// the name read from it, the scan's list arriving after the first paint) reads the start-up once.
+TEST_F(SaveOperationTest, StartUpReadsTheStartUpOnce) {
+    const std::string cfg = dir.Write(".openarena/baseoa/q3config.cfg", "seta name \"Old\"\n");
+    dir.Write(".openarena/amod/q3config.cfg", "seta name \"Mod\"\n");
+    model.SetOAConfigFile(cfg);
+    EXPECT_EQ(model.StartName(cfg).name, "Old"); // the status line, as the path is set
+    model.CheckConfigFile();
+    model.ReadNameFromConfig();
+    EXPECT_EQ(model.PlayerName(), "Old");
+    EXPECT_EQ(model.ModList(), (TStringList{"amod", "baseoa"}));
+    EXPECT_EQ(model.StartName(cfg).name, "Old");
+    EXPECT_EQ(reads, 1);
+}
+
 // The question holds every file Yes changes and the mods beyond the targets those start; the
 // outcome holds each file written with its backup, and what each target starts with.
 TEST_F(SaveOperationTest, TheOutcomeHoldsEachFileAndWhatEachTargetStartsWith) {
