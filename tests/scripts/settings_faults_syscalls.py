@@ -12,6 +12,9 @@ import subprocess
 import sys
 import tempfile
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+from e2e import read  # noqa: E402
+
 SYSCALLS = ["openat", "open", "creat", "read", "write", "pwrite64", "writev", "fchmod",
             "fchmodat", "fchown", "fchownat", "fsync", "fdatasync", "close", "rename",
             "renameat", "renameat2", "unlink", "unlinkat", "link", "linkat", "ftruncate",
@@ -34,14 +37,6 @@ def usable_syscalls():
         if probe.returncode == 0:
             names.append(name)
     return names
-
-
-def read(path):
-    try:
-        with open(path, "rb") as f:
-            return f.read()
-    except FileNotFoundError:
-        return None
 
 
 class Case:
