@@ -1,13 +1,12 @@
 #include "common/Places.hpp"
 
+#include "platform/Environment.hpp"
 #include "platform/FileOps.hpp"
 #include "platform/PathRules.hpp"
 
-#include <cstdlib>
 
 std::string PerUserDir() {
-    const char* home = std::getenv("HOME");
-    return ExcludeTrailingSeparator(home ? home : "") + "/" + ".marlix/";
+    return ExcludeTrailingSeparator(EnvironmentValue("HOME")) + "/" + ".marlix/";
 }
 
 bool IsInstallTree(const std::string& program, const std::string& folder) {

@@ -23,12 +23,6 @@ namespace {
 // (which holds at most 1,010 bytes per command); it is not rewritten in memory.
 constexpr off_t MaxPlannedBytes = 4 * off_t(GameCommandBufferBytes);
 
-// The folder a path lies in, without its last "/"; "." for a bare name.
-std::string FolderOf(const std::string& path) {
-    const std::string folder = DirectoryPart(path);
-    return folder.empty() ? "." : ExcludeTrailingSeparator(folder);
-}
-
 enum class TMemory { Ok, Missing, Unreadable, TooLarge };
 
 // What copy writes from the file at path, in memory.
@@ -53,8 +47,8 @@ template <class TCopy> TMemory CopyInMemory(const std::string& path, TCopy copy,
 } // namespace
 
 std::vector<std::string> ChainFoldersOf(const std::string& configPath) {
-    const std::string folder = FolderOf(configPath);
-    return ChainFolders(FolderOf(folder), FileNamePart(folder));
+    const std::string folder = FolderPart(configPath);
+    return ChainFolders(FolderPart(folder), FileNamePart(folder));
 }
 
 std::string ChainPathOf(const std::string& configPath) {
@@ -74,7 +68,7 @@ TSavePlan PlanNameSave(const std::string& configPath, const std::string& name,
                        const TChainReader& read) {
     TSavePlan plan;
     plan.configPath = configPath;
-    plan.gameDir = FolderOf(FolderOf(configPath));
+    plan.gameDir = FolderPart(FolderPart(configPath));
     // What is there but no regular file cannot be saved into; the save says so.
     if (PathExists(configPath) && !IsRegularFile(configPath))
         return plan;

@@ -3,9 +3,11 @@
 #include "gamecfg/CommandBuffer.hpp"
 #include "gamecfg/ConsoleText.hpp"
 #include "platform/AsciiCase.hpp"
+#include "platform/CNumbers.hpp"
 #include "platform/FileOps.hpp"
 #include "platform/FileRead.hpp"
 #include "platform/FileTests.hpp"
+#include "platform/PathRules.hpp"
 
 #include <algorithm>
 #include <cerrno>
@@ -13,7 +15,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <list>
-#include <locale.h>
 #include <sys/stat.h>
 #include <tuple>
 #include <unordered_map>
@@ -86,25 +87,6 @@ TFileRead ReadChainFile(const std::string& path, std::string& text, std::size_t&
     }
     return TFileRead::Text;
 }
-
-// The C library's strtod as the game's process has it, in the C locale, whatever locale this
-// program runs in.
-class TGameNumbers {
-  public:
-    TGameNumbers() : c_(::newlocale(LC_ALL_MASK, "C", locale_t(0))) {}
-    ~TGameNumbers() {
-        if (c_)
-            ::freelocale(c_);
-    }
-    TGameNumbers(const TGameNumbers&) = delete;
-    TGameNumbers& operator=(const TGameNumbers&) = delete;
-    double Atof(const std::string& text) const {
-        return c_ ? ::strtod_l(text.c_str(), nullptr, c_) : std::atof(text.c_str());
-    }
-
-  private:
-    locale_t c_;
-};
 
 class TChainRun {
   public:
@@ -490,7 +472,7 @@ class TChainRun {
     std::size_t cachedBytes_ = 0;
     std::list<TNameStep> order_;
     std::unordered_map<std::string, std::list<TNameStep>::iterator> orderIndex_;
-    TGameNumbers numbers_;
+    TCNumbers numbers_; // the game's process reads numbers in the C locale
     std::size_t work_ = 0;
     std::size_t inserts_ = 0;
     int wait_ = 0;         // rounds the buffer still waits
@@ -533,15 +515,6 @@ void AddGameFolder(const std::string& folder, std::vector<std::string>& folders)
         folders.push_back(folder + "/" + *it);
 }
 
-std::string Relative(const std::string& path, const std::string& gameDir) {
-    std::string base = gameDir;
-    while (!base.empty() && base.back() == '/')
-        base.pop_back();
-    if (!base.empty() && path.rfind(base + "/", 0) == 0)
-        return path.substr(base.size() + 1);
-    return path;
-}
-
 } // namespace
 
 std::vector<std::string> ChainFolders(const std::string& gameDir, const std::string& mod) {
@@ -561,6 +534,13 @@ TGameName ReadGameName(const std::vector<std::string>& folders,
 }
 
 std::string DescribeStep(const TNameStep& step, const std::string& gameDir) {
-    const std::string where = Relative(step.file, gameDir) + ", line " + std::to_string(step.line);
+    const std::string where = RelativeToGame(step.file, gameDir) + ", line " + std::to_string(step.line);
     return step.via.empty() ? where : "the text of " + step.via + " run by vstr in " + where;
+}
+
+std::string RelativeToGame(const std::string& path, const std::string& gameDir) {
+    if (gameDir.empty())
+        return path;
+    const std::string prefix = IncludeTrailingSeparator(gameDir);
+    return path.compare(0, prefix.size(), prefix) == 0 ? path.substr(prefix.size()) : path;
 }

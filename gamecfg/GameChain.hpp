@@ -74,3 +74,5 @@ TGameName ReadGameName(const std::vector<std::string>& folders,
 // "autoexec.cfg, line 3"; "the text of n1 run by vstr in autoexec.cfg, line 3"; relative to
 // gameDir where the file lies under it.
 std::string DescribeStep(const TNameStep& step, const std::string& gameDir);
+// path relative to gameDir where it lies under it ("baseoa/autoexec.cfg"), else path as it is.
+std::string RelativeToGame(const std::string& path, const std::string& gameDir);

@@ -1,11 +1,11 @@
 #include "gamecfg/GameHomes.hpp"
 
 #include "gamecfg/GamePaths.hpp"
+#include "platform/Environment.hpp"
 #include "platform/FileOps.hpp"
 #include "platform/FileTests.hpp"
 #include "platform/PathRules.hpp"
 
-#include <cstdlib>
 #include <optional>
 
 namespace {
@@ -72,9 +72,7 @@ std::string Resolved(const std::string& path) {
 } // namespace
 
 TGamePlaces TGamePlaces::FromEnvironment() {
-    const char* home = std::getenv("HOME");
-    const char* data = std::getenv("XDG_DATA_HOME");
-    return {home ? home : "", data ? data : ""};
+    return {EnvironmentValue("HOME"), EnvironmentValue("XDG_DATA_HOME")};
 }
 
 std::string TGameHome::ConfigPath() const {
@@ -115,8 +113,9 @@ bool FolderHolds(const std::string& folder, const std::string& path) {
     if (!target)
         return false;
     const std::string file = Resolved(path);
-    for (std::string folder = ExcludeTrailingSeparator(DirectoryPart(file)); !folder.empty();
-         folder = ExcludeTrailingSeparator(DirectoryPart(folder))) {
+    // Each folder up to the root, which is its own folder.
+    for (std::string folder = FolderPart(file), last; folder != last;
+         last = folder, folder = FolderPart(folder)) {
         const std::optional<TFileId> up = FileIdOf(folder);
         if (up && *up == *target)
             return true;

@@ -2,12 +2,12 @@
 
 #include "common/uCommon.hpp"
 #include "platform/AsciiCase.hpp"
+#include "platform/Environment.hpp"
 #include "platform/FileOps.hpp"
 #include "platform/FileTests.hpp"
 #include "platform/PathRules.hpp"
 
 #include <algorithm>
-#include <cstdlib>
 #include <cstring>
 #include <utility>
 
@@ -34,8 +34,8 @@ bool ModNameLess(const std::string& a, const std::string& b) {
 } // namespace
 
 std::string DefaultConfigPath() {
-    const char* home = std::getenv("HOME");
-    return IncludeTrailingSeparator(home ? home : "") + ".openarena/baseoa/" + ConfigFileName;
+    return IncludeTrailingSeparator(EnvironmentValue("HOME")) + ".openarena/baseoa/" +
+           ConfigFileName;
 }
 
 bool ConfigFileExists(const std::string& path) {
@@ -55,7 +55,8 @@ TConfigCheck CheckConfigFile(std::string& oaConfigFile) {
 }
 
 std::string ModsBaseDir(const std::string& oaConfigFile) {
-    return DirectoryPart(ExcludeTrailingSeparator(DirectoryPart(oaConfigFile)));
+    // A config in the root lies in no mod folder, so nothing holds the mods.
+    return DirectoryPart(ExcludeTrailingSeparator(FolderPart(oaConfigFile)));
 }
 
 std::string ModConfigPathIn(const std::string& root, const std::string& mod) {

@@ -70,8 +70,7 @@ TModName ModNameFrom(const std::string& configPath, const TGameName& game) {
     mod.name = game.name;
     if (!game.steps.empty() && game.steps.back().file != key) {
         const TNameStep& last = game.steps.back();
-        const std::string folder = ExcludeTrailingSeparator(DirectoryPart(configPath));
-        mod.setBy = DescribeStep(last, ExcludeTrailingSeparator(DirectoryPart(folder))) +
+        mod.setBy = DescribeStep(last, FolderPart(FolderPart(configPath))) +
                     KindWords(last.kind);
         mod.source = "set by " + mod.setBy;
     }

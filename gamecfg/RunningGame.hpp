@@ -2,10 +2,11 @@
 // it quits, which would undo a save made while it runs.
 #pragma once
 
+#include "platform/Environment.hpp"
+
 #include <functional>
 #include <string>
 #include <sys/types.h>
-#include <unistd.h>
 #include <vector>
 
 // One process, told apart from a later one that reuses its id by the time it started.
@@ -43,7 +44,7 @@ bool IsGameClient(const std::string& exeName, const std::vector<std::string>& ar
 // or empty /proc tree, or keep it to their own stand-ins.
 struct TProcScope {
     std::string root = "/proc";
-    uid_t uid = ::getuid();
+    uid_t uid = CurrentUserId();
     std::function<bool(int pid)> consider; // null: every process
     bool exitFds = true; // false: OpenExitFd refuses, as on a kernel without pidfd_open
 };

@@ -17,17 +17,9 @@ namespace {
 // The game makes its home folders so when it first runs (ioquake3's mkdir, before the umask).
 constexpr mode_t kGameFolderMode = 0750;
 
-// The folder of path without its trailing "/", empty when there is none.
-std::string FolderOf(const std::string& path) {
-    std::string folder = DirectoryPart(path);
-    while (folder.size() > 1 && folder.back() == '/')
-        folder.pop_back();
-    return folder;
-}
-
 // The mod folder a config file lies in: "baseoa" for <home>/baseoa/q3config.cfg.
 std::string ModFolderOf(const std::string& path) {
-    return FileNamePart(FolderOf(path));
+    return FileNamePart(FolderPart(path));
 }
 
 template <class T> bool Contains(const std::vector<T>& list, const T& item) {
@@ -66,9 +58,8 @@ TSaveResult TSaveOperation::SaveOne(const std::string& path, const std::string& 
         return SaveNameToConfig(path, name, true);
     }
     // A game that never ran has made no folder yet: the save makes them as the game would.
-    const std::string folder = FolderOf(path);
-    if (makeFolders && result.status == TSaveStatus::CannotOpen && !folder.empty() &&
-        !PathExists(folder)) {
+    const std::string folder = FolderPart(path);
+    if (makeFolders && result.status == TSaveStatus::CannotOpen && !PathExists(folder)) {
         result.status = TSaveStatus::Missing;
         if (!questions_.AskToCreate(path, true))
             return result;

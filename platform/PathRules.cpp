@@ -16,3 +16,12 @@ std::string IncludeTrailingSeparator(const std::string& p) {
 std::string ExcludeTrailingSeparator(const std::string& p) {
     return !p.empty() && p.back() == '/' ? p.substr(0, p.size() - 1) : p;
 }
+
+std::string FolderPart(const std::string& p) {
+    std::string folder = DirectoryPart(p);
+    if (folder.empty())
+        return ".";
+    while (folder.size() > 1 && folder.back() == '/')
+        folder.pop_back();
+    return folder;
+}

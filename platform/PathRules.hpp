@@ -10,3 +10,6 @@ std::string DirectoryPart(const std::string& p); // up to and including the last
 std::string FileNamePart(const std::string& p);  // after the last "/"; all of p for none
 std::string IncludeTrailingSeparator(const std::string& p); // p ending in "/"
 std::string ExcludeTrailingSeparator(const std::string& p); // p less one trailing "/"
+// The folder p lies in, without its trailing "/"s: "/" for a path in the root, "." for a bare
+// name (the working folder). The folder of "/" and of "." is itself.
+std::string FolderPart(const std::string& p);

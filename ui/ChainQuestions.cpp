@@ -1,6 +1,7 @@
 #include "ui/ChainQuestions.hpp"
 
 #include "common/MessageBoxes.hpp"
+#include "gamecfg/GameChain.hpp"
 #include "ui/Reports.hpp"
 
 namespace {
@@ -48,11 +49,6 @@ std::string GameDirOf(const TLaterTarget& t) {
     return t.plan.gameDir;
 }
 
-std::string Relative(const std::string& path, const std::string& gameDir) {
-    const std::string prefix = gameDir + "/";
-    return path.compare(0, prefix.size(), prefix) == 0 ? path.substr(prefix.size()) : path;
-}
-
 } // namespace
 
 std::string GameOfMod(const std::string& mod) {
@@ -93,7 +89,7 @@ TLaterAnswer TSaveAsker::AskAboutLaterNames(const TLaterQuestion& question) {
         TStringList games;
         for (const std::string& mod : file.alsoStarts)
             games.push_back(GameOfMod(mod));
-        reach += "\n" + Relative(file.path, gameDir) + " also starts " + Listed(games) + ": " +
+        reach += "\n" + RelativeToGame(file.path, gameDir) + " also starts " + Listed(games) + ": " +
                  (games.size() == 1 ? "it" : "they") + " will start as " +
                  Quoted(question.name) + " too.";
     }

@@ -109,14 +109,12 @@ TfrmModSelect::TfrmModSelect(TModel& model, TGameWatch& watch)
     SetCancelButton(btnCancel);
     SetUpHints();
     // The marks follow every change of the name, whoever makes it.
-    nameChanged_ = model_.signal_name_changed().connect([this] { RefreshMarks(); });
+    connections_ += model_.signal_name_changed().connect([this] { RefreshMarks(); });
 
     FormCreate();
 }
 
-TfrmModSelect::~TfrmModSelect() {
-    nameChanged_.disconnect();
-}
+TfrmModSelect::~TfrmModSelect() = default;
 
 void TfrmModSelect::FormShow() {
     std::vector<std::string> paths;
@@ -141,20 +139,20 @@ void TfrmModSelect::FormShow() {
 }
 
 void TfrmModSelect::on_hide() {
-    reading_.disconnect();
+    reading_.EndAll();
     unread_ = 0;
     TForm::on_hide();
 }
 
 void TfrmModSelect::StartReadingNames(std::vector<std::string> configPaths) {
-    reading_.disconnect();
+    reading_.EndAll();
     configPaths_ = std::move(configPaths);
     read_.assign(configPaths_.size(), false);
     nextInOrder_ = 0;
     unread_ = configPaths_.size();
     // The first rows are the ones on screen when the window appears.
     if (ReadSomeNames(false))
-        reading_ = Glib::signal_idle().connect(
+        reading_ += Glib::signal_idle().connect(
             sigc::bind(sigc::mem_fun(*this, &TfrmModSelect::ReadSomeNames), true),
             kNameReadingPriority);
 }
@@ -241,7 +239,7 @@ void TfrmModSelect::btnSaveClick() {
         explicit TBatchAsker(TfrmModSelect& window) : window_(window) {}
         void WritingBegins() override {
             // The names of the list no longer matter.
-            window_.reading_.disconnect();
+            window_.reading_.EndAll();
             window_.unread_ = 0;
             window_.batchProgress.Begin(window_.BatchProgressAfterMs);
         }

@@ -6,6 +6,7 @@
 #include "widgets/CheckListBox.hpp"
 #include "widgets/Form.hpp"
 #include "widgets/Labels.hpp"
+#include "widgets/ScopedConnections.hpp"
 
 #include <functional>
 #include <string>
@@ -71,6 +72,6 @@ class TfrmModSelect : public TForm {
     std::vector<bool> read_;
     std::size_t nextInOrder_ = 0; // no entry before it is unread
     std::size_t unread_ = 0;
-    sigc::connection reading_;
-    sigc::connection nameChanged_;
+    TScopedConnections reading_;     // the idle reading of the names, while the list shows
+    TScopedConnections connections_; // to the model
 };

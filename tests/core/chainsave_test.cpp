@@ -99,6 +99,24 @@ TEST(ChainSave, PlanSaysWhichLaterStepsSetAnotherName) {
     }
 }
 
+// The folders the game would search for a config path at its edges: a relative path stays
+// relative (not under the root), a mod's chain ends in baseoa, doubled "/" are no folder of their
+// own. None of these folders exists, so no pk3dir joins them.
+TEST(ChainSave, TheChainsFoldersAtThePathsEdges) {
+    const std::pair<const char*, std::vector<std::string>> cases[] = {
+        {"/no-such-marlix-home/baseoa/q3config.cfg", {"/no-such-marlix-home/baseoa"}},
+        {"/no-such-marlix-home/amod/q3config.cfg",
+         {"/no-such-marlix-home/amod", "/no-such-marlix-home/baseoa"}},
+        {"/no-such-marlix-home//amod//q3config.cfg",
+         {"/no-such-marlix-home/amod", "/no-such-marlix-home/baseoa"}},
+        {"/baseoa/q3config.cfg", {"/baseoa"}},
+        {"no-such-marlix-mod/q3config.cfg", {"./no-such-marlix-mod", "./baseoa"}},
+        {"q3config.cfg", {"./.", "./baseoa"}},
+    };
+    for (const auto& [path, folders] : cases)
+        EXPECT_EQ(ChainFoldersOf(path), folders) << path;
+}
+
 TEST(ChainSave, AConfigOfAnotherNameIsNotRead) {
     TTempDir dir;
     const TSavePlan plan = PlanNameSave(dir.Write("baseoa/my.cfg", Q3), "x");

@@ -2,6 +2,7 @@
 #include "platform/PathRules.hpp"
 
 #include <gtest/gtest.h>
+#include <utility>
 
 namespace {
 
@@ -35,6 +36,29 @@ TEST(PathRules, SplitsAndJoins) {
         EXPECT_EQ(IncludeTrailingSeparator(c.path), c.withSep);
         EXPECT_EQ(ExcludeTrailingSeparator(c.path), c.withoutSep);
     }
+}
+
+// Saving makes the folder of a config file, the chain and the mods base step up from it, and the
+// running-game check climbs to the root: each must get a folder it can use at every edge.
+TEST(PathRules, FolderPartIsTheFolderAPathLiesIn) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"/home/u/.openarena/baseoa/q3config.cfg", "/home/u/.openarena/baseoa"},
+        {"/home/u/.openarena/baseoa", "/home/u/.openarena"},
+        {"baseoa/q3config.cfg", "baseoa"},
+        {"q3config.cfg", "."}, // the working folder, so that joining a name to it stays relative
+        {"baseoa", "."},
+        {".", "."},
+        {"", "."},
+        {"/q3config.cfg", "/"}, // the root keeps its "/"
+        {"/", "/"},
+        {"//x", "/"},
+        {"a//b", "a"}, // every trailing "/" goes
+        {"/a///b", "/a"},
+        {"dir/", "dir"},
+        {"my\\mod/q3config.cfg", "my\\mod"},
+    };
+    for (const auto& [path, folder] : cases)
+        EXPECT_EQ(FolderPart(path), folder) << path;
 }
 
 } // namespace

@@ -22,8 +22,9 @@ if [ -n "$boxes" ]; then
     echo "$boxes"
     status=1
 fi
-# Only platform/ calls the system for files, folders, links, watches and processes.
-calls=$(git grep -n -E '(^|[^A-Za-z0-9_.>])(::)?(open|openat|stat|lstat|fstat|mkdir|rmdir|unlink|rename|renameat2|link|symlink|access|flock|memfd_create|inotify_init1|inotify_add_watch|readlink|realpath|fsync|lseek|opendir|readdir|syscall)\(' -- \
+# Only platform/ calls the system for files, folders, links, watches and processes, and reads
+# the environment, the user and the C locale.
+calls=$(git grep -n -E '(^|[^A-Za-z0-9_.>])(::)?(open|openat|stat|lstat|fstat|mkdir|rmdir|unlink|rename|renameat2|link|symlink|access|flock|memfd_create|inotify_init1|inotify_add_watch|readlink|realpath|fsync|lseek|opendir|readdir|syscall|getenv|secure_getenv|getuid|geteuid|newlocale)\(' -- \
     common names gamecfg model widgets ui app)
 if [ -n "$calls" ]; then
     echo "FAIL a system call outside platform/:"
