@@ -86,6 +86,7 @@ TfrmModSelect::TfrmModSelect(TModel& model, TGameWatch& watch)
     SetNames(clbMods, "clbMods", "Mods");
     SetFontHeight(clbMods.View(), 19);
     clbMods.SetItemHeight(Scale().Px(18));
+    clbMods.ScaleTo(Scale());
     const int glyphs = Scale().glyphs;
     clbMods.ShowNotes(
         [this, glyphs](const std::string& name, TImage& canvas) {

@@ -8,7 +8,17 @@
 #include <glibmm/main.h>
 #include <glibmm/markup.h>
 
-TCheckListBox::TCheckListBox() : store_(Gtk::ListStore::create(columns_)) {
+namespace {
+
+// The tick, the cells' padding and the columns' spacing, as designed: a row's texts wrap in what
+// the note leaves of the rest.
+constexpr int kFixedRoom = 44;
+constexpr int kTickSize = 13; // the toolkit's own sizes
+constexpr int kCellPadding = 2;
+
+} // namespace
+
+TCheckListBox::TCheckListBox() : store_(Gtk::ListStore::create(columns_)), fixedRoom_(kFixedRoom) {
     set_policy(Gtk::POLICY_AUTOMATIC, Gtk::POLICY_AUTOMATIC);
     set_shadow_type(Gtk::SHADOW_NONE);
 
@@ -161,6 +171,17 @@ void TCheckListBox::SetItemHeight(int pixels) {
     tick_.set_fixed_size(-1, pixels);
 }
 
+void TCheckListBox::ScaleTo(const TFormScale& scale) {
+    fixedRoom_ = scale.Px(kFixedRoom);
+    if (scale.layout == 1)
+        return;
+    tick_.property_indicator_size() = scale.Px(kTickSize);
+    for (Gtk::CellRenderer* cell :
+         {static_cast<Gtk::CellRenderer*>(&tick_), static_cast<Gtk::CellRenderer*>(&label_),
+          static_cast<Gtk::CellRenderer*>(&mark_)})
+        cell->set_padding(scale.Px(kCellPadding), scale.Px(kCellPadding));
+}
+
 void TCheckListBox::ShowNotes(TCellPainter painter, int noteWidth, int minHeight,
                               TCellSpeech speech, TCellSpeech describe) {
     speech_ = std::move(speech);
@@ -200,10 +221,8 @@ void TCheckListBox::ShowNotes(TCellPainter painter, int noteWidth, int minHeight
 }
 
 void TCheckListBox::FitColumns(int width) {
-    // The tick, the cells' padding and the columns' spacing take kFixedRoom; the rest not taken
-    // by the note is shared: three fifths to the entries, two to the marks.
-    constexpr int kFixedRoom = 44;
-    const int room = std::max(40, width - noteWidth_ - kFixedRoom);
+    // The rest not taken by the note is shared: three fifths to the entries, two to the marks.
+    const int room = std::max(40, width - noteWidth_ - fixedRoom_);
     const int entries = room * 3 / 5;
     if (entries == label_.property_wrap_width().get_value())
         return;

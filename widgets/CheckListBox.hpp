@@ -2,6 +2,7 @@
 #pragma once
 
 #include "widgets/AccessibleCells.hpp"
+#include "widgets/Form.hpp"
 #include "widgets/PaintedTextCell.hpp"
 
 #include <functional>
@@ -33,6 +34,9 @@ class TCheckListBox : public Gtk::ScrolledWindow {
     void SetChecked(int index, bool checked);
     // The least height of a row; rows are taller where the font needs it, so no text is cut.
     void SetItemHeight(int pixels);
+    // Draws the ticks and the cells' padding at the form's scale, and keeps room for them when
+    // entries and marks wrap.
+    void ScaleTo(const TFormScale& scale);
 
     // Two more columns beside the entries: a note that painter draws in noteWidth pixels, at
     // least minHeight tall, and a short mark in a smaller font. Both start empty for each entry
@@ -97,6 +101,7 @@ class TCheckListBox : public Gtk::ScrolledWindow {
     // Wraps entries and marks so that a row fits width pixels.
     void FitColumns(int width);
     int noteWidth_ = 0;
+    int fixedRoom_; // what a row takes besides its texts and note, at the list's scale
     void DescribeNote(int index);
     void NameEntriesOnScreen();
 };

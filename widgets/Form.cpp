@@ -1,5 +1,6 @@
 #include "widgets/Form.hpp"
 
+#include "widgets/Hints.hpp"
 #include "widgets/Modifiers.hpp"
 #include "widgets/Toolkit.hpp"
 
@@ -99,6 +100,8 @@ TForm::TForm(const std::string& name, const std::string& caption, int clientWidt
     clientHeight = scale_.Px(clientHeight);
     if (!mainForm)
         mainForm = this;
+    if (scale_.layout != 1)
+        ScaleTooltips();
     set_name(name);
     set_title(caption);
     set_position(Gtk::WIN_POS_CENTER);

@@ -1,8 +1,11 @@
 #include "widgets/Hints.hpp"
 
 #include "platform/ByteText.hpp"
+#include "widgets/Form.hpp"
 #include "widgets/Toolkit.hpp"
 
+#include <gtkmm/alignment.h>
+#include <gtkmm/box.h>
 #include <gtkmm/tooltip.h>
 
 namespace {
@@ -63,7 +66,56 @@ void Install(Gtk::Widget& control, THint hint) {
         });
 }
 
+// The toolkit's one tooltip window for widget's screen, once a tooltip has made it.
+Gtk::Window* TooltipWindow(GtkWidget* widget) {
+    GdkScreen* screen = gtk_widget_get_screen(widget);
+    for (Gtk::Window* window : Gtk::Window::list_toplevels())
+        if (window->get_name() == "gtk-tooltip" && window->get_screen()->gobj() == screen)
+            return window;
+    return nullptr;
+}
+
+// The toolkit pads a tooltip's text by its style's thickness; this pads it by that at scale.
+void FitTooltip(Gtk::Window& tooltip, const TFormScale& scale) {
+    // The style, and with it the toolkit's own padding, comes as the window is realized.
+    gtk_widget_realize(GTK_WIDGET(tooltip.gobj()));
+    auto* frame = dynamic_cast<Gtk::Alignment*>(tooltip.get_child());
+    if (!frame)
+        return;
+    const int x = scale.Px(tooltip.get_style()->get_xthickness());
+    const int y = scale.Px(tooltip.get_style()->get_ythickness());
+    guint top = 0, bottom = 0, left = 0, right = 0;
+    frame->get_padding(top, bottom, left, right);
+    // Each move of the pointer asks again; only a change needs a new layout.
+    if (int(top) != y || int(bottom) != y || int(left) != x || int(right) != x)
+        frame->set_padding(y, y, x, x);
+    if (auto* row = dynamic_cast<Gtk::Box*>(frame->get_child()); row && row->get_spacing() != x)
+        row->set_spacing(x);
+}
+
+// Runs before any handler whenever a widget is asked for its tooltip, with the tooltip window
+// not yet sized for it.
+gboolean ScaleTooltipOf(GSignalInvocationHint*, guint, const GValue* params, gpointer) {
+    GtkWidget* widget = GTK_WIDGET(g_value_get_object(&params[0]));
+    const auto* form = dynamic_cast<const TForm*>(Glib::wrap(gtk_widget_get_toplevel(widget)));
+    if (Gtk::Window* tooltip = TooltipWindow(widget))
+        FitTooltip(*tooltip, form ? form->Scale() : TFormScale());
+    return TRUE; // stays for every later tooltip
+}
+
+const char* const kTooltipsScaledKey = "marlix-tooltips-scaled";
+
 } // namespace
+
+void ScaleTooltips() {
+    // Remembered by the display, which every tooltip of the program is drawn on.
+    GObject* display = G_OBJECT(gdk_display_get_default());
+    if (!display || g_object_get_data(display, kTooltipsScaledKey))
+        return;
+    g_signal_add_emission_hook(g_signal_lookup("query-tooltip", GTK_TYPE_WIDGET), 0, ScaleTooltipOf,
+                               nullptr, nullptr);
+    g_object_set_data(display, kTooltipsScaledKey, GINT_TO_POINTER(1));
+}
 
 void SetHint(Gtk::Widget& control, std::function<std::string()> text) {
     Install(control, {0, 0, [text = std::move(text)](int, int) { return text(); }});

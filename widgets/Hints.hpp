@@ -15,3 +15,8 @@ void SetCellHint(Gtk::Widget& control, int cellWidth, int cellHeight,
 
 // The text the tooltip shows with the pointer at x, y of the control; empty when it has none.
 std::string HintAt(Gtk::Widget& control, int x = 0, int y = 0);
+
+// From now on every tooltip over a form is drawn with its padding at that form's scale (its text
+// is in the desktop's font, which follows the screen by itself); tooltips over other windows keep
+// the toolkit's own. Forms drawn larger than designed ask for it; more calls change nothing.
+void ScaleTooltips();

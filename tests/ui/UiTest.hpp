@@ -163,6 +163,29 @@ inline TGlyphSet WhiteSquareGlyphs() {
     return white;
 }
 
+// The desktop's resolution and font for the life of the object, as Xft.dpi and gtk-font-name set
+// them; both go back as they were.
+class TDesktop {
+  public:
+    TDesktop(int dpi, const std::string& font) : settings_(Gtk::Settings::get_default()) {
+        dpi_ = settings_->property_gtk_xft_dpi();
+        font_ = settings_->property_gtk_font_name();
+        settings_->property_gtk_xft_dpi() = dpi * 1024;
+        settings_->property_gtk_font_name() = font;
+    }
+    ~TDesktop() {
+        settings_->property_gtk_xft_dpi() = dpi_;
+        settings_->property_gtk_font_name() = font_;
+    }
+    TDesktop(const TDesktop&) = delete;
+    TDesktop& operator=(const TDesktop&) = delete;
+
+  private:
+    Glib::RefPtr<Gtk::Settings> settings_;
+    int dpi_ = -1;
+    Glib::ustring font_;
+};
+
 // Runs check once with the desktop's font as it is (font "") and once with it at 14 pt, then
 // puts the desktop's font back. Windows made inside check take the font in force.
 inline void AtUsualFontAnd14Pt(const std::function<void(const char* font)>& check) {

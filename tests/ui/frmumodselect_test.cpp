@@ -417,58 +417,94 @@ TEST_F(ModSelectWindow, ANewWindowsToggleStartsWithSelectNone) {
 
 namespace {
 
-// Folder names and marks are never cut, whatever marks their rows carry and at the desktop's
-// usual font size or 14 pt, and a row fits the list's width, so that its tick and its name stay in
-// view: a name or mark wider than its share wraps onto more lines instead of pushing the others
-// off the list.
-TEST_F(ModSelectWindow, FolderNamesAndMarksAreNeverCutAndRowsFitTheList) {
+// Mods whose folder names and marks are long or wide: one that fits, one that is set, one that
+// cannot be read and one far wider than the list.
+void WriteWideMods(TModel& model, TTempDir& game) {
     const std::string wide = "a_mod_folder_with_a_name_far_wider_than_the_whole_list_x";
     model.SetModList({"excessiveplus_2.3.1", "excessiveplus_2.3.2", wide});
     game.Write(".openarena/excessiveplus_2.3.1/q3config.cfg", "seta name \"^1New\"\n");
     game.Write(".openarena/excessiveplus_2.3.2/q3config.cfg/inside", "");
     game.Write(".openarena/" + wide + "/q3config.cfg", kOriginal);
     game.Write(".openarena/" + wide + "/autoexec.cfg", "seta name \"^1New\"\n");
+}
+
+// Every row of the shown window lies in the list's view with its tick, its folder name and its
+// mark in full (a name or mark wider than its share wraps onto more lines instead of pushing the
+// others off the list), and the list does not scroll sideways.
+void ExpectRowsFitTheList(TfrmModSelect& window, const std::string& what) {
+    Gtk::TreeView& view = window.clbMods.View();
+    EXPECT_EQ(window.clbMods.Mark(0), "already set") << what;
+    EXPECT_EQ(window.clbMods.Mark(1), "cannot be read") << what;
+    EXPECT_GT(window.clbMods.Mark(2).size(), 30u) << window.clbMods.Mark(2);
+    Gdk::Rectangle visible;
+    view.get_visible_rect(visible);
+    Gtk::TreeViewColumn& first = *view.get_column(0);
+    Gtk::CellRenderer* tick = first.get_first_cell_renderer();
+    int tickStart = 0, tickWidth = 0;
+    ASSERT_TRUE(first.get_cell_position(*tick, tickStart, tickWidth)) << what;
+    for (int i = 0; i < 3; ++i) {
+        const Gtk::TreeModel::Path path(std::to_string(i));
+        for (int column = 0; column < 3; ++column) {
+            Gdk::Rectangle cell;
+            view.get_cell_area(path, *view.get_column(column), cell);
+            EXPECT_GE(cell.get_x(), 0) << what << " row " << i << " column " << column;
+            EXPECT_LE(cell.get_x() + cell.get_width(), visible.get_width())
+                << what << " row " << i << " column " << column << ": in view";
+        }
+        // Each text laid out at its column's width takes no more room than its cell has.
+        const std::pair<std::string, int> texts[] = {{window.clbMods.Item(i), 0},
+                                                     {window.clbMods.Mark(i), 2}};
+        for (const auto& [text, column] : texts) {
+            Gdk::Rectangle cell;
+            view.get_cell_area(path, *view.get_column(column), cell);
+            Glib::RefPtr<Pango::Layout> layout = view.create_pango_layout(text);
+            if (column == 2) {
+                Pango::AttrList small;
+                Pango::Attribute scale = Pango::Attribute::create_attr_scale(0.8);
+                small.insert(scale);
+                layout->set_attributes(small);
+            }
+            layout->set_width((cell.get_width() - (column == 0 ? tickStart + tickWidth : 0)) *
+                              PANGO_SCALE);
+            layout->set_wrap(Pango::WRAP_WORD_CHAR);
+            int width = 0, height = 0;
+            layout->get_pixel_size(width, height);
+            EXPECT_LE(height, cell.get_height()) << what << " " << text << ": whole";
+        }
+    }
+    const Gtk::Adjustment* sideways = view.get_hadjustment();
+    EXPECT_LE(sideways->get_upper(), sideways->get_page_size()) << what << ": no sideways";
+}
+
+// At the desktop's usual font size and at 14 pt.
+TEST_F(ModSelectWindow, FolderNamesAndMarksAreNeverCutAndRowsFitTheList) {
+    WriteWideMods(model, game);
     uitest::AtUsualFontAnd14Pt([&](const char* font) {
         window = std::make_unique<TfrmModSelect>(model, watch);
         uitest::ShowAndWait(*window);
-        Gtk::TreeView& view = window->clbMods.View();
-        EXPECT_EQ(window->clbMods.Mark(0), "already set");
-        EXPECT_EQ(window->clbMods.Mark(1), "cannot be read");
-        EXPECT_GT(window->clbMods.Mark(2).size(), 30u) << window->clbMods.Mark(2);
-        Gdk::Rectangle visible;
-        view.get_visible_rect(visible);
-        for (int i = 0; i < 3; ++i) {
-            const Gtk::TreeModel::Path path(std::to_string(i));
-            for (int column = 0; column < 3; ++column) {
-                Gdk::Rectangle cell;
-                view.get_cell_area(path, *view.get_column(column), cell);
-                EXPECT_GE(cell.get_x(), 0) << font << " row " << i << " column " << column;
-                EXPECT_LE(cell.get_x() + cell.get_width(), visible.get_width())
-                    << font << " row " << i << " column " << column << ": in view";
-            }
-            // Each text laid out at its column's width takes no more room than its cell has.
-            const std::pair<std::string, int> texts[] = {{window->clbMods.Item(i), 0},
-                                                         {window->clbMods.Mark(i), 2}};
-            for (const auto& [text, column] : texts) {
-                Gdk::Rectangle cell;
-                view.get_cell_area(path, *view.get_column(column), cell);
-                Glib::RefPtr<Pango::Layout> layout = view.create_pango_layout(text);
-                if (column == 2) {
-                    Pango::AttrList small;
-                    Pango::Attribute scale = Pango::Attribute::create_attr_scale(0.8);
-                    small.insert(scale);
-                    layout->set_attributes(small);
-                }
-                layout->set_width((cell.get_width() - (column == 0 ? 16 : 0)) * PANGO_SCALE);
-                layout->set_wrap(Pango::WRAP_WORD_CHAR);
-                int width = 0, height = 0;
-                layout->get_pixel_size(width, height);
-                EXPECT_LE(height, cell.get_height()) << font << " " << text << ": whole";
-            }
-        }
-        const Gtk::Adjustment* sideways = view.get_hadjustment();
-        EXPECT_LE(sideways->get_upper(), sideways->get_page_size()) << font << ": no sideways";
+        ExpectRowsFitTheList(*window, font);
     });
+}
+
+// On screens of 96, 144 and 192 dpi with the smallest and largest fonts: the rows fit, and the
+// tick is drawn at the window's scale, as large as the scale makes a 13-pixel one.
+TEST_F(ModSelectWindow, RowsFitTheListAtEveryScale) {
+    WriteWideMods(model, game);
+    for (const int dpi : {96, 144, 192})
+        for (const char* font : {"Sans 8", "Sans 18"}) {
+            uitest::TDesktop desktop(dpi, font);
+            window = std::make_unique<TfrmModSelect>(model, watch);
+            uitest::ShowAndWait(*window);
+            const std::string what = std::to_string(dpi) + " dpi, " + font;
+            ExpectRowsFitTheList(*window, what);
+            Gtk::TreeViewColumn& first = *window->clbMods.View().get_column(0);
+            auto* tick = dynamic_cast<Gtk::CellRendererToggle*>(first.get_first_cell_renderer());
+            ASSERT_TRUE(tick) << what;
+            EXPECT_EQ(tick->property_indicator_size().get_value(), window->Scale().Px(13)) << what;
+            int start = 0, width = 0;
+            first.get_cell_position(*tick, start, width);
+            EXPECT_GE(width, window->Scale().Px(13)) << what << ": the tick's cell holds it";
+        }
 }
 
 // The list opens at its top, wherever it was scrolled when it closed.

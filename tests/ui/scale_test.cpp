@@ -10,8 +10,11 @@
 #include "ui/frmuFav.hpp"
 #include "ui/frmuMain.hpp"
 #include "ui/frmuModSelect.hpp"
+#include "widgets/MessageBox.hpp"
 
+#include <gtkmm/image.h>
 #include <gtkmm/label.h>
+#include <gtkmm/messagedialog.h>
 #include <gtkmm/settings.h>
 #include <optional>
 #include <sstream>
@@ -19,29 +22,7 @@
 namespace {
 
 using uitest::Drain;
-
-// The desktop's resolution and font for the life of the object, as Xft.dpi and gtk-font-name set
-// them; both go back as they were.
-class TDesktop {
-  public:
-    TDesktop(int dpi, const std::string& font) : settings_(Gtk::Settings::get_default()) {
-        dpi_ = settings_->property_gtk_xft_dpi();
-        font_ = settings_->property_gtk_font_name();
-        settings_->property_gtk_xft_dpi() = dpi * 1024;
-        settings_->property_gtk_font_name() = font;
-    }
-    ~TDesktop() {
-        settings_->property_gtk_xft_dpi() = dpi_;
-        settings_->property_gtk_font_name() = font_;
-    }
-    TDesktop(const TDesktop&) = delete;
-    TDesktop& operator=(const TDesktop&) = delete;
-
-  private:
-    Glib::RefPtr<Gtk::Settings> settings_;
-    int dpi_ = -1;
-    Glib::ustring font_;
-};
+using uitest::TDesktop;
 
 // Where widget lies in its toplevel's coordinates.
 Gdk::Rectangle InWindow(Gtk::Widget& widget) {
@@ -274,6 +255,152 @@ TEST_F(ScaleTest, TheDialogsScaleAndTheirCaptionsFit) {
                 d.window.hide();
             }
         }
+    }
+}
+
+} // namespace
+
+namespace {
+
+// A message box's sizes as drawn: its icon, where the icon and the text start, and its "OK"
+// button's size and distance to the box's lower right corner.
+struct TBoxSizes {
+    int iconWidth = 0, iconHeight = 0, iconLeft = 0, iconTop = 0, textGap = 0;
+    int buttonHeight = 0, buttonWidth = 0, buttonRight = 0, buttonBottom = 0;
+};
+
+TBoxSizes ShownBoxSizes() {
+    TBoxSizes sizes;
+    Glib::signal_idle().connect_once([&] {
+        Drain();
+        for (Gtk::Window* top : Gtk::Window::list_toplevels()) {
+            auto* box = dynamic_cast<Gtk::MessageDialog*>(top);
+            if (!box || !box->get_mapped())
+                continue;
+            auto* icon = dynamic_cast<Gtk::Image*>(box->get_image());
+            const Gdk::Rectangle at = InWindow(*icon);
+            if (icon->get_storage_type() == Gtk::IMAGE_PIXBUF) {
+                sizes.iconWidth = icon->get_pixbuf()->get_width();
+                sizes.iconHeight = icon->get_pixbuf()->get_height();
+            } else if (icon->get_storage_type() == Gtk::IMAGE_STOCK) {
+                Gtk::StockID stock;
+                Gtk::IconSize size;
+                icon->get_stock(stock, size);
+                Gtk::IconSize::lookup(size, sizes.iconWidth, sizes.iconHeight);
+            }
+            sizes.iconLeft = at.get_x() + (at.get_width() - sizes.iconWidth) / 2;
+            sizes.iconTop = at.get_y();
+            for (Gtk::Widget* child : box->get_message_area()->get_children())
+                if (auto* text = dynamic_cast<Gtk::Label*>(child); text && text->get_visible())
+                    sizes.textGap = InWindow(*text).get_x() - (at.get_x() + at.get_width());
+            for (Gtk::Widget* child : box->get_action_area()->get_children()) {
+                const Gdk::Rectangle button = InWindow(*child);
+                sizes.buttonWidth = button.get_width();
+                sizes.buttonHeight = button.get_height();
+                sizes.buttonRight =
+                    box->get_allocation().get_width() - button.get_x() - button.get_width();
+                sizes.buttonBottom =
+                    box->get_allocation().get_height() - button.get_y() - button.get_height();
+            }
+            box->response(0);
+        }
+    });
+    PresentMessageBox("Caption", "Text", TMsgKind::Warning, {"OK"});
+    return sizes;
+}
+
+// A message box is drawn at the windows' scale: at 192 dpi its icon and every border, spacing
+// and button size are twice those at 96 dpi; at 144 dpi one and a half times, the icon staying
+// at the whole factor 1. Its text is in the desktop's font, which grows by itself.
+TEST_F(ScaleTest, MessageBoxesScaleWithTheWindows) {
+    TBoxSizes at96;
+    {
+        TDesktop desktop(96, "Sans 10");
+        at96 = ShownBoxSizes();
+    }
+    ASSERT_EQ(at96.iconWidth, 48);
+    ASSERT_GT(at96.buttonHeight, 0);
+    for (const int dpi : {144, 192}) {
+        TDesktop desktop(dpi, "Sans 10");
+        const TFormScale scale = TFormScale::For(dpi, 10);
+        const TBoxSizes sizes = ShownBoxSizes();
+        const std::string what = std::to_string(dpi) + " dpi";
+        EXPECT_EQ(sizes.iconWidth, 48 * scale.glyphs) << what;
+        EXPECT_EQ(sizes.iconHeight, 48 * scale.glyphs) << what;
+        // A distance is the sum of a few borders, each rounded to a whole pixel on its own.
+        const int rounding = scale.layout == scale.glyphs ? 0 : 2;
+        const std::pair<int, int> distances[] = {
+            {sizes.iconLeft, at96.iconLeft},       {sizes.iconTop, at96.iconTop},
+            {sizes.textGap, at96.textGap},         {sizes.buttonWidth, at96.buttonWidth},
+            {sizes.buttonRight, at96.buttonRight}, {sizes.buttonBottom, at96.buttonBottom},
+        };
+        for (const auto& [now, designed] : distances)
+            EXPECT_NEAR(now, scale.Px(designed), rounding)
+                << what << ": " << designed << " at 96 dpi";
+        // The caption's line is as high as the font makes it, within a pixel or two of the scale's.
+        EXPECT_NEAR(sizes.buttonHeight, scale.Px(at96.buttonHeight), 2) << what;
+    }
+}
+
+} // namespace
+
+namespace {
+
+// The toolkit's tooltip window while it shows, or null.
+Gtk::Window* ShownTooltip() {
+    for (Gtk::Window* window : Gtk::Window::list_toplevels())
+        if (window->get_name() == "gtk-tooltip" && window->get_mapped())
+            return window;
+    return nullptr;
+}
+
+// Where the text of control's tooltip lies in the tooltip, shown as Ctrl+F1 shows it.
+Gdk::Rectangle TooltipTextOf(Gtk::Widget& control) {
+    control.grab_focus();
+    gboolean handled = FALSE;
+    g_signal_emit_by_name(control.gobj(), "show-help", GTK_WIDGET_HELP_TOOLTIP, &handled);
+    Drain();
+    Gdk::Rectangle text;
+    if (Gtk::Window* tooltip = ShownTooltip()) {
+        std::vector<Gtk::Widget*> open{tooltip};
+        while (!open.empty()) {
+            Gtk::Widget* widget = open.back();
+            open.pop_back();
+            if (auto* label = dynamic_cast<Gtk::Label*>(widget); label && label->get_visible())
+                text = InWindow(*label);
+            if (auto* container = dynamic_cast<Gtk::Container*>(widget))
+                for (Gtk::Widget* child : container->get_children())
+                    open.push_back(child);
+        }
+        const Gtk::Allocation whole = tooltip->get_allocation();
+        // The distances to the right and lower edges, as width and height.
+        text = Gdk::Rectangle(text.get_x(), text.get_y(),
+                              whole.get_width() - text.get_x() - text.get_width(),
+                              whole.get_height() - text.get_y() - text.get_height());
+    }
+    g_signal_emit_by_name(control.gobj(), "show-help", GTK_WIDGET_HELP_TOOLTIP, &handled);
+    Drain();
+    return text;
+}
+
+// A tooltip's text is padded at its window's scale: twice the toolkit's padding at 192 dpi, one
+// and a half times at 144 dpi, the toolkit's own at 96 dpi, also after a larger one was shown.
+TEST_F(ScaleTest, TooltipsArePaddedAtTheirWindowsScale) {
+    int padding = -1;
+    for (const int dpi : {96, 192, 144, 96}) {
+        TDesktop desktop(dpi, "Sans 10");
+        const TFormScale scale = TFormScale::For(dpi, 10);
+        TfrmMain& window = Show("");
+        const Gdk::Rectangle text = TooltipTextOf(window.btnClear);
+        const std::string what = std::to_string(dpi) + " dpi";
+        ASSERT_TRUE(ShownTooltip() == nullptr) << what << ": the tooltip went on the second press";
+        if (padding < 0)
+            padding = text.get_x();
+        ASSERT_GT(padding, 0);
+        EXPECT_EQ(text.get_x(), scale.Px(padding)) << what;
+        EXPECT_EQ(text.get_y(), scale.Px(padding)) << what;
+        EXPECT_EQ(text.get_width(), scale.Px(padding)) << what;
+        EXPECT_EQ(text.get_height(), scale.Px(padding)) << what;
     }
 }
 
