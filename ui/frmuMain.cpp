@@ -58,10 +58,12 @@ constexpr int kButtonFont = 16;
 
 // Why the map's character of this code cannot go into a name, or null when it can: the edit box
 // cannot hold a zero byte, and the game's config file ends its line at NUL, CR and LF.
-// How the game starts with name: "as X", or for an empty one what servers make of it.
+// How the game starts with name: "as X", or for an empty one what servers make of it: Nameless
+// and the player's slot on that server, which Marlix cannot know.
 std::string StartsAs(const std::string& name) {
     // The name as a player sees it, without its codes.
-    return name.empty() ? "with an empty name, which servers show as Nameless"
+    return name.empty() ? "with an empty name, which servers show as Nameless followed by the "
+                          "player's slot number, such as Nameless0"
                         : "as " + StripColorCodes(name);
 }
 

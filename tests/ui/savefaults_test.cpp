@@ -113,12 +113,13 @@ TEST_F(SaveFaultsTest, TheLineAfterASaveSaysWhatWasSavedAndWhatTheGameStartsWith
     EXPECT_EQ(windows->main.stStatus.Text(),
               "5 of 35 bytes    Not saved yet: the game starts as Other (set by "
               "baseoa/autoexec.cfg, line 1).");
-    // An empty name reads as the game has it.
+    // An empty name reads as the game has it; a server adds the player's slot to Nameless.
     dir.Write(".openarena/baseoa/autoexec.cfg", "seta name \"\"\n");
     model.SetOAConfigFile(cfg);
     EXPECT_EQ(windows->main.stStatus.Text(),
               "5 of 35 bytes    Not saved yet: the game starts with an empty name, which servers "
-              "show as Nameless (set by baseoa/autoexec.cfg, line 1).");
+              "show as Nameless followed by the player's slot number, such as Nameless0 (set by "
+              "baseoa/autoexec.cfg, line 1).");
 }
 
 // A file the game does not run: no claim of what it starts as, here or on the line.
