@@ -93,7 +93,7 @@ std::string SpokenPlainName(const std::string& name) {
     return SpokenText(StripColorCodes(name));
 }
 
-std::string SpokenColoredName(const std::string& name) {
+std::vector<TSpokenPart> SpokenColoredParts(const std::string& name) {
     // Runs of one colour, as the scan that draws the name colours them.
     std::vector<std::pair<int, std::string>> runs;
     TNameScan scan = StartNameScan(name);
@@ -106,14 +106,21 @@ std::string SpokenColoredName(const std::string& name) {
         ++scan.position;
     }
     if (runs.empty())
-        return "empty";
-    std::string spoken;
+        return {{"empty", -1}};
+    std::vector<TSpokenPart> parts;
     for (const auto& [colour, text] : runs) {
-        if (!spoken.empty())
-            spoken += ", then ";
+        if (!parts.empty())
+            parts.back().text += ", then ";
         const bool blank = text.find_first_not_of(' ') == std::string::npos;
-        spoken += (blank ? std::string("blank") : SpokenText(text)) + " in " +
-                  ColorNames[static_cast<std::size_t>(colour)];
+        parts.push_back({blank ? std::string("blank") : SpokenText(text), colour});
+        parts.push_back({std::string(" in ") + ColorNames[static_cast<std::size_t>(colour)], -1});
     }
+    return parts;
+}
+
+std::string SpokenColoredName(const std::string& name) {
+    std::string spoken;
+    for (const TSpokenPart& part : SpokenColoredParts(name))
+        spoken += part.text;
     return spoken;
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 // The shape the glyph of a low code shows, as the committed glyph art draws it: "right-pointing
 // triangle" for 13. Empty for the codes 32 to 126, which show their character, and above.
@@ -22,3 +23,11 @@ std::string SpokenPlainName(const std::string& name);
 // A name as the game draws it, each run of one colour told with its colour: "^1Red^7Fox" reads
 // "Red in red, then Fox in white"; blanks alone are "blank"; an empty name reads "empty".
 std::string SpokenColoredName(const std::string& name);
+
+// SpokenColoredName in its parts, which joined are its text: each run's characters as read, with
+// the run's colour index, and the words between them ("in red, then"), with colour -1.
+struct TSpokenPart {
+    std::string text;
+    int colour = -1;
+};
+std::vector<TSpokenPart> SpokenColoredParts(const std::string& name);

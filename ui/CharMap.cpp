@@ -42,11 +42,17 @@ std::string CharCodeHint(int code) {
 }
 
 TCharMap::TCharMap(const TGlyphSet& glyphs) : glyphs_(glyphs) {
-    // To a screen reader each cell is an item of the list, named as SpokenCode says it.
+    // To a screen reader each cell is an item of the list, named as SpokenCode says it, where
+    // its glyph is drawn.
     GiveAccessibleChildren(
         *this, kCharMapColumns * kCharMapRows, Atk::ROLE_LIST_ITEM,
         [](int code) { return SpokenCode(code); },
-        [](int code) { return InsertsNothing(code) ? "inserts nothing" : ""; });
+        [](int code) { return InsertsNothing(code) ? "inserts nothing" : ""; },
+        [this](int code) {
+            const int cell = kGlyphCell * PixelScale();
+            return TCellPlace{code % kCharMapColumns * cell, code / kCharMapColumns * cell, cell,
+                              cell};
+        });
     SetBrushColor(0, 0, 0);
     SetHandCursor();
     SetFocusable();

@@ -2,9 +2,12 @@
 
 #include "names/ColorCodes.hpp"
 #include "names/Glyphs.hpp"
+#include "names/SpokenText.hpp"
 #include "platform/Blend.hpp"
 #include "platform/ByteText.hpp"
 #include "ui/NamePlate.hpp"
+#include "widgets/AccessibleText.hpp"
+#include "widgets/Toolkit.hpp"
 
 #include <algorithm>
 #include <utility>
@@ -20,6 +23,7 @@ TStatusLine::TStatusLine(const TFormScale& scale, int width, const TGlyphSet& gl
     : glyphs_(glyphs), scale_(scale), width_(scale.Px(width)), rowHeight_(scale.Px(RowHeight)),
       pad_(scale.Px(kPad)), size_(""), note_(""), server_(""), game_("") {
     set_name("stStatus");
+    GiveAccessibleStatusBar(*this);
     size_.set_name("lblStatus");
     note_.set_name("lblStatusNote");
     server_.set_name("lblStatusServer");
@@ -51,6 +55,8 @@ TStatusLine::TStatusLine(const TFormScale& scale, int width, const TGlyphSet& gl
             LayOut();
     });
     plate_.SetPixelScale(scale.glyphs);
+    if (AccessibilityLayerLoaded())
+        plate_.get_accessible()->set_role(Atk::ROLE_IMAGE);
     // The plate shows the name as the game draws it, on the lists' grey plate, on the area's own
     // background.
     plate_.OnPaint = [this](TImage& canvas) {
@@ -67,7 +73,7 @@ void TStatusLine::Show(const TStatusFacts& facts) {
     if (facts.size == facts_.size && facts.shown == facts_.shown && facts.server == facts_.server &&
         facts.game == facts_.game && facts.message == facts_.message && !line_.empty())
         return;
-    facts_ = facts;
+    const TStatusFacts was = std::exchange(facts_, facts);
     std::string line = facts.size;
     for (const std::string* part : {&facts.server, &facts.game})
         if (!part->empty())
@@ -75,8 +81,33 @@ void TStatusLine::Show(const TStatusFacts& facts) {
     line_ = BytesToDisplay(line);
     message_ = BytesToDisplay(facts.message);
     arranged_ = false;
-    if (live_)
+    if (live_) {
         LayOut();
+        Announce(was);
+    }
+}
+
+void TStatusLine::Announce(const TStatusFacts& was) {
+    if (!AccessibilityLayerLoaded())
+        return;
+    // A reader speaks a notice as it comes, cutting short what it was saying: the size would cut
+    // off the echo of every key typed, and so would what servers show while only the name in it
+    // changes. One notice holds all that changed at once.
+    std::string notice;
+    const auto add = [&notice](const std::string& text) {
+        if (text.empty())
+            return;
+        if (!notice.empty())
+            notice += notice.back() == '.' ? " " : ". ";
+        notice += text;
+    };
+    if (facts_.message != was.message)
+        add(facts_.message);
+    if (facts_.why != was.why)
+        add(facts_.server);
+    if (facts_.game != was.game)
+        add(facts_.game);
+    AnnounceInStatusBar(*this, BytesToDisplay(SpokenText(notice)));
 }
 
 void TStatusLine::LayOutFromNowOn() {
@@ -118,6 +149,9 @@ void TStatusLine::LayOut() {
         plate_.set_size_request(std::min(plate, words), rowHeight_);
         plate_.show();
         plate_.Invalidate();
+        if (AccessibilityLayerLoaded())
+            plate_.get_accessible()->set_name(
+                BytesToDisplay("Servers draw: " + SpokenColoredName(facts_.shown)));
     } else {
         plate_.hide();
     }
@@ -128,6 +162,12 @@ void TStatusLine::LayOut() {
         label->set_size_request(words,
                                 std::max({rowHeight_, reserved, HeightOf(*label, text, words)}));
     }
+    // The game's low glyphs, which the labels can only show as stand-ins, read by their shapes.
+    if (AccessibilityLayerLoaded())
+        for (const auto& [label, text] : {std::pair{&note_, &facts_.message},
+                                          {&server_, &facts_.server},
+                                          {&game_, &facts_.game}})
+            label->get_accessible()->set_name(BytesToDisplay(SpokenText(*text)));
     // The words of all the facts, for the tooltip.
     size_.set_tooltip_text(message_.empty() ? line_ : message_ + "    " + line_);
 }

@@ -2,7 +2,8 @@
 // show of it (drawn in the game's glyphs and colours, and in words), what the game starts with,
 // and a passing message (of the map, a paste or a tool) beside the size. Its rows are as high as
 // the longest of their usual texts needs at the window's width, so the window keeps one height
-// while a name is typed; a longer text makes its row taller, never cut.
+// while a name is typed; a longer text makes its row taller, never cut. To a screen reader it is
+// a status bar that announces what changed, but not the size, which changes with every key.
 #pragma once
 
 #include "names/Glyphs.hpp"
@@ -18,6 +19,7 @@ struct TStatusFacts {
     std::string size;    // "13 of 35 bytes"
     std::string shown;   // the server's version of the name, to draw; empty when it is as typed
     std::string server;  // what servers show, in words, and why
+    std::string why;     // why alone: server is announced when it changes
     std::string game;    // what the game starts with
     std::string message; // the last action's notice
 };
@@ -34,7 +36,9 @@ class TStatusLine : public Gtk::VBox {
     void Show(const TStatusFacts& facts);
     // Until the first call of this, Show keeps what it is given without measuring or arranging
     // it; the window calls it as it first shows, so that the many changes of a start-up cost one
-    // layout. Lays out what Show was last given; from then on each Show lays out at once.
+    // layout. Lays out what Show was last given; from then on each Show lays out at once, and
+    // tells a screen reader of the facts it changes: a new message, a new start of the game, a
+    // new reason why servers show the name otherwise.
     void LayOutFromNowOn();
 
     // The facts in one line, as the desktop shows their words, without the message; and the
@@ -51,6 +55,8 @@ class TStatusLine : public Gtk::VBox {
 
   private:
     void LayOut();
+    // Tells a screen reader what changed from was to facts_.
+    void Announce(const TStatusFacts& was);
     // The height label needs for text wrapped at width.
     int HeightOf(Gtk::Label& label, const std::string& text, int width);
 

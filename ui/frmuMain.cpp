@@ -20,6 +20,7 @@
 #include "ui/frmuCfg.hpp"
 #include "ui/frmuFav.hpp"
 #include "ui/frmuModSelect.hpp"
+#include "widgets/AccessibleText.hpp"
 #include "widgets/Hints.hpp"
 #include "widgets/Toolkit.hpp"
 
@@ -32,6 +33,7 @@
 #include <gtkmm/stock.h>
 #include <optional>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -171,8 +173,10 @@ TfrmMain::TfrmMain(TModel& model, TDialogs& dialogs, TGameWatch& watch)
         Place(swatch, s.left, 64, 40, 30);
     }
 
+    // To a screen reader the preview is a label that reads the name as it is drawn, its text the
+    // name's colours in words, each run of the name's characters in its colour.
+    GiveAccessibleText(shpPrv);
     SetNames(shpPrv, "shpPrv", "Preview");
-    // To a screen reader the preview is a label that reads the name as it is drawn.
     if (AccessibilityLayerLoaded())
         shpPrv.get_accessible()->set_role(Atk::ROLE_LABEL);
     shpPrv.SetBrushColor(72, 72, 72);
@@ -218,8 +222,8 @@ TfrmMain::TfrmMain(TModel& model, TDialogs& dialogs, TGameWatch& watch)
     btnAddToFav.SetGlyph(ButtonPicture(TButtonPicture::Plus));
     btnFav.SetGlyph(ButtonPicture(TButtonPicture::PinnedNotes));
 
-    SetTabOrder({&edName, &clr[0], &btnClear, &btnQuit, &btnAbout, &btnName, &btnFav,
-                 &btnAddToFav, &btnSaveSel, &btnSaveCfg, &shpChars});
+    SetTabOrder({&edName, &clr[0], &btnClear, &btnQuit, &btnAbout, &btnName, &btnFav, &btnAddToFav,
+                 &btnSaveSel, &btnSaveCfg, &shpChars});
     SetTabRow({&clr[0], &clr[1], &clr[2], &clr[3], &clr[4], &clr[5], &clr[6], &clr[7], &clr[8]});
     SetUpKeyboard();
     SetUpHints();
@@ -265,7 +269,19 @@ void TfrmMain::DescribeName() {
     if (!AccessibilityLayerLoaded())
         return;
     const std::string& name = model_.PlayerName();
-    shpPrv.get_accessible()->set_name(BytesToDisplay("Preview: " + SpokenColoredName(name)));
+    std::string drawn;
+    std::vector<TTextRun> runs;
+    for (const TSpokenPart& part : SpokenColoredParts(name)) {
+        const int start = static_cast<int>(g_utf8_strlen(drawn.c_str(), -1));
+        drawn += BytesToDisplay(part.text);
+        if (part.colour >= 0) {
+            const TClr& c = ColorTable[static_cast<std::size_t>(part.colour)];
+            runs.push_back({start, static_cast<int>(g_utf8_strlen(drawn.c_str(), -1)), c.red,
+                            c.green, c.blue});
+        }
+    }
+    shpPrv.get_accessible()->set_name("Preview: " + drawn);
+    SetAccessibleText(shpPrv, drawn, runs);
     // No tooltip over what is typed: the box's description gives its keys, and the shapes of
     // the glyphs it can only show as stand-ins.
     std::string description = "Ctrl+0 to Ctrl+8 insert the colour codes ^0 to ^8; Ctrl+Z undoes, "
@@ -273,7 +289,11 @@ void TfrmMain::DescribeName() {
     const std::string spoken = SpokenText(name);
     if (spoken != name)
         description = "Reads: " + spoken + ". " + description;
-    edName.get_accessible()->set_description(BytesToDisplay(description));
+    // A reader speaks the focused box's description each time it is set, so it is set only when
+    // it changes: not on every key typed.
+    const Glib::RefPtr<Atk::Object> box = edName.get_accessible();
+    if (description = BytesToDisplay(description); box->get_description() != description)
+        box->set_description(description);
 }
 
 void TfrmMain::FormShow() {
@@ -340,7 +360,13 @@ void TfrmMain::btnAddToFavClick() {
         return;
     }
     if (model_.HighlightFavorite(name)) {
-        ShowMessageBox("Favorites", name + " is already in your favorites.", TMsgKind::Information);
+        // The name as a player sees it, without its codes.
+        const std::string seen = StripColorCodes(name);
+        ShowMessageBox(
+            "Favorites",
+            (seen.find_first_not_of(' ') == std::string::npos ? std::string("This name") : seen) +
+                " is already in your favorites.",
+            TMsgKind::Information);
         return;
     }
     if (RoomForFavorite) {
@@ -377,6 +403,7 @@ void TfrmMain::RefreshStatus() {
         facts.server = server.shown.empty() ? "Servers: " + server.why
                                             : "Servers show: " + StripColorCodes(server.shown) +
                                                   " (" + server.why + ")";
+        facts.why = server.why;
     }
     // Start-up always names a file; the game writes it at its first run.
     if (!model_.OAConfigFile().empty() && !ConfigFileExists(model_.OAConfigFile()))

@@ -50,6 +50,7 @@ namespace {
 struct TGridCells {
     Atk::Role role;
     std::function<std::string(int)> name, description;
+    std::function<TCellPlace(int)> place;
     std::vector<AtkObject*> cells; // null until asked for; each holds a reference
     int active = -1;
     ~TGridCells() {
@@ -66,14 +67,13 @@ TGridCells* GridOf(AtkObject* grid) {
     return static_cast<TGridCells*>(g_object_get_data(G_OBJECT(grid), kGridKey));
 }
 
-gpointer cellParentClass = nullptr;
-
 gint CellIndex(AtkObject* cell) {
     return GPOINTER_TO_INT(g_object_get_data(G_OBJECT(cell), kIndexKey));
 }
 
 AtkStateSet* CellStates(AtkObject* cell) {
-    AtkStateSet* states = ATK_OBJECT_CLASS(cellParentClass)->ref_state_set(cell);
+    AtkStateSet* states =
+        ATK_OBJECT_CLASS(g_type_class_peek_parent(G_OBJECT_GET_CLASS(cell)))->ref_state_set(cell);
     for (AtkStateType s : {ATK_STATE_VISIBLE, ATK_STATE_SHOWING, ATK_STATE_ENABLED,
                            ATK_STATE_SENSITIVE, ATK_STATE_SELECTABLE, ATK_STATE_FOCUSABLE})
         atk_state_set_add_state(states, s);
@@ -88,17 +88,37 @@ AtkStateSet* CellStates(AtkObject* cell) {
     return states;
 }
 
+// Where a cell is: its place in the control, from where the control is.
+void CellExtents(AtkComponent* component, gint* x, gint* y, gint* width, gint* height,
+                 AtkCoordType coords) {
+    *x = *y = *width = *height = 0;
+    AtkObject* cell = ATK_OBJECT(component);
+    AtkObject* grid = atk_object_get_parent(cell);
+    const TGridCells* cells = grid ? GridOf(grid) : nullptr;
+    if (!cells || !cells->place || !ATK_IS_COMPONENT(grid))
+        return;
+    gint left = 0, top = 0, w = 0, h = 0;
+    atk_component_get_extents(ATK_COMPONENT(grid), &left, &top, &w, &h, coords);
+    const TCellPlace place = cells->place(CellIndex(cell));
+    *x = left + place.x;
+    *y = top + place.y;
+    *width = place.width;
+    *height = place.height;
+}
+
 GType CellType() {
-    static const GType type = g_type_register_static_simple(
-        ATK_TYPE_OBJECT, "MarlixGridCell", sizeof(AtkObjectClass),
-        [](gpointer klass, gpointer) {
-            cellParentClass = g_type_class_peek_parent(klass);
-            AtkObjectClass* atk = ATK_OBJECT_CLASS(klass);
-            atk->get_index_in_parent = CellIndex;
-            atk->ref_state_set = CellStates;
-        },
-        sizeof(AtkObject), nullptr, GTypeFlags(0));
-    return type;
+    static const GInterfaceInfo component{[](gpointer iface, gpointer) {
+                                              static_cast<AtkComponentIface*>(iface)->get_extents =
+                                                  CellExtents;
+                                          },
+                                          nullptr, nullptr};
+    return AccessibleSubtype(ATK_TYPE_OBJECT, "MarlixGridCell",
+                             [](gpointer klass, gpointer) {
+                                 AtkObjectClass* atk = ATK_OBJECT_CLASS(klass);
+                                 atk->get_index_in_parent = CellIndex;
+                                 atk->ref_state_set = CellStates;
+                             },
+                             {{ATK_TYPE_COMPONENT, &component}});
 }
 
 gint GridChildren(AtkObject* grid) {
@@ -126,51 +146,93 @@ AtkObject* GridChild(AtkObject* grid, gint index) {
     return ATK_OBJECT(g_object_ref(cell));
 }
 
+// The cell at a point, for a reader that follows the mouse.
+AtkObject* GridCellAt(AtkComponent* component, gint x, gint y, AtkCoordType coords) {
+    AtkObject* grid = ATK_OBJECT(component);
+    const TGridCells* cells = GridOf(grid);
+    gint left = 0, top = 0, w = 0, h = 0;
+    atk_component_get_extents(component, &left, &top, &w, &h, coords);
+    for (int index = 0; cells && cells->place && index < static_cast<int>(cells->cells.size());
+         ++index) {
+        const TCellPlace place = cells->place(index);
+        const int px = x - left - place.x, py = y - top - place.y;
+        if (px >= 0 && px < place.width && py >= 0 && py < place.height)
+            return GridChild(grid, index);
+    }
+    return nullptr;
+}
+
 // A subclass of the accessible type the layer gives the control, with the cells as children.
 GType GridType(GType parent) {
-    static std::map<GType, GType> made;
-    if (const auto found = made.find(parent); found != made.end())
-        return found->second;
-    GTypeQuery query;
-    g_type_query(parent, &query);
-    const std::string name = std::string("MarlixGrid") + g_type_name(parent);
-    const GType type = g_type_register_static_simple(
-        parent, name.c_str(), query.class_size,
-        [](gpointer klass, gpointer) {
-            AtkObjectClass* atk = ATK_OBJECT_CLASS(klass);
-            atk->get_n_children = GridChildren;
-            atk->ref_child = GridChild;
+    // The layer's own component interface, but for the children at a point.
+    static const GInterfaceInfo component{
+        [](gpointer iface, gpointer) {
+            static_cast<AtkComponentIface*>(iface)->ref_accessible_at_point = GridCellAt;
         },
-        query.instance_size, nullptr, GTypeFlags(0));
-    made.emplace(parent, type);
-    return type;
+        nullptr, nullptr};
+    return AccessibleSubtype(parent, "MarlixGrid",
+                             [](gpointer klass, gpointer) {
+                                 AtkObjectClass* atk = ATK_OBJECT_CLASS(klass);
+                                 atk->get_n_children = GridChildren;
+                                 atk->ref_child = GridChild;
+                             },
+                             {{ATK_TYPE_COMPONENT, &component}});
 }
 
 } // namespace
 
-void GiveAccessibleChildren(Gtk::Widget& control, int count, Atk::Role role,
-                            std::function<std::string(int index)> name,
-                            std::function<std::string(int index)> description) {
+GType AccessibleSubtype(GType parent, const char* prefix, GClassInitFunc init,
+                        std::initializer_list<std::pair<GType, const GInterfaceInfo*>> interfaces) {
+    static std::map<std::pair<std::string, GType>, GType> made;
+    const std::pair<std::string, GType> key{prefix, parent};
+    if (const auto found = made.find(key); found != made.end())
+        return found->second;
+    GTypeQuery query;
+    g_type_query(parent, &query);
+    const std::string name = prefix + std::string(g_type_name(parent));
+    const GType type = g_type_register_static_simple(parent, name.c_str(), query.class_size, init,
+                                                     query.instance_size, nullptr, GTypeFlags(0));
+    for (const auto& [interface, info] : interfaces)
+        g_type_add_interface_static(type, interface, info);
+    made.emplace(key, type);
+    return type;
+}
+
+AtkObject* InstallAccessible(Gtk::Widget& control, GType (*subtype)(GType layerType)) {
     if (!AccessibilityLayerLoaded())
-        return;
+        return nullptr;
     GtkWidget* widget = control.gobj();
     AtkObjectFactory* factory =
         atk_registry_get_factory(atk_get_default_registry(), G_OBJECT_TYPE(widget));
     if (!factory)
-        return;
+        return nullptr;
     // The toolkit keeps a widget's accessible object under this key and makes one only when
     // there is none; it drops it when the widget goes.
     static const GQuark key = g_quark_from_static_string("gtk-accessible-object");
     if (g_object_get_qdata(G_OBJECT(widget), key))
-        return; // asked for already: too late to give it children
-    AtkObject* grid = ATK_OBJECT(
-        g_object_new(GridType(atk_object_factory_get_accessible_type(factory)), nullptr));
-    auto* cells = new TGridCells{role, std::move(name), std::move(description),
-                                 std::vector<AtkObject*>(static_cast<std::size_t>(count)), -1};
+        return nullptr; // asked for already: too late to give it another
+    AtkObject* accessible =
+        ATK_OBJECT(g_object_new(subtype(atk_object_factory_get_accessible_type(factory)), nullptr));
+    atk_object_initialize(accessible, widget);
+    g_object_set_qdata(G_OBJECT(widget), key, accessible);
+    return accessible;
+}
+
+void GiveAccessibleChildren(Gtk::Widget& control, int count, Atk::Role role,
+                            std::function<std::string(int index)> name,
+                            std::function<std::string(int index)> description,
+                            std::function<TCellPlace(int index)> place) {
+    AtkObject* grid = InstallAccessible(control, GridType);
+    if (!grid)
+        return;
+    auto* cells = new TGridCells{role,
+                                 std::move(name),
+                                 std::move(description),
+                                 std::move(place),
+                                 std::vector<AtkObject*>(static_cast<std::size_t>(count)),
+                                 -1};
     g_object_set_data_full(G_OBJECT(grid), kGridKey, cells,
                            [](gpointer data) { delete static_cast<TGridCells*>(data); });
-    atk_object_initialize(grid, widget);
-    g_object_set_qdata(G_OBJECT(widget), key, grid);
 }
 
 void SetActiveAccessibleChild(Gtk::Widget& control, int index) {

@@ -643,8 +643,8 @@ TEST_F(MainWindowTest, FailedSaveToConfigShowsOnlyTheSaveError) {
     TMessageRecorder recorder;
     model.SetPlayerName("x");
     // A folder where the file should be: no question, the save fails at its first read.
-    model.SetOAConfigFile(dir.Write("baseoa/q3config.cfg/inside", "").substr(
-        0, (dir / "baseoa/q3config.cfg").size()));
+    model.SetOAConfigFile(dir.Write("baseoa/q3config.cfg/inside", "")
+                              .substr(0, (dir / "baseoa/q3config.cfg").size()));
     window->btnSaveCfg.clicked();
     ASSERT_EQ(recorder.boxes.size(), 1u);
     EXPECT_EQ(recorder.boxes[0].caption, "OA Config File Error");
@@ -784,8 +784,8 @@ TEST_F(MainWindowTest, AddingAFavouriteTwiceKeepsOneRowAndHighlightsIt) {
         model.SetPlayerName("^1Red");
         window->btnAddToFav.clicked();
         EXPECT_EQ(recorder.boxes,
-                  (std::vector<TRecordedBox>{{"Favorites", "^1Red is already in your favorites.",
-                                              TMsgKind::Information}}));
+                  (std::vector<TRecordedBox>{
+                      {"Favorites", "Red is already in your favorites.", TMsgKind::Information}}));
         EXPECT_EQ(windows->dialogs.FavIfBuilt() != nullptr, builtFirst);
         TfrmFav& fav = windows->dialogs.Fav();
         EXPECT_EQ(fav.sgNames.RowCount(), 4);
@@ -808,6 +808,27 @@ TEST_F(MainWindowTest, AddingAFavouriteTwiceKeepsOneRowAndHighlightsIt) {
                                                  ini.ReadString("Favorites", "2", ""),
                                                  ini.ReadString("Favorites", "3", "")};
         EXPECT_EQ(stored, (std::vector<std::string>{"A", "^1Red", "B"}));
+    }
+}
+
+// The box for a name already among the favourites names it as a player sees it: without its
+// codes, and as "This name" when nothing of it would show.
+TEST_F(MainWindowTest, AFavouriteAlreadyKeptIsNamedWithoutItsCodes) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"^1Red^7Fox", "RedFox is already in your favorites."},
+        {"^^1a^", "^a^ is already in your favorites."},
+        {"^1^2", "This name is already in your favorites."},
+        {"^3  ", "This name is already in your favorites."},
+    };
+    for (const auto& [name, said] : cases) {
+        SCOPED_TRACE(name);
+        TMessageRecorder recorder;
+        model.SetPlayerName(name);
+        window->btnAddToFav.clicked();
+        recorder.boxes.clear();
+        window->btnAddToFav.clicked();
+        EXPECT_EQ(recorder.boxes,
+                  (std::vector<TRecordedBox>{{"Favorites", said, TMsgKind::Information}}));
     }
 }
 
