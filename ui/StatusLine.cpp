@@ -111,6 +111,10 @@ void TStatusLine::Announce(const TStatusFacts& was) {
 }
 
 void TStatusLine::LayOutFromNowOn() {
+    // The labels take their styles from the window's theme as they are first measured, which
+    // comes after this: taken now, the layout below is made in them, and only once.
+    for (Gtk::Label* label : {&size_, &note_, &server_, &game_})
+        label->ensure_style();
     live_ = true;
     if (!arranged_)
         LayOut();

@@ -129,6 +129,9 @@ TfrmMain::TfrmMain(TModel& model, TDialogs& dialogs, TGameWatch& watch)
       btnSaveSel("Save S_elect"), btnAbout("_About"), btnName("C_onfig"), btnQuit("_Quit"),
       btnAddToFav("A_dd to Fav"), btnFav("_Favorites"), stStatus(Scale(), 440, model.Glyphs()),
       model_(model), dialogs_(dialogs), watch_(watch) {
+    // Before the controls: it moves the client area into a box with the line, which costs the
+    // more the more the area holds.
+    PlaceStatusLine(stStatus, -1); // one row or two, as the text needs
     SetWindowIcon(MarlixIconSizes());
 
     SetNames(lblEnterName, "lblEnterName", lblEnterName.get_text());
@@ -230,7 +233,6 @@ TfrmMain::TfrmMain(TModel& model, TDialogs& dialogs, TGameWatch& watch)
     DescribeName();
     SetCancelButton(btnQuit);
 
-    PlaceStatusLine(stStatus, -1); // one row or two, as the text needs
     RefreshStatus();
     // The line says whether the config file exists yet and what the game starts with.
     connections_ += model_.signal_config_changed().connect([this] { RefreshStatus(); });

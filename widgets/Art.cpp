@@ -3,18 +3,19 @@
 #include "widgets/EmbeddedFiles.hpp"
 
 #include <cstring>
-#include <gdkmm/pixbufloader.h>
 
 Glib::RefPtr<Gdk::Pixbuf> EmbeddedPixbuf(const std::string& fileName) {
     for (std::size_t i = 0; i < kEmbeddedFileCount; ++i) {
         const TEmbeddedFile& file = kEmbeddedFiles[i];
         if (fileName == file.name) {
-            // Named, the loader need not guess the format from the bytes, which costs more than
-            // decoding these small files.
-            Glib::RefPtr<Gdk::PixbufLoader> loader = Gdk::PixbufLoader::create("png");
-            loader->write(file.data, file.size);
-            loader->close();
-            return loader->get_pixbuf();
+            // Decoded when the program was built: decoding them here would cost more than
+            // anything else the window does before it shows.
+            auto pixbuf = Gdk::Pixbuf::create(Gdk::COLORSPACE_RGB, true, 8, file.width, file.height);
+            const std::size_t row = 4 * static_cast<std::size_t>(file.width);
+            for (int y = 0; y < file.height; ++y)
+                std::memcpy(pixbuf->get_pixels() + y * pixbuf->get_rowstride(),
+                            file.rgba + y * row, row);
+            return pixbuf;
         }
     }
     return {};

@@ -1,12 +1,13 @@
-// Files the build embeds into the program (see ui/art/embed.cmake), found by file name.
+// Pictures the build embeds into the program, decoded (see ui/art/embed_art.cpp), found by file
+// name.
 #pragma once
 
 #include <cstddef>
 
 struct TEmbeddedFile {
     const char* name;
-    const unsigned char* data;
-    std::size_t size;
+    int width, height;
+    const unsigned char* rgba; // width x height pixels, row by row, not premultiplied
 };
 
 extern const TEmbeddedFile kEmbeddedFiles[];
