@@ -97,7 +97,9 @@ void FitTooltip(Gtk::Window& tooltip, const TFormScale& scale) {
 // not yet sized for it.
 gboolean ScaleTooltipOf(GSignalInvocationHint*, guint, const GValue* params, gpointer) {
     GtkWidget* widget = GTK_WIDGET(g_value_get_object(&params[0]));
-    const auto* form = dynamic_cast<const TForm*>(Glib::wrap(gtk_widget_get_toplevel(widget)));
+    // Only a window made as a form has a scale; no wrapper is made for any other.
+    const auto* form = dynamic_cast<const TForm*>(
+        Glib::ObjectBase::_get_current_wrapper(G_OBJECT(gtk_widget_get_toplevel(widget))));
     if (Gtk::Window* tooltip = TooltipWindow(widget))
         FitTooltip(*tooltip, form ? form->Scale() : TFormScale());
     return TRUE; // stays for every later tooltip

@@ -1,12 +1,14 @@
 // The main window at 96 dpi with the default theme and font, pixel for pixel against a picture of
 // it from before the status area and the fixes of its heading, name box and map (commit 4c15cbc,
 // drawn by uitest::MainWindowShot as this test draws it). Only those places may differ. Needs an
-// X display of depth 24 and, as Debian's fonts-dejavu-core gives it, DejaVu Sans as the "Sans"
-// font; without them the comparison would only measure the fonts, and the test is skipped.
+// X display of depth 24, the toolkit's own theme and, as Debian's fonts-dejavu-core gives it,
+// DejaVu Sans as the "Sans" font; without them the comparison would only measure those, and the
+// test is skipped.
 #include "tests/ui/MainWindowShot.hpp"
 
 #include <algorithm>
 #include <gdkmm/pixbuf.h>
+#include <gtkmm/settings.h>
 #include <iostream>
 #include <pango/pangocairo.h>
 
@@ -57,6 +59,9 @@ TEST(MainWindowPixels, At96DpiOnlyTheStatusAreaAndTheFixesDiffer) {
     if (window.get_window()->get_depth() != 24)
         GTEST_SKIP() << "the X display's depth is " << window.get_window()->get_depth()
                      << ", the picture's 24";
+    const Glib::ustring theme = Gtk::Settings::get_default()->property_gtk_theme_name();
+    if (theme != "Raleigh")
+        GTEST_SKIP() << "the desktop's theme is " << theme << ", the picture's the toolkit's own";
     if (SansFamily(window) != "DejaVu Sans")
         GTEST_SKIP() << "\"Sans\" is drawn in " << SansFamily(window)
                      << ", the picture in DejaVu Sans";
