@@ -65,9 +65,13 @@ std::string MarkFor(const TModName& mod, const std::string& boxName) {
 constexpr int kNameReadingPriority = GDK_PRIORITY_REDRAW + 2;
 
 // Rows whose names one slice reads at most, and how long a later slice may take: the window
-// answers between two slices. A showing reads its first slice whole before the window appears, so
-// a list that fits on screen never shows without its names, however busy the machine is.
+// answers between two slices. A showing reads the names of the rows that fit on screen (each at
+// least as tall as an item of the list) before the window appears, so that they never show
+// without their names, however busy the machine is.
 constexpr std::size_t kNamesPerSlice = 48;
+constexpr int kListHeight = 280;
+constexpr int kItemHeight = 18;
+constexpr std::size_t kRowsOnScreen = kListHeight / kItemHeight + 1;
 constexpr gint64 kSliceMicroseconds = 8000;
 
 } // namespace
@@ -85,7 +89,7 @@ TfrmModSelect::TfrmModSelect(TModel& model, TGameWatch& watch)
 
     SetNames(clbMods, "clbMods", "Mods");
     SetFontHeight(clbMods.View(), 19);
-    clbMods.SetItemHeight(Scale().Px(18));
+    clbMods.SetItemHeight(Scale().Px(kItemHeight));
     clbMods.ScaleTo(Scale());
     const int glyphs = Scale().glyphs;
     clbMods.ShowNotes(
@@ -96,7 +100,7 @@ TfrmModSelect::TfrmModSelect(TModel& model, TGameWatch& watch)
         kModNameWidth * glyphs, (kGlyphCell + 2 * kPlateMargin) * glyphs, SpokenPlainName,
         SpokenText);
     clbMods.SetTitles("Mods", "Mod", "Name its config gives", "Notes");
-    Place(clbMods, 8, 32, 456, 280);
+    Place(clbMods, 8, 32, 456, kListHeight);
     clbMods.OnNoteActivated = [this](int index) { clbModsNoteActivated(index); };
 
     PlaceButton(*this, btnSave, "btnSave", 16, 8, 320, 141, 38,
@@ -118,15 +122,11 @@ TfrmModSelect::TfrmModSelect(TModel& model, TGameWatch& watch)
 TfrmModSelect::~TfrmModSelect() = default;
 
 void TfrmModSelect::FormShow() {
-    std::vector<std::string> paths;
     if (model_.HasMods()) {
         clbMods.SetItems(model_.ModList(), true);
-        for (const std::string& mod : model_.ModList())
-            paths.push_back(model_.ModConfigPath(mod));
         btnSelectAllNone.set_sensitive(true);
     } else {
         clbMods.SetItems({"Selected config file"}, true);
-        paths.push_back(model_.OAConfigFile());
         btnSelectAllNone.set_sensitive(false);
     }
     SelectAllState = true;
@@ -136,7 +136,7 @@ void TfrmModSelect::FormShow() {
                                  : std::string();
     // Each showing reads the files as they are now; the game may have written them meanwhile.
     model_.ForgetStartNames();
-    StartReadingNames(std::move(paths));
+    StartReadingNames();
 }
 
 void TfrmModSelect::on_hide() {
@@ -145,12 +145,16 @@ void TfrmModSelect::on_hide() {
     TForm::on_hide();
 }
 
-void TfrmModSelect::StartReadingNames(std::vector<std::string> configPaths) {
+std::string TfrmModSelect::ConfigPath(std::size_t entry) {
+    return model_.HasMods() ? model_.ModConfigPath(model_.ModList()[entry])
+                            : model_.OAConfigFile();
+}
+
+void TfrmModSelect::StartReadingNames() {
     reading_.EndAll();
-    configPaths_ = std::move(configPaths);
-    read_.assign(configPaths_.size(), false);
+    read_.assign(static_cast<std::size_t>(clbMods.Count()), false);
     nextInOrder_ = 0;
-    unread_ = configPaths_.size();
+    unread_ = read_.size();
     // The first rows are the ones on screen when the window appears.
     if (ReadSomeNames(false))
         reading_ += Glib::signal_idle().connect(
@@ -162,7 +166,7 @@ void TfrmModSelect::StartReadingNames(std::vector<std::string> configPaths) {
 void TfrmModSelect::ReadName(std::size_t entry) {
     read_[entry] = true;
     --unread_;
-    const TModName& mod = model_.StartName(configPaths_[entry]);
+    const TModName& mod = model_.StartName(ConfigPath(entry));
     clbMods.SetNote(static_cast<int>(entry), mod.readable ? mod.name : std::string(),
                     WithStartMark(MarkFor(mod, model_.PlayerName()), IsStartMod(entry)));
 }
@@ -173,7 +177,7 @@ void TfrmModSelect::RefreshMarks() {
     for (std::size_t i = 0; i < read_.size(); ++i)
         if (read_[i])
             clbMods.SetNote(static_cast<int>(i), clbMods.Note(static_cast<int>(i)),
-                            WithStartMark(MarkFor(model_.StartName(configPaths_[i]),
+                            WithStartMark(MarkFor(model_.StartName(ConfigPath(i)),
                                                   model_.PlayerName()),
                                           IsStartMod(i)));
 }
@@ -182,22 +186,26 @@ bool TfrmModSelect::ReadSomeNames(bool timed) {
     const gint64 end = g_get_monotonic_time() + kSliceMicroseconds;
     std::size_t count = 0;
     const auto more = [&] {
-        return unread_ > 0 && count < kNamesPerSlice && (!timed || g_get_monotonic_time() < end);
+        return unread_ > 0 && count < (timed ? kNamesPerSlice : kRowsOnScreen) &&
+               (!timed || g_get_monotonic_time() < end);
     };
     int first = 0, last = -1;
     if (clbMods.VisibleRange(first, last))
-        for (int i = std::max(first, 0); i <= last && i < static_cast<int>(read_.size()) && more();
+        for (int i = std::max(first, 0);
+             i <= last && i < static_cast<int>(read_.size()) && i < clbMods.Rows() && more();
              ++i)
             if (!read_[static_cast<std::size_t>(i)]) {
                 ReadName(static_cast<std::size_t>(i));
                 ++count;
             }
-    for (; nextInOrder_ < read_.size() && more(); ++nextInOrder_)
+    // Only entries already in the list take their names; the list fills ahead of the names.
+    const std::size_t rows = std::min(read_.size(), static_cast<std::size_t>(clbMods.Rows()));
+    for (; nextInOrder_ < rows && more(); ++nextInOrder_)
         if (!read_[nextInOrder_]) {
             ReadName(nextInOrder_);
             ++count;
         }
-    while (nextInOrder_ < read_.size() && read_[nextInOrder_])
+    while (nextInOrder_ < rows && read_[nextInOrder_])
         ++nextInOrder_;
     return unread_ > 0;
 }

@@ -55,7 +55,8 @@ class TfrmModSelect : public TForm {
 
   private:
     void SetUpHints();
-    void StartReadingNames(std::vector<std::string> configPaths);
+    void StartReadingNames();
+    std::string ConfigPath(std::size_t entry); // the file whose name entry shows
     bool ReadSomeNames(bool timed);
     void ReadName(std::size_t entry);
     // Whether entry is the mod a running game of this home started with.
@@ -67,7 +68,6 @@ class TfrmModSelect : public TForm {
     TGameWatch& watch_;
     // True: the next press of the toggle clears every tick. Ticks set by hand never change it.
     bool SelectAllState = true;
-    std::vector<std::string> configPaths_; // of each entry
     std::string startMod_; // the mod a running game of these mods' home started with (fs_game)
     std::vector<bool> read_;
     std::size_t nextInOrder_ = 0; // no entry before it is unread

@@ -60,14 +60,20 @@ TCheckListBox::TCheckListBox() : store_(Gtk::ListStore::create(columns_)), fixed
 }
 
 Gtk::TreeModel::iterator TCheckListBox::Iter(int index) const {
-    if (index < 0 || index >= Count())
+    if (index < 0 || index >= Rows())
         return Gtk::TreeModel::iterator();
     return store_->children()[index];
 }
 
 void TCheckListBox::Clear() {
+    filling_.disconnect();
+    EndFill();
     cells_.DropFrom(0);
     store_->clear();
+}
+
+int TCheckListBox::Count() const {
+    return Filling() ? static_cast<int>(texts_.size()) : Rows();
 }
 
 // A tick reads as what it does for its entry.
@@ -90,7 +96,7 @@ void TCheckListBox::NameEntriesOnScreen() {
     // is scrolled.
     const int rows = last - first + 1;
     cells_.DropOutside(first - 4 * rows, last + 4 * rows);
-    for (int i = std::max(first, 0); i <= last && i < Count(); ++i) {
+    for (int i = std::max(first, 0); i <= last && i < Rows(); ++i) {
         if (!cells_.Holds(i, 0))
             NameTick(i, Item(i));
         if (!cells_.Holds(i, 1))
@@ -99,6 +105,11 @@ void TCheckListBox::NameEntriesOnScreen() {
 }
 
 int TCheckListBox::Add(const std::string& text) {
+    if (Filling()) {
+        texts_.push_back(text);
+        ticks_.push_back(false);
+        return Count() - 1;
+    }
     Gtk::TreeModel::Row row = *store_->append();
     row[columns_.checked] = false;
     row[columns_.text] = BytesToDisplay(text);
@@ -106,14 +117,21 @@ int TCheckListBox::Add(const std::string& text) {
     return Count() - 1;
 }
 
-void TCheckListBox::SetItems(const std::vector<std::string>& texts, bool checked) {
-    cells_.DropFrom(0);
-    view_.unset_model();
-    store_->clear();
-    // Each row made whole in one call, which nothing but the store hears of.
+namespace {
+
+// After the redraw, so that each slice's rows reach the screen, and before anything that works
+// on the rows already in (their notes, their sizes).
+constexpr int kFillPriority = GDK_PRIORITY_REDRAW + 1;
+constexpr gint64 kFillSliceMicroseconds = 8000;
+// Rows put in between two looks at the clock.
+constexpr std::size_t kRowsPerClockCheck = 64;
+
+} // namespace
+
+void TCheckListBox::AddRows(std::size_t count, gint64 deadline) {
+    // Each row made whole in one call, so the view and the accessibility layer hear of it once.
     Glib::Value<bool> tick;
     tick.init(columns_.checked.type());
-    tick.set(checked);
     Glib::Value<Glib::ustring> shown;
     shown.init(columns_.text.type());
     Glib::Value<std::string> bytes;
@@ -121,21 +139,60 @@ void TCheckListBox::SetItems(const std::vector<std::string>& texts, bool checked
     gint columns[] = {columns_.checked.index(), columns_.text.index(), columns_.bytes.index()};
     GValue values[3];
     GtkTreeIter iter;
-    for (const std::string& text : texts) {
-        shown.set(BytesToDisplay(text));
-        bytes.set(text);
+    const std::size_t end = std::min(texts_.size(), next_ + count);
+    for (std::size_t made = 0; next_ < end; ++next_, ++made) {
+        if (deadline != 0 && made % kRowsPerClockCheck == 0 && made > 0 &&
+            g_get_monotonic_time() >= deadline)
+            break;
+        tick.set(ticks_[next_]);
+        shown.set(BytesToDisplay(texts_[next_]));
+        bytes.set(texts_[next_]);
         values[0] = *tick.gobj();
         values[1] = *shown.gobj();
         values[2] = *bytes.gobj();
         gtk_list_store_insert_with_valuesv(store_->gobj(), &iter, -1, columns, values, 3);
     }
+}
+
+bool TCheckListBox::FillSome() {
+    AddRows(texts_.size(), g_get_monotonic_time() + kFillSliceMicroseconds);
+    if (next_ < texts_.size())
+        return true;
+    EndFill();
+    return false;
+}
+
+void TCheckListBox::EndFill() {
+    texts_ = {};
+    ticks_ = {};
+    next_ = 0;
+}
+
+void TCheckListBox::SetItems(std::vector<std::string> texts, bool checked) {
+    filling_.disconnect();
+    cells_.DropFrom(0);
+    // The first rows come in a store the view does not watch, which nothing but the store hears
+    // of.
+    view_.unset_model();
+    // A new store: clearing the old one row by row tells of each row's removal.
+    store_ = Gtk::ListStore::create(columns_);
+    texts_ = std::move(texts);
+    ticks_.assign(texts_.size(), checked);
+    next_ = 0;
+    AddRows(FirstRows, 0);
     view_.set_model(store_);
     // A new list starts at its top, wherever the last one was scrolled.
     get_vadjustment()->set_value(0);
     get_hadjustment()->set_value(0);
+    if (next_ < texts_.size())
+        filling_ = Glib::signal_idle().connect(sigc::mem_fun(*this, &TCheckListBox::FillSome),
+                                               kFillPriority);
+    else
+        EndFill();
 }
 
 void TCheckListBox::SetAllChecked(bool checked) {
+    std::fill(ticks_.begin(), ticks_.end(), checked);
     for (Gtk::TreeModel::Row row : store_->children())
         if (row[columns_.checked] != checked)
             row[columns_.checked] = checked;
@@ -152,17 +209,23 @@ bool TCheckListBox::VisibleRange(int& first, int& last) {
 }
 
 std::string TCheckListBox::Item(int index) const {
+    if (index >= Rows() && index < Count())
+        return texts_[static_cast<std::size_t>(index)];
     Gtk::TreeModel::iterator it = Iter(index);
     return it ? static_cast<std::string>((*it)[columns_.bytes]) : std::string();
 }
 
 bool TCheckListBox::Checked(int index) const {
+    if (index >= Rows() && index < Count())
+        return ticks_[static_cast<std::size_t>(index)];
     Gtk::TreeModel::iterator it = Iter(index);
     return it && (*it)[columns_.checked];
 }
 
 void TCheckListBox::SetChecked(int index, bool checked) {
-    if (Gtk::TreeModel::iterator it = Iter(index))
+    if (index >= Rows() && index < Count())
+        ticks_[static_cast<std::size_t>(index)] = checked;
+    else if (Gtk::TreeModel::iterator it = Iter(index))
         (*it)[columns_.checked] = checked;
 }
 

@@ -22,13 +22,20 @@ class TCheckListBox : public Gtk::ScrolledWindow {
 
     void Clear();
     int Add(const std::string& text); // returns the new entry's index; it starts unticked
-    // Replaces every entry at once, all ticked or all not: thousands take no longer than a few,
-    // as the view sees the finished list instead of each row coming in.
-    void SetItems(const std::vector<std::string>& texts, bool checked);
+    // Replaces every entry, all ticked or all not. The first FirstRows, more than a list shows at
+    // once, go into the view as one finished list; the rest follow in slices on the main loop,
+    // each bounded in time, so that no number of entries holds the loop for long, the first paint
+    // included (the view measures every row it holds before it first appears). An entry still to
+    // come counts: its text and tick can be read and set, and it takes no note until it is in.
+    void SetItems(std::vector<std::string> texts, bool checked);
+    static constexpr int FirstRows = 128;
     void SetAllChecked(bool checked);
     // The entries on screen now, first to last; false while none is.
     bool VisibleRange(int& first, int& last);
-    int Count() const { return static_cast<int>(store_->children().size()); }
+    int Count() const;
+    // The entries in the view: the first Rows() of Count(). All of them once Filling() ends.
+    int Rows() const { return static_cast<int>(store_->children().size()); }
+    bool Filling() const { return next_ < texts_.size(); }
     std::string Item(int index) const;
     bool Checked(int index) const;
     void SetChecked(int index, bool checked);
@@ -81,11 +88,22 @@ class TCheckListBox : public Gtk::ScrolledWindow {
     };
 
     Gtk::TreeModel::iterator Iter(int index) const;
+    // Puts the entries from the next one to come into the view: up to count of them, or until
+    // the monotonic clock reaches deadline (microseconds) when that is not 0.
+    void AddRows(std::size_t count, gint64 deadline);
+    bool FillSome();
+    void EndFill(); // the store holds every entry
     void Toggle(const Glib::ustring& path);
     bool KeyPressed(GdkEventKey* event);
 
     TColumns columns_;
     Glib::RefPtr<Gtk::ListStore> store_;
+    // While the list fills: every entry's text and tick; those before next_ are in the store,
+    // which is where their ticks are read.
+    std::vector<std::string> texts_;
+    std::vector<bool> ticks_;
+    std::size_t next_ = 0;
+    sigc::connection filling_;
     Gtk::TreeView view_;
     Gtk::TreeViewColumn column_;
     Gtk::CellRendererToggle tick_;

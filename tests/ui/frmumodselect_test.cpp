@@ -119,7 +119,8 @@ TEST_F(ModSelectWindow, ManyModsShowBeforeTheirNamesAreReadAndTheNamesFollow) {
                 g_usleep(1000);
         return done();
     };
-    ASSERT_TRUE(loopUntil([&] { return window->get_mapped(); }));
+    // The list fills ahead of the names: the last row is there to scroll to once it is full.
+    ASSERT_TRUE(loopUntil([&] { return window->get_mapped() && !window->clbMods.Filling(); }));
     Gtk::TreeView& view = window->clbMods.View();
     view.scroll_to_row(Gtk::TreeModel::Path(std::to_string(kMods - 1)));
     ASSERT_TRUE(loopUntil([&] { return !window->clbMods.Note(kMods - 1).empty(); }));
@@ -128,6 +129,83 @@ TEST_F(ModSelectWindow, ManyModsShowBeforeTheirNamesAreReadAndTheNamesFollow) {
     ASSERT_TRUE(loopUntil([&] { return !window->NamesPending(); }));
     for (int i = 0; i < kMods; ++i)
         ASSERT_EQ(window->clbMods.Note(i), "^3N" + std::to_string(i)) << i;
+}
+
+// A long list goes into the view a slice at a time, the main loop turning between two slices:
+// the window is drawn, and answers the toggle, before the last row is in. The rows end whole and
+// in order, the rows still to come at the toggle's click taking its ticks.
+TEST_F(ModSelectWindow, ALongListFillsInSlicesWhileTheWindowIsDrawnAndAnswers) {
+    constexpr int kMods = 100000; // without config files, whose names are read at once
+    TStringList mods;
+    for (int i = 0; i < kMods; ++i) {
+        char mod[16];
+        std::snprintf(mod, sizeof mod, "m%06d", i);
+        mods.push_back(mod);
+    }
+    model.SetModList(mods);
+    TCheckListBox& list = window->clbMods;
+    int rowsAtFirstPaint = -1;
+    list.View().signal_expose_event().connect(
+        [&](GdkEventExpose*) {
+            if (rowsAtFirstPaint < 0)
+                rowsAtFirstPaint = list.Rows();
+            return false;
+        },
+        false);
+    window->show();
+    EXPECT_EQ(list.Count(), kMods);
+    EXPECT_LT(list.Rows(), kMods);
+    int slices = 0;
+    int rowsAtToggle = -1;
+    for (int turn = 0; turn < 1000000 && list.Filling(); ++turn) {
+        const int before = list.Rows();
+        if (!Glib::MainContext::get_default()->iteration(false))
+            g_usleep(1000);
+        slices += list.Rows() > before;
+        if (rowsAtFirstPaint >= 0 && rowsAtToggle < 0) {
+            rowsAtToggle = list.Rows();
+            window->btnSelectAllNone.clicked();
+        }
+    }
+    ASSERT_FALSE(list.Filling());
+    EXPECT_GE(rowsAtFirstPaint, 0);
+    EXPECT_LT(rowsAtFirstPaint, kMods) << "drawn before the last row is in";
+    EXPECT_LT(rowsAtToggle, kMods) << "the toggle answered before the last row is in";
+    EXPECT_GT(slices, 1);
+    ASSERT_EQ(list.Rows(), kMods);
+    for (int i = 0; i < kMods; ++i) {
+        ASSERT_EQ(list.Item(i), mods[static_cast<std::size_t>(i)]) << i;
+        ASSERT_FALSE(list.Checked(i)) << i;
+    }
+}
+
+// Save clicked while the list still fills saves into every ticked mod, those still to come too.
+TEST_F(ModSelectWindow, SaveWhileTheListFillsSeesEveryMod) {
+    const int mods = TCheckListBox::FirstRows + 200;
+    TStringList list;
+    for (int i = 0; i < mods; ++i) {
+        char mod[16];
+        std::snprintf(mod, sizeof mod, "m%04d", i);
+        game.Write(std::string(".openarena/") + mod + "/q3config.cfg", kOriginal);
+        list.push_back(mod);
+    }
+    model.SetModList(list);
+    window->show();
+    ASSERT_TRUE(window->clbMods.Filling());
+    window->btnSelectAllNoneClick();
+    const int last = mods - 1;
+    ASSERT_GE(last, window->clbMods.Rows()) << "the last mod is still to come";
+    window->clbMods.SetChecked(1, true);
+    window->clbMods.SetChecked(last, true);
+    TMessageRecorder recorder;
+    window->btnSaveClick();
+    EXPECT_EQ(model.SelectedMods(), (TStringList{list[1], list.back()}));
+    EXPECT_EQ(recorder.boxes,
+              (std::vector<TRecordedBox>{
+                  {"Success", "All config files saved successfully.", TMsgKind::Information}}));
+    EXPECT_EQ(FileOf(list[1].c_str()), "seta name \"^1New\"\n");
+    EXPECT_EQ(FileOf(list.back().c_str()), "seta name \"^1New\"\n");
+    EXPECT_EQ(FileOf(list[2].c_str()), kOriginal);
 }
 
 TEST_F(ModSelectWindow, WithoutModsOneEntryStandsForTheConfiguredFile) {
