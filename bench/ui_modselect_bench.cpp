@@ -7,8 +7,10 @@
 // the X server has drawn the window (open_ms, against reference_ms: ratio), then until every
 // current name has been read with the main loop running (names_ms), and the longest the loop
 // did not turn from the showing on, the showing itself included (longest_turn_ms), which is how
-// long the window gave no answer at worst; then Select None on all of them, drawn
-// (select_none_ms).
+// long the window gave no answer at worst, against the reference's from its filling on until its
+// loop has nothing left to do (reference_turn_ms); then Select None on all of them, drawn
+// (select_none_ms). accessible=1 when the toolkit's accessibility layer was loaded, as
+// bench/modselect_accessible.py runs it, with a client listening on the accessibility bus.
 //
 // SaveSelectBatch: Save Select's batch over 300 of those mods (batch_ms) against a durable copy
 // of each file beside it (copy, fsync, rename: copies_ms, ratio), and the longest stretch in which
@@ -31,6 +33,7 @@
 #include <chrono>
 #include <cstdio>
 #include <fcntl.h>
+#include <functional>
 #include <glibmm/main.h>
 #include <gtkmm/cellrenderertoggle.h>
 #include <gtkmm/liststore.h>
@@ -97,7 +100,7 @@ class TReferenceList : public Gtk::Window {
 // Shown and drawn on the X server: its first paint done. The main loop runs as it would, so
 // whatever else is due in the meantime (names being read) takes its turns. Returns the longest
 // the loop did not turn meanwhile, in ms: the showing itself or one turn.
-double ShowDrawn(Gtk::Window& window) {
+double ShowDrawn(Gtk::Window& window, const std::function<void()>& before = {}) {
     bool painted = false;
     sigc::connection paint = window.signal_expose_event().connect(
         [&painted](GdkEventExpose*) {
@@ -106,6 +109,8 @@ double ShowDrawn(Gtk::Window& window) {
         },
         true);
     Clock::time_point step = Clock::now();
+    if (before)
+        before();
     window.show();
     double longest = MsSince(step);
     while (!painted) {
@@ -153,12 +158,18 @@ void OpenModSelect(benchmark::State& state) {
     TGameWatch watch{TProcScope()};
     TfrmModSelect modSelect(model, watch);
     TReferenceList reference(mods);
-    std::vector<double> open, ref, names, turns, ratio, toggles;
+    std::vector<double> open, ref, refTurns, names, turns, ratio, toggles;
     for (auto _ : state) {
         Clock::time_point start = Clock::now();
-        reference.Fill();
-        ShowDrawn(reference);
+        // A plain program fills its list and shows it in one turn of the loop.
+        double refLongest = ShowDrawn(reference, [&] { reference.Fill(); });
         ref.push_back(MsSince(start));
+        for (int idle = 0; idle < 3;) {
+            const Clock::time_point turn = Clock::now();
+            idle = Glib::MainContext::get_default()->iteration(false) ? 0 : idle + 1;
+            refLongest = std::max(refLongest, MsSince(turn));
+        }
+        refTurns.push_back(refLongest);
         reference.hide();
         uitest::Drain();
 
@@ -193,6 +204,8 @@ void OpenModSelect(benchmark::State& state) {
     state.counters["ratio"] = median(ratio);
     state.counters["names_ms"] = median(names);
     state.counters["longest_turn_ms"] = median(turns);
+    state.counters["reference_turn_ms"] = median(refTurns);
+    state.counters["accessible"] = AccessibilityLayerLoaded();
     state.counters["select_none_ms"] = median(toggles);
 }
 BENCHMARK(OpenModSelect)
