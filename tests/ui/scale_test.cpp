@@ -267,6 +267,7 @@ namespace {
 struct TBoxSizes {
     int iconWidth = 0, iconHeight = 0, iconLeft = 0, iconTop = 0, textGap = 0;
     int buttonHeight = 0, buttonWidth = 0, buttonRight = 0, buttonBottom = 0;
+    int buttonFrame = 0; // the button's height less its caption's
 };
 
 TBoxSizes ShownBoxSizes() {
@@ -297,6 +298,12 @@ TBoxSizes ShownBoxSizes() {
                 const Gdk::Rectangle button = InWindow(*child);
                 sizes.buttonWidth = button.get_width();
                 sizes.buttonHeight = button.get_height();
+                if (auto* caption =
+                        dynamic_cast<Gtk::Label*>(static_cast<Gtk::Bin*>(child)->get_child())) {
+                    int width = 0, height = 0;
+                    caption->get_layout()->get_pixel_size(width, height);
+                    sizes.buttonFrame = button.get_height() - height;
+                }
                 sizes.buttonRight =
                     box->get_allocation().get_width() - button.get_x() - button.get_width();
                 sizes.buttonBottom =
@@ -309,9 +316,10 @@ TBoxSizes ShownBoxSizes() {
     return sizes;
 }
 
-// A message box is drawn at the windows' scale: at 192 dpi its icon and every border, spacing
-// and button size are twice those at 96 dpi; at 144 dpi one and a half times, the icon staying
-// at the whole factor 1. Its text is in the desktop's font, which grows by itself.
+// A message box is drawn at the windows' scale: at 192 dpi, or with a font of 18 points, its icon
+// and every border, spacing and button size are twice those at 96 dpi with Sans 10; at 144 dpi one
+// and a half times, the icon staying at the whole factor 1. Its text is in the desktop's font,
+// which grows by itself.
 TEST_F(ScaleTest, MessageBoxesScaleWithTheWindows) {
     TBoxSizes at96;
     {
@@ -319,12 +327,13 @@ TEST_F(ScaleTest, MessageBoxesScaleWithTheWindows) {
         at96 = ShownBoxSizes();
     }
     ASSERT_EQ(at96.iconWidth, 48);
-    ASSERT_GT(at96.buttonHeight, 0);
-    for (const int dpi : {144, 192}) {
-        TDesktop desktop(dpi, "Sans 10");
-        const TFormScale scale = TFormScale::For(dpi, 10);
+    ASSERT_GT(at96.buttonFrame, 0);
+    const struct { int dpi, points; } cases[] = {{144, 10}, {192, 10}, {96, 18}};
+    for (const auto& c : cases) {
+        TDesktop desktop(c.dpi, "Sans " + std::to_string(c.points));
+        const TFormScale scale = TFormScale::For(c.dpi, c.points);
         const TBoxSizes sizes = ShownBoxSizes();
-        const std::string what = std::to_string(dpi) + " dpi";
+        const std::string what = std::to_string(c.dpi) + " dpi, Sans " + std::to_string(c.points);
         EXPECT_EQ(sizes.iconWidth, 48 * scale.glyphs) << what;
         EXPECT_EQ(sizes.iconHeight, 48 * scale.glyphs) << what;
         // A distance is the sum of a few borders, each rounded to a whole pixel on its own.
@@ -337,8 +346,9 @@ TEST_F(ScaleTest, MessageBoxesScaleWithTheWindows) {
         for (const auto& [now, designed] : distances)
             EXPECT_NEAR(now, scale.Px(designed), rounding)
                 << what << ": " << designed << " at 96 dpi";
-        // The caption's line is as high as the font makes it, within a pixel or two of the scale's.
-        EXPECT_NEAR(sizes.buttonHeight, scale.Px(at96.buttonHeight), 2) << what;
+        // Around its caption, which is as high as the font makes it, the button is at least as
+        // large as the scale makes it; more where its least height asks for more.
+        EXPECT_GE(sizes.buttonFrame, scale.Px(at96.buttonFrame) - rounding) << what;
     }
 }
 
