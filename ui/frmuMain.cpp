@@ -135,14 +135,13 @@ TfrmMain::TfrmMain(TModel& model, TDialogs& dialogs, TGameWatch& watch)
     SetWindowIcon(MarlixIconSizes());
 
     SetNames(lblEnterName, "lblEnterName", lblEnterName.get_text());
-    const Pango::FontDescription headingFont = SetFontHeight(lblEnterName, 16);
+    SetFontHeight(lblEnterName, 16);
     // The label sizes itself to its caption, as it would with autosize: at a 16-pixel cell height
     // the caption needs more than the 137 pixels its place was drawn with, and nothing is beside
-    // it. Measured in the font it gets, which it applies only once it is on the window.
+    // it.
     Place(lblEnterName, 7, 8, 137, 17);
-    lblEnterName.set_size_request(
-        std::max(Scale().Px(137), TextWidthIn(lblEnterName, headingFont, lblEnterName.get_text())),
-        Scale().Px(17));
+    lblEnterName.set_size_request(-1, Scale().Px(17));
+    lblEnterName.SetLeastWidth(Scale().Px(137));
 
     SetNames(edName, "edName", "Name");
     SetFontHeight(edName, 16);

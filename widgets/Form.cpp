@@ -423,12 +423,6 @@ Pango::FontDescription SetFontHeight(Gtk::Widget& control, double height) {
     return font;
 }
 
-int TextWidthIn(Gtk::Widget& control, const Pango::FontDescription& font, const std::string& text) {
-    const Glib::RefPtr<Pango::Layout> layout = control.create_pango_layout(text);
-    layout->set_font_description(font);
-    return layout->get_pixel_logical_extents().get_width();
-}
-
 void SetNames(Gtk::Widget& control, const std::string& widgetName,
               const std::string& accessibleName) {
     control.set_name(widgetName);

@@ -133,8 +133,6 @@ void AttachDialog(Gtk::Window& dialog, Gtk::Window* parent);
 // does at its scale; returns the font.
 Pango::FontDescription SetFontHeight(Gtk::Widget& control, double height);
 
-// The width in pixels of text in font, laid out as control lays out its text.
-int TextWidthIn(Gtk::Widget& control, const Pango::FontDescription& font, const std::string& text);
 
 // The widget name tests look controls up by, and the name the accessibility bus shows.
 void SetNames(Gtk::Widget& control, const std::string& widgetName,
