@@ -453,7 +453,13 @@ void TfrmMain::InsertAtCursor(const std::string& s) {
         return;
     }
     edName.SetText(text);
-    edName.grab_focus();
+    // A key on the map or a swatch inserts without the focus going to the box and back, which a
+    // screen reader would announce each time, over what the status area says; otherwise the box
+    // takes the focus, so typing goes on there.
+    const Gtk::Widget* focus = get_focus();
+    if (focus != &shpChars &&
+        std::none_of(clr.begin(), clr.end(), [focus](const TSwatch& s) { return focus == &s; }))
+        edName.grab_focus();
     edName.SetCaret(at + s.size());
 }
 

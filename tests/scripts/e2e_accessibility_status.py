@@ -78,7 +78,8 @@ def main(build_dir):
                  lambda: labels() == ["13 of 35 bytes", "The game starts with this name."])
 
         heard = Heard(s.atspi, "object:state-changed:showing",
-                      "object:property-change:accessible-description")
+                      "object:property-change:accessible-description",
+                      "object:state-changed:focused")
         # (name typed, what a reader is told): the size alone is never told.
         steps = (
             (NAME + "x", NOT_SAVED),
@@ -98,12 +99,26 @@ def main(build_dir):
                 e2e.poll("a notice for %r" % typed, lambda: heard.notices()[before:] == [told])
         assert any(l.startswith("13 of 35") for l in labels()), labels()
 
-        # A message of the map is told as it comes.
+        chars = s.atspi.findDescendant(
+            main, lambda a: a is not None and a.getRoleName() == "list")
+        # A message of the map is told as it comes; an insertion from the map's keys keeps the
+        # focus there, so that a reader does not announce the focus coming back over it.
         before = len(heard.notices())
         s.key("Marlix", "shift+Tab", *(["Right"] * 12), "Return")  # the map, on to code 13
         e2e.poll("the map's message told", lambda: heard.notices()[before:] == [
             "Code 13 is not inserted: it is a line break and would split the name's line in "
             "the config file."])
+        s.key("Marlix", "Left")
+        e2e.poll("the map on code 12", lambda: chars.name.startswith("Character map, code 12,"))
+        heard.pump(0.5)
+        before = len(heard.events)
+        s.key("Marlix", "Return")
+        e2e.poll("code 12 inserted", lambda: "\U0010FF0C" in s.text_of(name))
+        heard.pump(0.5)
+        moved = [e for e in heard.events[before:] if e[0].endswith("focused")]
+        assert moved == [], moved
+        name.queryEditableText().setTextContents(NAME)
+        e2e.poll("the name back", lambda: s.text_of(name) == NAME)
 
         # Keys typed into the box do not set its description again.
         s.key("Marlix", "Tab")
@@ -134,8 +149,6 @@ def main(build_dir):
             assert fg == ([colour] if colour else []), (offset, attrs)
 
         # The map's items lie on their cells, 16 pixels square at this screen's scale.
-        chars = s.atspi.findDescendant(
-            main, lambda a: a is not None and a.getRoleName() == "list")
         whole = chars.queryComponent().getExtents(s.atspi.DESKTOP_COORDS)
         for code in (0, 17, 127):
             box = chars.getChildAtIndex(code).queryComponent().getExtents(s.atspi.DESKTOP_COORDS)
