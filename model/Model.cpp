@@ -8,20 +8,23 @@
 #include <algorithm>
 #include <system_error>
 
+std::string TModel::PlayerName() const {
+    return nameGiven_ ? PlayerName_ : StartName(gameNamePath_).name;
+}
+
 void TModel::SetPlayerName(const std::string& name) {
     PlayerName_ = name;
-    playerNameIsTheGames_ = false;
+    nameGiven_ = true;
     nameChanged_.emit();
 }
 
 void TModel::ReadNameFromConfig() {
     // The name the game starts with: its default for a config that sets none, nothing for a
-    // file that cannot be read (the box then keeps its own).
-    const TModName game = StartName(OAConfigFile_);
-    if (!game.readable)
+    // file that cannot be read (the given name then stays).
+    if (!StartName(OAConfigFile_).readable)
         return;
-    PlayerName_ = game.name;
-    playerNameIsTheGames_ = true;
+    gameNamePath_ = OAConfigFile_;
+    nameGiven_ = false;
     nameChanged_.emit();
 }
 
@@ -44,7 +47,7 @@ void TModel::SetModList(const TStringList& mods) {
     configChanged_.emit();
 }
 
-const TModName& TModel::StartName(const std::string& configPath) {
+const TModName& TModel::StartName(const std::string& configPath) const {
     auto known = startNames_.find(configPath);
     if (known == startNames_.end())
         known = startNames_.emplace(configPath, ReadModName(configPath, read_)).first;
@@ -54,11 +57,15 @@ const TModName& TModel::StartName(const std::string& configPath) {
 void TModel::SetStartName(const std::string& configPath, const TModName& name) {
     startNames_[configPath] = name;
     startNamesChanged_.emit();
+    if (!nameGiven_)
+        nameChanged_.emit();
 }
 
 void TModel::ForgetStartNames() {
     startNames_.clear();
     startNamesChanged_.emit();
+    if (!nameGiven_)
+        nameChanged_.emit();
 }
 
 void TModel::ScanMods() {

@@ -26,16 +26,17 @@ class TModel {
     TModel(const TModel&) = delete;
     TModel& operator=(const TModel&) = delete;
 
-    // The name: what the name box holds, or the game's name while the box has not been filled.
-    const std::string& PlayerName() const { return PlayerName_; }
-    // Announced every time, also when the name stays the same.
+    // The name: the one given (typed, picked, stored), or while none has been given since
+    // ReadNameFromConfig, what the game starts with for the file that was read then.
+    std::string PlayerName() const;
+    // Gives the name; announced every time, also when the name stays the same.
     void SetPlayerName(const std::string& name);
     sigc::signal<void>& signal_name_changed() { return nameChanged_; }
     // Takes the name the game starts with for OAConfigFile (its whole start-up, the game's default
     // when nothing sets one); a file that cannot be read leaves the name.
     void ReadNameFromConfig();
     // Whether the name is the one ReadNameFromConfig took (an empty one too), not set since.
-    bool PlayerNameIsTheGames() const { return playerNameIsTheGames_; }
+    bool PlayerNameIsTheGames() const { return !nameGiven_; }
 
     // The game config file Save to Config writes, and the mod folders beside it that hold one.
     const std::string& OAConfigFile() const { return OAConfigFile_; }
@@ -66,7 +67,7 @@ class TModel {
     // What the game starts with for a config file (OAConfigFile, a mod's), keyed by its path:
     // read once, when first asked for after a change, and kept until the next change. A save
     // hands in what it worked out (SetStartName), so nothing is read again after it.
-    const TModName& StartName(const std::string& configPath);
+    const TModName& StartName(const std::string& configPath) const;
     void SetStartName(const std::string& configPath, const TModName& name);
     // The files may have changed: everything is read again when next asked for.
     void ForgetStartNames();
@@ -120,8 +121,9 @@ class TModel {
   private:
     void KeepHighlightOnAnEntry();
 
-    std::string PlayerName_;
-    bool playerNameIsTheGames_ = false;
+    std::string PlayerName_; // the name given
+    bool nameGiven_ = true;
+    std::string gameNamePath_; // whose start name stands for the name while none is given
     std::string OAConfigFile_;
     std::vector<TGameHome> GameHomes_;
     TStringList ModList_;
@@ -136,7 +138,7 @@ class TModel {
     TBatchSoFar UntoldBatch_;
     TGlyphSet Glyphs_;
     TChainReader read_;
-    std::map<std::string, TModName> startNames_;
+    mutable std::map<std::string, TModName> startNames_; // read when first asked for
 
     sigc::signal<void> nameChanged_;
     sigc::signal<void> startNamesChanged_;

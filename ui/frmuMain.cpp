@@ -269,7 +269,7 @@ void TfrmMain::NameChanged() {
 void TfrmMain::DescribeName() {
     if (!AccessibilityLayerLoaded())
         return;
-    const std::string& name = model_.PlayerName();
+    const std::string name = model_.PlayerName();
     std::string drawn;
     std::vector<TTextRun> runs;
     for (const TSpokenPart& part : SpokenColoredParts(name)) {
@@ -355,7 +355,7 @@ void TfrmMain::btnQuitClick() {
 }
 
 void TfrmMain::btnAddToFavClick() {
-    const std::string& name = model_.PlayerName();
+    const std::string name = model_.PlayerName();
     if (name.empty()) {
         ShowMessageBox("Error", "Cannot add an empty name to favorites.", TMsgKind::Warning);
         return;
@@ -392,7 +392,7 @@ void TfrmMain::RefreshPreview() {
 }
 
 void TfrmMain::RefreshStatus() {
-    const std::string& name = model_.PlayerName();
+    const std::string name = model_.PlayerName();
     std::optional<std::size_t> saved;
     if (LastRemoval && LastRemoval->first == name)
         saved = LastRemoval->second;

@@ -16,6 +16,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <optional>
+#include <sigc++/connection.h>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -367,6 +368,33 @@ TEST_F(ReadNameFromConfigTest, AConfigWithoutANameGivesTheGamesDefault) {
         EXPECT_EQ(model.PlayerName(), "UnnamedPlayer");
     }
     EXPECT_TRUE(boxes.boxes.empty());
+}
+
+// Until a name is given, the name is what the game starts with, the same fact as the start
+// names: when the game's files change (its own rewrite at quit, a save's outcome) it follows and
+// says so, so that no stale copy of the game's old name is saved over its new one.
+TEST_F(ReadNameFromConfigTest, TheGamesNameIsItsStartNameUntilANameIsGiven) {
+    const std::string cfg = dir.Write("baseoa/q3config.cfg", "seta name \"Old\"\n");
+    model.SetOAConfigFile(cfg);
+    model.ReadNameFromConfig();
+    int changes = 0;
+    sigc::connection counting = model.signal_name_changed().connect([&] { ++changes; });
+    dir.Write("baseoa/q3config.cfg", "seta name \"InGame\"\n");
+    model.ForgetStartNames();
+    EXPECT_EQ(model.PlayerName(), "InGame");
+    EXPECT_EQ(changes, 1);
+    TModName saved = model.StartName(cfg);
+    saved.name = "Saved";
+    model.SetStartName(cfg, saved);
+    EXPECT_EQ(model.PlayerName(), "Saved");
+    EXPECT_EQ(changes, 2);
+    // Another config chosen later is not where the name came from.
+    model.SetOAConfigFile(dir.Write("other/q3config.cfg", "seta name \"Other\"\n"));
+    EXPECT_EQ(model.PlayerName(), "InGame");
+    model.SetPlayerName("Given");
+    model.ForgetStartNames();
+    EXPECT_EQ(model.PlayerName(), "Given");
+    counting.disconnect();
 }
 
 // The name a later start-up file sets is the one the game starts with.
