@@ -270,48 +270,60 @@ struct TBoxSizes {
     int buttonFrame = 0; // the button's height less its caption's
 };
 
+// The sizes of a box as it shows, looked at once it is on screen; a box that never comes on screen
+// is closed after five seconds with its sizes unknown (0).
 TBoxSizes ShownBoxSizes() {
     TBoxSizes sizes;
-    Glib::signal_idle().connect_once([&] {
-        Drain();
-        for (Gtk::Window* top : Gtk::Window::list_toplevels()) {
-            auto* box = dynamic_cast<Gtk::MessageDialog*>(top);
-            if (!box || !box->get_mapped())
-                continue;
-            auto* icon = dynamic_cast<Gtk::Image*>(box->get_image());
-            const Gdk::Rectangle at = InWindow(*icon);
-            if (icon->get_storage_type() == Gtk::IMAGE_PIXBUF) {
-                sizes.iconWidth = icon->get_pixbuf()->get_width();
-                sizes.iconHeight = icon->get_pixbuf()->get_height();
-            } else if (icon->get_storage_type() == Gtk::IMAGE_STOCK) {
-                Gtk::StockID stock;
-                Gtk::IconSize size;
-                icon->get_stock(stock, size);
-                Gtk::IconSize::lookup(size, sizes.iconWidth, sizes.iconHeight);
-            }
-            sizes.iconLeft = at.get_x() + (at.get_width() - sizes.iconWidth) / 2;
-            sizes.iconTop = at.get_y();
-            for (Gtk::Widget* child : box->get_message_area()->get_children())
-                if (auto* text = dynamic_cast<Gtk::Label*>(child); text && text->get_visible())
-                    sizes.textGap = InWindow(*text).get_x() - (at.get_x() + at.get_width());
-            for (Gtk::Widget* child : box->get_action_area()->get_children()) {
-                const Gdk::Rectangle button = InWindow(*child);
-                sizes.buttonWidth = button.get_width();
-                sizes.buttonHeight = button.get_height();
-                if (auto* caption =
-                        dynamic_cast<Gtk::Label*>(static_cast<Gtk::Bin*>(child)->get_child())) {
-                    int width = 0, height = 0;
-                    caption->get_layout()->get_pixel_size(width, height);
-                    sizes.buttonFrame = button.get_height() - height;
+    int looks = 0;
+    Glib::signal_timeout().connect(
+        [&] {
+            Drain();
+            ++looks;
+            for (Gtk::Window* top : Gtk::Window::list_toplevels()) {
+                auto* box = dynamic_cast<Gtk::MessageDialog*>(top);
+                if (box && !box->get_mapped() && looks >= 250) {
+                    box->response(0);
+                    return false;
                 }
-                sizes.buttonRight =
-                    box->get_allocation().get_width() - button.get_x() - button.get_width();
-                sizes.buttonBottom =
-                    box->get_allocation().get_height() - button.get_y() - button.get_height();
+                if (!box || !box->get_mapped())
+                    continue;
+                auto* icon = dynamic_cast<Gtk::Image*>(box->get_image());
+                const Gdk::Rectangle at = InWindow(*icon);
+                if (icon->get_storage_type() == Gtk::IMAGE_PIXBUF) {
+                    sizes.iconWidth = icon->get_pixbuf()->get_width();
+                    sizes.iconHeight = icon->get_pixbuf()->get_height();
+                } else if (icon->get_storage_type() == Gtk::IMAGE_STOCK) {
+                    Gtk::StockID stock;
+                    Gtk::IconSize size;
+                    icon->get_stock(stock, size);
+                    Gtk::IconSize::lookup(size, sizes.iconWidth, sizes.iconHeight);
+                }
+                sizes.iconLeft = at.get_x() + (at.get_width() - sizes.iconWidth) / 2;
+                sizes.iconTop = at.get_y();
+                for (Gtk::Widget* child : box->get_message_area()->get_children())
+                    if (auto* text = dynamic_cast<Gtk::Label*>(child); text && text->get_visible())
+                        sizes.textGap = InWindow(*text).get_x() - (at.get_x() + at.get_width());
+                for (Gtk::Widget* child : box->get_action_area()->get_children()) {
+                    const Gdk::Rectangle button = InWindow(*child);
+                    sizes.buttonWidth = button.get_width();
+                    sizes.buttonHeight = button.get_height();
+                    if (auto* caption =
+                            dynamic_cast<Gtk::Label*>(static_cast<Gtk::Bin*>(child)->get_child())) {
+                        int width = 0, height = 0;
+                        caption->get_layout()->get_pixel_size(width, height);
+                        sizes.buttonFrame = button.get_height() - height;
+                    }
+                    sizes.buttonRight =
+                        box->get_allocation().get_width() - button.get_x() - button.get_width();
+                    sizes.buttonBottom =
+                        box->get_allocation().get_height() - button.get_y() - button.get_height();
+                }
+                box->response(0);
+                return false;
             }
-            box->response(0);
-        }
-    });
+            return true;
+        },
+        20);
     PresentMessageBox("Caption", "Text", TMsgKind::Warning, {"OK"});
     return sizes;
 }
