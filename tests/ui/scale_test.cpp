@@ -406,23 +406,35 @@ Gdk::Rectangle TooltipTextOf(Gtk::Widget& control) {
 }
 
 // A tooltip's text is padded at its window's scale: twice the toolkit's padding at 192 dpi, one
-// and a half times at 144 dpi, the toolkit's own at 96 dpi, also after a larger one was shown.
+// and a half times at 144 dpi, the toolkit's own at 96 dpi, also after a larger one was shown;
+// for a tooltip of ours and for one the toolkit makes from a control's tooltip text.
 TEST_F(ScaleTest, TooltipsArePaddedAtTheirWindowsScale) {
     int padding = -1;
     for (const int dpi : {96, 192, 144, 96}) {
         TDesktop desktop(dpi, "Sans 10");
         const TFormScale scale = TFormScale::For(dpi, 10);
         TfrmMain& window = Show("");
-        const Gdk::Rectangle text = TooltipTextOf(window.btnClear);
-        const std::string what = std::to_string(dpi) + " dpi";
-        ASSERT_TRUE(ShownTooltip() == nullptr) << what << ": the tooltip went on the second press";
-        if (padding < 0)
-            padding = text.get_x();
-        ASSERT_GT(padding, 0);
-        EXPECT_EQ(text.get_x(), scale.Px(padding)) << what;
-        EXPECT_EQ(text.get_y(), scale.Px(padding)) << what;
-        EXPECT_EQ(text.get_width(), scale.Px(padding)) << what;
-        EXPECT_EQ(text.get_height(), scale.Px(padding)) << what;
+        TfrmCfg& settings = windows->dialogs.Cfg();
+        uitest::ShowAndWait(settings); // its tick's tooltip text comes with each showing
+        Drain();
+        const std::pair<const char*, Gtk::Widget*> controls[] = {
+            {"Clear", &window.btnClear},
+            {"the settings' tick", &settings.cbLocalCfg},
+        };
+        for (const auto& [name, control] : controls) {
+            const Gdk::Rectangle text = TooltipTextOf(*control);
+            const std::string what = std::string(name) + " at " + std::to_string(dpi) + " dpi";
+            ASSERT_TRUE(ShownTooltip() == nullptr)
+                << what << ": the tooltip went on the second press";
+            if (padding < 0)
+                padding = text.get_x();
+            ASSERT_GT(padding, 0) << what;
+            EXPECT_EQ(text.get_x(), scale.Px(padding)) << what;
+            EXPECT_EQ(text.get_y(), scale.Px(padding)) << what;
+            EXPECT_EQ(text.get_width(), scale.Px(padding)) << what;
+            EXPECT_EQ(text.get_height(), scale.Px(padding)) << what;
+        }
+        settings.hide();
     }
 }
 
