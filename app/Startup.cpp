@@ -228,19 +228,24 @@ void TStandInFont::AddAfterPaint(TfrmMain& main) {
         main.queue_resize();
 }
 
-void ShowSavedName(TSettings& settings, const TModel& model, TfrmMain& main) {
-    const std::size_t shown = TEdit::DisplaySize(settings.SavedName());
-    if (shown > TEdit::kMaxDisplayBytes) {
-        settings.KeepSavedNameOutOfTheBox();
-        ReportSavedNameKept(model.IniPath(), shown, TEdit::kMaxDisplayBytes);
-        return;
+void ShowSavedName(TSettings& settings, TModel& model, TfrmMain& main, const TStoredName& saved) {
+    if (saved.stored) {
+        const std::size_t shown = TEdit::DisplaySize(saved.name);
+        if (shown > TEdit::kMaxDisplayBytes) {
+            settings.KeepSavedNameOutOfTheBox();
+            ReportSavedNameKept(model.IniPath(), shown, TEdit::kMaxDisplayBytes);
+            return;
+        }
+        // An empty stored name leaves the game's standing.
+        if (!saved.name.empty())
+            model.SetPlayerName(saved.name);
+    } else if (!model.PlayerNameIsTheGames() && model.PlayerName().empty()) {
+        model.SetPlayerName(saved.name); // no config gave a name
+    } else if (!model.PlayerName().empty()) {
+        // Without a stored name the box starts with the game's own, so that a save keeps it; an
+        // empty one stays the game's, as the game starts with it.
+        model.SetPlayerName(model.PlayerName());
     }
-    // Without a stored name the box starts with the game's own (an empty one too, as the game
-    // starts with it), so that a save keeps it.
-    if (!settings.SavedNameStored() &&
-        (model.PlayerNameIsTheGames() || !model.PlayerName().empty()))
-        settings.SetSavedName(model.PlayerName(), false);
-    main.edName.SetText(settings.SavedName());
     main.edName.ClearUndo(); // undoing stops at the name the program started with
 }
 
@@ -285,7 +290,8 @@ int RunApplication(TModel& model, TSettings& settings, const TProcScope& scope,
         windows.watch.Drop(); // a save still waiting for the game to quit ends with Marlix
         ReportSettingsSave(settings.Save());
     });
-    ReportSettingsLoad(model.IniPath(), settings.Load());
+    const TSettingsLoad loaded = settings.Load();
+    ReportSettingsLoad(model.IniPath(), loaded.error);
     ReportLastRunSave(settings.LastRunSave());
     // A box the run's end closed was not read: the file keeps what it says.
     if (!ending.Requested())
@@ -296,7 +302,7 @@ int RunApplication(TModel& model, TSettings& settings, const TProcScope& scope,
     const TConfigCheck check = model.CheckConfigFile(mods.Notifier());
     ReportConfigCheck(check, previous, model.OAConfigFile());
     model.ReadNameFromConfig();
-    ShowSavedName(settings, model, windows.main);
+    ShowSavedName(settings, model, windows.main, loaded.saved);
     ReadIconThemeAfterFirstPaint(windows.main);
     standIns.AddFor(windows.main);
     // A signal that came while a start-up box was open has closed it; the run ends here then.

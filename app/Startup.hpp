@@ -29,12 +29,12 @@ struct TWindows {
     TfrmMain main;
 };
 
-// Puts the stored name into the main window's edit box as a program change of its text: an
-// empty one changes nothing and keeps the name read from the game file. When the settings stored
-// no name, the name read from the game file takes the stored name's place; "player" stays only
-// when that file gave no name or an empty one. A stored name the box cannot hold whole is not put
-// there; a box says so and the settings file keeps it.
-void ShowSavedName(TSettings& settings, const TModel& model, TfrmMain& main);
+// Gives the model the name the settings file stores; the box shows it as a program change of its
+// text. An empty one changes nothing and keeps the name read from the game file. When the
+// settings stored no name, the name read from the game file takes its place; "player" stays only
+// when that file gave no name or an empty one. A stored name the box cannot hold whole is not
+// given; a box says so and the settings file keeps it.
+void ShowSavedName(TSettings& settings, TModel& model, TfrmMain& main, const TStoredName& saved);
 
 // The glyph files, read and checked on a thread of their own from the moment this is made, so
 // that the reading overlaps the toolkit's start (the display, the font configuration) and the

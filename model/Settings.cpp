@@ -21,27 +21,31 @@ void TSettings::InitPaths() {
     (void)MakeFolder(ExcludeTrailingSeparator(model_.ConfigDir()), 0777);
 }
 
-std::string TSettings::Load() {
+TSettingsLoad TSettings::Load() {
     TIniFile ini(model_.IniPath());
     startupReadError_ = ini.LoadError();
     keepingSavedName_ = false;
+    TSettingsLoad loaded;
     // No stored value can hold a line end, so that default marks a missing key.
     const std::string name = ini.ReadString("General", "Name", "\n");
-    savedNameStored_ = name != "\n";
-    savedName_ = savedNameStored_ ? name : "player";
+    if (name != "\n")
+        loaded.saved = {name, true};
     model_.SetOAConfigFile(ini.ReadString("General", "OAConfigFile", ""));
     LoadFavorites(ini, model_);
     lastRunSave_ = LoadUntoldSave(ini);
-    return startupReadError_ ? TIniFile::LoadErrorText(startupReadError_) : "";
+    if (startupReadError_)
+        loaded.error = TIniFile::LoadErrorText(startupReadError_);
+    return loaded;
 }
 
 void TSettings::PutSettings(TIniFile& ini, const std::string& path,
                             const TStringList& favorites) const {
-    // The file the kept name came from holds it as it is; a copy made elsewhere gets it.
+    // The file the kept name came from holds it as it is; a copy made elsewhere gets it from there.
     if (!keepingSavedName_ || model_.PlayerName() != nameWhenKept_)
         ini.WriteString("General", "Name", model_.PlayerName());
     else if (path != model_.IniPath())
-        ini.WriteString("General", "Name", savedName_);
+        ini.WriteString("General", "Name",
+                        TIniFile(model_.IniPath()).ReadString("General", "Name", ""));
     ini.WriteString("General", "OAConfigFile", model_.OAConfigFile());
     SaveFavorites(favorites, ini);
     SaveUntoldSave(UntoldSave(), ini);

@@ -38,6 +38,19 @@ struct TSettingsRoom {
 // once instead of the save at exit refusing the whole file.
 bool SettingsCanHold(const std::string& value);
 
+// The name a settings file stores, as Load read it.
+struct TStoredName {
+    std::string name = "player"; // "player" when the file stores none
+    bool stored = false;         // whether it stores one, even an empty one
+};
+
+// What Load read of the name, and why a file that exists could not be read, in the user's
+// words (empty when it was read).
+struct TSettingsLoad {
+    TStoredName saved;
+    std::string error;
+};
+
 class TSettings {
   public:
     explicit TSettings(TModel& model) : model_(model) {}
@@ -49,18 +62,10 @@ class TSettings {
     // failure. Sets the model's IniPath and LocalConfig.
     void InitPaths();
 
-    // SavedName, OAConfigFile and the favourites from the model's IniPath. A file that exists
-    // but cannot be read gives the defaults and keeps Save from overwriting it; the result is
-    // then the reason in the user's words, else empty.
-    std::string Load();
-
-    // The name stored in the file, "player" when none was; whether one was, even an empty one.
-    const std::string& SavedName() const { return savedName_; }
-    void SetSavedName(const std::string& name, bool stored) {
-        savedName_ = name;
-        savedNameStored_ = stored;
-    }
-    bool SavedNameStored() const { return savedNameStored_; }
+    // OAConfigFile and the favourites from the model's IniPath into the model; the stored name
+    // is returned for start-up to give the model (see ShowSavedName), and kept nowhere here. A
+    // file that exists but cannot be read gives the defaults and keeps Save from overwriting it.
+    TSettingsLoad Load();
 
     // The batch save whose outcome the last run could not show, as the file keeps it; empty when
     // there is none. Save keeps it in the file until LastRunSaveTold, and writes instead the
@@ -69,7 +74,8 @@ class TSettings {
     void LastRunSaveTold() { lastRunSave_ = {}; }
 
     // For a stored name the name box cannot hold: Save leaves the stored name in the file as it
-    // is, unless PlayerName changes before then.
+    // is (and copies it from there to the next start's file), unless PlayerName changes before
+    // then.
     void KeepSavedNameOutOfTheBox();
 
     // Writes PlayerName, OAConfigFile, the favourites and a save whose outcome no one has seen,
@@ -93,13 +99,11 @@ class TSettings {
     std::string SwitchedSettingsPath() const;
 
     TModel& model_;
-    std::string savedName_;
-    bool savedNameStored_ = false;
     // The errno of a settings file that existed but could not be read at start-up. Saving over it
     // would replace favourites this run never saw, so Save refuses while it is set.
     int startupReadError_ = 0;
-    // Set while the stored name is kept out of the box: PlayerName as it was then. Saving keeps
-    // the stored name while PlayerName is still that.
+    // Set while the stored name is kept out of the box: PlayerName as it was then, only to tell
+    // whether it changed. Saving keeps the stored name while PlayerName is still that.
     bool keepingSavedName_ = false;
     std::string nameWhenKept_;
     TUntoldSave lastRunSave_;

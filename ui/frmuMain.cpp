@@ -254,10 +254,18 @@ TfrmMain::~TfrmMain() {
 
 void TfrmMain::edNameChange() {
     statusNote_.clear();
-    model_.SetPlayerName(edName.Text());
+    if (!followingModel_)
+        model_.SetPlayerName(edName.Text());
 }
 
 void TfrmMain::NameChanged() {
+    // The box shows the name given; while none is, the game's stands and the box is empty.
+    const std::string shown = model_.PlayerNameIsTheGames() ? std::string() : model_.PlayerName();
+    if (edName.Text() != shown) {
+        followingModel_ = true;
+        edName.SetText(shown);
+        followingModel_ = false;
+    }
     if (LastRemoval && LastRemoval->first != model_.PlayerName())
         LastRemoval.reset();
     shpPrv.Invalidate();
@@ -338,7 +346,7 @@ void TfrmMain::btnSaveSelClick() {
     }
     TfrmModSelect& window = dialogs_.ModSelect();
     // A name picked from the list is one step for Ctrl+Z, as any name the program sets.
-    window.OnNamePicked = [this](const std::string& name) { edName.SetText(name); };
+    window.OnNamePicked = [this](const std::string& name) { model_.SetPlayerName(name); };
     window.ShowModal();
 }
 
@@ -382,7 +390,6 @@ void TfrmMain::btnAddToFavClick() {
 
 void TfrmMain::btnFavClick() {
     dialogs_.Fav().ShowModal();
-    edName.SetText(model_.PlayerName());
     edName.grab_focus();
     edName.SetCaret(model_.PlayerName().size());
 }

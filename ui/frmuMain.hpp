@@ -101,6 +101,7 @@ class TfrmMain : public TForm {
     void DescribeName();
 
     TModel& model_;
+    bool followingModel_ = false; // the box is being given the model's name
     TDialogs& dialogs_;
     TGameWatch& watch_;
     TScopedConnections connections_;

@@ -47,7 +47,11 @@ class SettingsTest : public ::testing::Test {
 
     // Start-up's and shut-down's steps, each telling what happened in its boxes.
     void InitPaths() { settings.InitPaths(); }
-    void LoadSettings() { ReportSettingsLoad(model.IniPath(), settings.Load()); }
+    void LoadSettings() {
+        const TSettingsLoad loaded = settings.Load();
+        saved = loaded.saved;
+        ReportSettingsLoad(model.IniPath(), loaded.error);
+    }
     void SaveSettings() { ReportSettingsSave(settings.Save()); }
     void KeepSavedNameOutOfTheBox(std::size_t shownBytes, std::size_t capacity) {
         settings.KeepSavedNameOutOfTheBox();
@@ -60,6 +64,7 @@ class SettingsTest : public ::testing::Test {
 
     TModel model;
     TSettings settings{model};
+    TStoredName saved; // the name the last LoadSettings read
     TTempDir tmp;
     std::string oldCwd;
     std::optional<std::string> oldHome;
@@ -222,7 +227,7 @@ TEST_F(SettingsTest, LoadSettingsReadsNameConfigAndFavorites) {
         model.ClearFavorites();
         TMessageRecorder boxes;
         LoadSettings();
-        EXPECT_EQ(settings.SavedName(), c.savedName);
+        EXPECT_EQ(saved.name, c.savedName);
         EXPECT_EQ(model.OAConfigFile(), c.configFile);
         EXPECT_EQ(model.Favorites(), c.favorites);
         EXPECT_TRUE(boxes.boxes.empty());
@@ -242,7 +247,7 @@ TEST_F(SettingsTest, LoadSettingsTellsAStoredNameFromNone) {
         if (file)
             tmp.Write("marlix.ini", *file);
         LoadSettings();
-        EXPECT_EQ(settings.SavedNameStored(), stored) << file.value_or("no file");
+        EXPECT_EQ(saved.stored, stored) << file.value_or("no file");
     }
 }
 
@@ -321,7 +326,7 @@ TEST_F(SettingsTest, SavedSettingsLoadBackUnchanged) {
     SaveSettings();
     model.ClearFavorites();
     LoadSettings();
-    EXPECT_EQ(settings.SavedName(), "^7 spaced ");
+    EXPECT_EQ(saved.name, "^7 spaced ");
     EXPECT_EQ(model.OAConfigFile(), "/odd path/q3config.cfg ");
     EXPECT_EQ(model.Favorites(), names);
 }
@@ -388,7 +393,7 @@ TEST_F(SettingsTest, WorksWithoutAnyWindow) {
     SaveSettings();
     EXPECT_EQ(TTempDir::Read(model.IniPath()), "[General]\nName=n\n\n[Favorites]\nCount=0\n");
     LoadSettings();
-    EXPECT_EQ(settings.SavedName(), "n");
+    EXPECT_EQ(saved.name, "n");
 }
 
 const std::string kCaption = "Settings File Error";
@@ -397,7 +402,7 @@ TEST_F(SettingsTest, UnreadableFileGivesDefaultsAndIsNotOverwritten) {
     ASSERT_EQ(::mkdir(model.IniPath().c_str(), 0755), 0);
     TMessageRecorder boxes;
     LoadSettings();
-    EXPECT_EQ(settings.SavedName(), "player");
+    EXPECT_EQ(saved.name, "player");
     EXPECT_EQ(model.OAConfigFile(), "");
     ASSERT_EQ(boxes.boxes.size(), 1u);
     EXPECT_EQ(
@@ -620,7 +625,7 @@ TEST_F(SettingsTest, TheFileIsNeverWrittenLargerThanItCanBeReadBack) {
             EXPECT_TRUE(boxes.boxes.empty());
             EXPECT_EQ(TTempDir::Read(model.IniPath()).size(), kIniMaxFileSize);
             EXPECT_TRUE(loadBoxes.boxes.empty());
-            EXPECT_EQ(settings.SavedName(), "Ace");
+            EXPECT_EQ(saved.name, "Ace");
             EXPECT_TRUE(model.Favorites() == favorites);
             continue;
         }
@@ -636,7 +641,7 @@ TEST_F(SettingsTest, TheFileIsNeverWrittenLargerThanItCanBeReadBack) {
                                     "unchanged.",
                                 TMsgKind::Error}));
         EXPECT_TRUE(loadBoxes.boxes.empty());
-        EXPECT_EQ(settings.SavedName(), "Old");
+        EXPECT_EQ(saved.name, "Old");
         EXPECT_EQ(model.Favorites(), TStringList{"Old"});
     }
 }

@@ -24,7 +24,7 @@ int main(int argc, char** argv) {
     TModel model;
     TSettings settings(model);
     model.SetIniPath(argv[1]);
-    ReportSettingsLoad(model.IniPath(), settings.Load());
+    ReportSettingsLoad(model.IniPath(), settings.Load().error);
     model.SetPlayerName(argv[2]);
     model.SetOAConfigFile(argv[3]);
     model.ClearFavorites();

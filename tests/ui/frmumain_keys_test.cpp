@@ -121,10 +121,9 @@ TEST_F(MainKeys, UndoAndRedoInTheNameBoxGoAWordOrAToolAtATime) {
 
     // The start-up name is where undoing stops.
     model.SetPlayerName("^2Saved");
-    settings.SetSavedName("^2Saved", true);
     windows.emplace(model, uitest::NoGames());
     main = &windows->main;
-    ShowSavedName(settings, model, *main);
+    ShowSavedName(settings, model, *main, {"^2Saved", true});
     uitest::ShowAndWait(*main);
     main->edName.grab_focus();
     Key(GDK_z, GDK_CONTROL_MASK);

@@ -74,12 +74,17 @@ class MainWindowTest : public ::testing::Test {
         windows.emplace(model, uitest::NoGames());
         window = &windows->main;
     }
-    void LoadSettings() { ReportSettingsLoad(model.IniPath(), settings.Load()); }
+    void LoadSettings() {
+        const TSettingsLoad loaded = settings.Load();
+        saved = loaded.saved;
+        ReportSettingsLoad(model.IniPath(), loaded.error);
+    }
     void SaveSettings() { ReportSettingsSave(settings.Save()); }
-    void ShowSavedName() { ::ShowSavedName(settings, model, *window); }
+    void ShowSavedName(const TStoredName& name) { ::ShowSavedName(settings, model, *window, name); }
 
     TModel model;
     TSettings settings{model};
+    TStoredName saved; // the name the last LoadSettings read
     std::optional<TWindows> windows;
     TfrmMain* window = nullptr;
 };
@@ -314,7 +319,10 @@ TEST_F(MainWindowTest, TypedNameShowsRedAndWhiteCellsCentredOnThePreview) {
 }
 
 TEST_F(MainWindowTest, StatusLineFollowsTheNameAsItIsTyped) {
-    model.SetPlayerName("FromGame");
+    TTempDir dir;
+    model.SetOAConfigFile(dir.Write("baseoa/q3config.cfg", "seta name \"FromGame\"\n"));
+    model.ReadNameFromConfig();
+    model.SetOAConfigFile({});
     ShowWindow();
     // The box is empty, but the name Save would write is the one read from the game.
     EXPECT_EQ(window->stStatus.Text(), "8 of 35 bytes");
@@ -497,10 +505,12 @@ TEST_F(MainWindowTest, BytesOfAStoredNameSurviveTheEditBox) {
     window->edName.SetCaret(stored.size());
     window->InsertColorCode(3);
     EXPECT_EQ(model.PlayerName(), stored + "^3");
-    // Setting the text it already holds is no change.
-    model.SetPlayerName("untouched");
+    // Setting the text it already holds is no change: the model hears of none.
+    int announced = 0;
+    sigc::connection counting = model.signal_name_changed().connect([&announced] { ++announced; });
     window->edName.SetText(stored + "^3");
-    EXPECT_EQ(model.PlayerName(), "untouched");
+    counting.disconnect();
+    EXPECT_EQ(announced, 0);
 }
 
 TEST_F(MainWindowTest, ControlCodesFromTheMapSurviveSettingsAndConfigFile) {
@@ -522,12 +532,11 @@ TEST_F(MainWindowTest, ControlCodesFromTheMapSurviveSettingsAndConfigFile) {
 
     model.SetIniPath(dir / "marlix.ini");
     SaveSettings();
-    settings.SetSavedName("", false);
     LoadSettings();
-    EXPECT_EQ(settings.SavedName(), name);
+    EXPECT_EQ(saved.name, name);
     windows.emplace(model, uitest::NoGames());
     window = &windows->main;
-    ShowSavedName();
+    ShowSavedName(saved);
     EXPECT_EQ(window->edName.Text(), name);
     EXPECT_EQ(model.PlayerName(), name);
     ASSERT_EQ(recorder.boxes.size(), 1u) << recorder.boxes.back();
@@ -711,6 +720,40 @@ TEST_F(MainWindowTest, FavouritesWindowClosingPutsPlayerNameInTheBox) {
     EXPECT_EQ(window->edName.Text(), "chosen");
     EXPECT_TRUE(window->edName.is_focus());
     EXPECT_EQ(window->edName.SelStart(), 6u) << "the caret after the name";
+}
+
+// A name picked in Favorites is the model's alone: the box shows it as it is picked, and a later
+// change of the model reaches the box with nothing copied from the window.
+TEST_F(MainWindowTest, ANamePickedInFavoritesLivesInTheModelOnly) {
+    TMessageRecorder boxes;
+    window->edName.SetText("before");
+    model.AddFavorite("^3Fav");
+    std::string boxAtPick;
+    Glib::signal_idle().connect_once([this, &boxAtPick] {
+        windows->dialogs.Fav().btnSelect.clicked();
+        boxAtPick = window->edName.Text();
+    });
+    window->btnFav.clicked();
+    EXPECT_TRUE(boxes.boxes.empty());
+    EXPECT_EQ(boxAtPick, "^3Fav");
+    model.SetPlayerName("later");
+    EXPECT_EQ(window->edName.Text(), "later");
+}
+
+// The name has one home, the model: a change of it alone shows in the box, as one step for Ctrl+Z;
+// while the game's name stands for it (none given since it was read), the box is empty.
+TEST_F(MainWindowTest, TheBoxShowsTheModelsName) {
+    window->edName.SetText("typed");
+    model.SetPlayerName("^1Picked");
+    EXPECT_EQ(window->edName.Text(), "^1Picked");
+    window->edName.Undo();
+    EXPECT_EQ(model.PlayerName(), "typed");
+    TTempDir dir;
+    model.SetOAConfigFile(dir.Write("baseoa/q3config.cfg", "seta name \"^2Game\"\n"));
+    model.ReadNameFromConfig();
+    EXPECT_EQ(window->edName.Text(), "");
+    EXPECT_EQ(model.PlayerName(), "^2Game");
+    model.SetOAConfigFile({});
 }
 
 // A mod's current name, double-clicked in Mod Select, lands in the box as one step for Ctrl+Z.
@@ -1004,9 +1047,13 @@ TEST_F(MainWindowTest, SavedNameReachesTheBoxOnlyWhenNotEmpty) {
     };
     for (const TSavedNameCase& c : cases) {
         Restart(); // a fresh, empty edit box as after the windows are created
-        settings.SetSavedName(c.saved, c.stored);
-        model.SetPlayerName(c.fromGame);
-        ShowSavedName();
+        TTempDir dir;
+        model.SetPlayerName({});
+        model.SetOAConfigFile(c.fromGame.empty() ? dir / "missing/q3config.cfg"
+                                                 : dir.Write("baseoa/q3config.cfg",
+                                                             "seta name \"" + c.fromGame + "\"\n"));
+        model.ReadNameFromConfig();
+        ShowSavedName({c.saved, c.stored});
         EXPECT_EQ(window->edName.Text(), c.box) << c.what;
         EXPECT_EQ(model.PlayerName(), c.player) << c.what;
     }

@@ -42,11 +42,12 @@ TEST_P(StoredNameTest, IsShownWholeOrNotAtAll) {
     TSettings settings(model);
     std::optional<TWindows> windows;
     windows.emplace(model, uitest::NoGames());
-    settings.SetSavedName(c.stored, true);
-    model.SetPlayerName("FromGame");
+    TTempDir dir;
+    model.SetOAConfigFile(dir.Write(".openarena/baseoa/q3config.cfg", "seta name \"FromGame\"\n"));
+    model.ReadNameFromConfig();
     model.SetIniPath("/settings/marlix.ini");
     TMessageRecorder boxes;
-    ShowSavedName(settings, model, windows->main);
+    ShowSavedName(settings, model, windows->main, {c.stored, true});
     if (c.shown <= TEdit::kMaxDisplayBytes) {
         EXPECT_EQ(windows->main.edName.Text(), c.stored);
         EXPECT_EQ(model.PlayerName(), c.stored);
@@ -85,12 +86,11 @@ TEST(FirstStartName, TheBoxShowsTheGamesNameEvenWhenEmpty) {
         SCOPED_TRACE(c.what);
         TModel model;
         TSettings settings(model);
-        settings.SetSavedName("player", false);
         std::optional<TWindows> windows;
         windows.emplace(model, uitest::NoGames());
         model.SetOAConfigFile(c.config);
         model.ReadNameFromConfig();
-        ShowSavedName(settings, model, windows->main);
+        ShowSavedName(settings, model, windows->main, {});
         EXPECT_EQ(windows->main.edName.Text(), c.box);
     }
 }
