@@ -175,8 +175,8 @@ TfrmMain::TfrmMain(TModel& model, TDialogs& dialogs, TGameWatch& watch)
         Place(swatch, s.left, 64, 40, 30);
     }
 
-    // To a screen reader the preview is a label that reads the name as it is drawn, its text the
-    // name's colours in words, each run of the name's characters in its colour.
+    // To a screen reader the preview is a label that reads the name as it is drawn, with its
+    // colours in words, each run of the name's characters in its colour in its text.
     GiveAccessibleText(shpPrv);
     SetNames(shpPrv, "shpPrv", "Preview");
     if (AccessibilityLayerLoaded())
@@ -278,7 +278,8 @@ void TfrmMain::DescribeName() {
     if (!AccessibilityLayerLoaded())
         return;
     const std::string name = model_.PlayerName();
-    std::string drawn;
+    // Its text is its name, as a label's is: flat review reads the text, focus the name.
+    std::string drawn = "Preview: ";
     std::vector<TTextRun> runs;
     for (const TSpokenPart& part : SpokenColoredParts(name)) {
         const int start = static_cast<int>(g_utf8_strlen(drawn.c_str(), -1));
@@ -289,7 +290,7 @@ void TfrmMain::DescribeName() {
                             c.green, c.blue});
         }
     }
-    shpPrv.get_accessible()->set_name("Preview: " + drawn);
+    shpPrv.get_accessible()->set_name(drawn);
     SetAccessibleText(shpPrv, drawn, runs);
     // No tooltip over what is typed: the box's description gives its keys, and the shapes of
     // the glyphs it can only show as stand-ins.

@@ -4,8 +4,9 @@ area is a status bar whose labels read its facts, and a notification in it shows
 change a reader is to hear (a new start of the game, a new reason why servers change the name, a
 map's message), but not for the byte count nor for what servers show while only the name in it
 changes; the name box's description is not set again on every key, since a reader speaks it
-each time. The preview's text is the name's colours in words, each run of characters with its
-colour as the text's attribute; the map's items have the extents of their cells; the favourites'
+each time, nor does the focus go to the box and back when a key on the map inserts. The
+preview's text is its name, the name's colours in words, each run of characters with its colour
+as the text's attribute; the map's items have the extents of their cells; the favourites'
 box names a name as a player sees it. Needs Xvfb, D-Bus, at-spi2, pyatspi and xdotool (skips
 without them); argument: the build folder."""
 
@@ -140,9 +141,10 @@ def main(build_dir):
             main, lambda a: a is not None and a.name.startswith("Preview"))
         text = preview.queryText()
         e2e.poll("the preview's text", lambda: text.getText(0, -1) ==
-                 "Yellow in yellow, then Sub in white")
-        for offset, colour, run in ((0, "65535,65535,0", (0, 6)), (7, None, (6, 23)),
-                                    (24, "65535,65535,65535", (23, 26)), (30, None, (26, 35))):
+                 "Preview: Yellow in yellow, then Sub in white")
+        for offset, colour, run in ((0, None, (0, 9)), (9, "65535,65535,0", (9, 15)),
+                                    (16, None, (15, 32)), (33, "65535,65535,65535", (32, 35)),
+                                    (40, None, (35, 44))):
             attrs, start, end = text.getAttributeRun(offset, False)
             assert (start, end) == run, (offset, start, end)
             fg = [a.split(":", 1)[1] for a in attrs if a.startswith("fg-color:")]
