@@ -18,6 +18,15 @@
 //
 // CancelBatch: Cancel clicked in the progress window of that batch once three files are saved,
 // until the batch has stopped (cancel_ms).
+//
+// SaveSelectPlan/N/M: Save Select with all N mods ticked (10,000 or 100,000, the files as in
+// OpenModSelect), the main loop ticking every 2 ms: from the click until the progress window is
+// drawn (progress_ms, when it was; against a plain window with a progress bar shown and drawn:
+// reference_ms), the longest the loop did not turn from the click until Save Select is done
+// (longest_turn_ms, against the longest the same ticking loop goes without a turn when nothing
+// else runs, for as long: reference_turn_ms), and from a click on Cancel until the save is over
+// (cancel_ms). M 0: Cancel halfway through the reading of each mod's start-up, before the first
+// file; M 1: once three files are saved and the window is drawn.
 #include "common/uCommon.hpp"
 #include "model/Model.hpp"
 #include "names/Glyphs.hpp"
@@ -36,7 +45,10 @@
 #include <functional>
 #include <glibmm/main.h>
 #include <gtkmm/cellrenderertoggle.h>
+#include <gtkmm/box.h>
+#include <gtkmm/label.h>
 #include <gtkmm/liststore.h>
+#include <gtkmm/progressbar.h>
 #include <gtkmm/scrolledwindow.h>
 #include <gtkmm/treeview.h>
 #include <gtkmm/window.h>
@@ -51,6 +63,11 @@ using Clock = std::chrono::steady_clock;
 
 double MsSince(Clock::time_point start) {
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+double Median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v[v.size() / 2];
 }
 
 // The least a gtkmm program does to show the same list: a tree view over a list store of the
@@ -95,6 +112,27 @@ class TReferenceList : public Gtk::Window {
     Gtk::ScrolledWindow scroll_;
     Gtk::TreeView view_;
     TStringList names_;
+};
+
+// The least a gtkmm program shows for progress: a window of the progress window's size holding
+// a line of text and a progress bar.
+class TReferenceProgress : public Gtk::Window {
+  public:
+    TReferenceProgress() : label_("Reading the start-up files of the mods") {
+        set_position(Gtk::WIN_POS_CENTER);
+        set_border_width(8);
+        bar_.set_text("0 of 100000 mods read");
+        box_.pack_start(label_, Gtk::PACK_SHRINK);
+        box_.pack_start(bar_, Gtk::PACK_SHRINK);
+        add(box_);
+        show_all_children();
+        set_size_request(360, 104);
+    }
+
+  private:
+    Gtk::VBox box_;
+    Gtk::Label label_;
+    Gtk::ProgressBar bar_;
 };
 
 // Shown and drawn on the X server: its first paint done. The main loop runs as it would, so
@@ -195,18 +233,14 @@ void OpenModSelect(benchmark::State& state) {
         modSelect.hide();
         uitest::Drain();
     }
-    const auto median = [](std::vector<double> v) {
-        std::sort(v.begin(), v.end());
-        return v.empty() ? 0 : v[v.size() / 2];
-    };
-    state.counters["open_ms"] = median(open);
-    state.counters["reference_ms"] = median(ref);
-    state.counters["ratio"] = median(ratio);
-    state.counters["names_ms"] = median(names);
-    state.counters["longest_turn_ms"] = median(turns);
-    state.counters["reference_turn_ms"] = median(refTurns);
+    state.counters["open_ms"] = Median(open);
+    state.counters["reference_ms"] = Median(ref);
+    state.counters["ratio"] = Median(ratio);
+    state.counters["names_ms"] = Median(names);
+    state.counters["longest_turn_ms"] = Median(turns);
+    state.counters["reference_turn_ms"] = Median(refTurns);
     state.counters["accessible"] = AccessibilityLayerLoaded();
-    state.counters["select_none_ms"] = median(toggles);
+    state.counters["select_none_ms"] = Median(toggles);
 }
 BENCHMARK(OpenModSelect)
     ->Arg(kMods)
@@ -292,14 +326,10 @@ void SaveSelectBatch(benchmark::State& state) {
             state.SkipWithError(("the batch did not save every file: " + why).c_str());
         }
     }
-    const auto median = [](std::vector<double> v) {
-        std::sort(v.begin(), v.end());
-        return v.empty() ? 0 : v[v.size() / 2];
-    };
-    state.counters["batch_ms"] = median(batch);
-    state.counters["copies_ms"] = median(copies);
-    state.counters["ratio"] = median(ratio);
-    state.counters["longest_stall_ms"] = median(stalls);
+    state.counters["batch_ms"] = Median(batch);
+    state.counters["copies_ms"] = Median(copies);
+    state.counters["ratio"] = Median(ratio);
+    state.counters["longest_stall_ms"] = Median(stalls);
 }
 BENCHMARK(SaveSelectBatch)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 
@@ -344,10 +374,138 @@ void CancelBatch(benchmark::State& state) {
             state.SkipWithError("the batch was not stopped");
         uitest::Drain();
     }
-    std::sort(cancels.begin(), cancels.end());
-    state.counters["cancel_ms"] = cancels.empty() ? 0 : cancels[cancels.size() / 2];
+    state.counters["cancel_ms"] = Median(cancels);
 }
 BENCHMARK(CancelBatch)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
+
+// The longest gap between two turns of the main loop that a 2 ms timeout sees.
+class TTurnWatch {
+  public:
+    TTurnWatch()
+        : last_(Clock::now()), tick_(Glib::signal_timeout().connect(
+                                   [this] {
+                                       longest_ = std::max(longest_, MsSince(last_));
+                                       last_ = Clock::now();
+                                       return true;
+                                   },
+                                   2)) {}
+    ~TTurnWatch() { tick_.disconnect(); }
+    double Longest() const { return std::max(longest_, MsSince(last_)); }
+
+  private:
+    Clock::time_point last_;
+    double longest_ = 0;
+    sigc::connection tick_;
+};
+
+void SaveSelectPlan(benchmark::State& state) {
+    int argc = 0;
+    char** argv = nullptr;
+    if (!StartToolkit(argc, argv)) {
+        state.SkipWithError("no X display");
+        return;
+    }
+    const int count = static_cast<int>(state.range(0));
+    const bool duringReading = state.range(1) == 0;
+    const std::string config =
+        TTempDir::Read("tests/fixtures/q3config.cfg") + "seta name \"^1Red^7Rocket\"\n";
+    TTempDir game;
+    TModel model;
+    TStringList mods;
+    for (int i = 0; i < count; ++i) {
+        char mod[16];
+        std::snprintf(mod, sizeof mod, "mod%06d", i);
+        if (i < kMods)
+            game.Write(std::string(".openarena/") + mod + "/q3config.cfg", config);
+        mods.push_back(mod);
+    }
+    model.SetModList(mods);
+    model.SetOAConfigFile(game / ".openarena/mod000000/q3config.cfg");
+    TGameWatch watch{TProcScope()};
+    TfrmModSelect modSelect(model, watch);
+    TReferenceProgress reference;
+    TMessageRecorder boxes;
+    std::vector<double> progress, refs, turns, refTurns, cancels;
+    int turn = 0;
+    for (auto _ : state) {
+        Clock::time_point start = Clock::now();
+        ShowDrawn(reference);
+        refs.push_back(MsSince(start));
+        reference.hide();
+        uitest::Drain();
+
+        model.SetPlayerName("Plan" + std::to_string(++turn));
+        uitest::ShowAndWait(modSelect);
+        while (modSelect.NamesPending())
+            Glib::MainContext::get_default()->iteration(false);
+        boxes.boxes.clear();
+        Clock::time_point clicked{};
+        double drawn = -1;
+        sigc::connection paint = modSelect.batchProgress.signal_expose_event().connect(
+            [&](GdkEventExpose*) {
+                if (drawn < 0)
+                    drawn = MsSince(start);
+                return false;
+            },
+            true);
+        TBatchProgress& shown = modSelect.batchProgress;
+        sigc::connection player = Glib::signal_idle().connect([&] {
+            // Halfway through the reading; or once three files are saved and the window is
+            // drawn (or, should it never be, a while after).
+            if (duringReading ? shown.Read() < std::size_t(count / 2) && shown.Done() == 0
+                              : shown.Done() < 3 || (drawn < 0 && shown.Done() < 100))
+                return true;
+            clicked = Clock::now();
+            shown.btnCancel.clicked();
+            return false;
+        });
+        double longest = 0;
+        {
+            TTurnWatch watching;
+            start = Clock::now();
+            modSelect.btnSaveClick();
+            longest = watching.Longest();
+        }
+        const double took = MsSince(start);
+        const bool wasClicked = !player.connected();
+        player.disconnect();
+        paint.disconnect();
+        if (drawn >= 0)
+            progress.push_back(drawn);
+        turns.push_back(longest);
+        cancels.push_back(MsSince(clicked));
+        state.SetIterationTime(took / 1000);
+        const bool stoppedRight =
+            duringReading ? boxes.boxes.empty() && modSelect.get_visible() && shown.Done() == 0
+                          : !boxes.boxes.empty() && boxes.boxes.back().caption == "Saving stopped";
+        if (!wasClicked || !stoppedRight)
+            state.SkipWithError("Cancel did not stop the save where it was clicked");
+        modSelect.hide();
+        uitest::Drain();
+
+        // The same loop with nothing else to do, as long as the save took.
+        {
+            TTurnWatch watching;
+            const Clock::time_point idle = Clock::now();
+            while (MsSince(idle) < took)
+                Glib::MainContext::get_default()->iteration(true);
+            refTurns.push_back(watching.Longest());
+        }
+    }
+    state.counters["progress_ms"] = Median(progress);
+    state.counters["reference_ms"] = Median(refs);
+    state.counters["longest_turn_ms"] = Median(turns);
+    state.counters["reference_turn_ms"] = Median(refTurns);
+    state.counters["cancel_ms"] = Median(cancels);
+}
+BENCHMARK(SaveSelectPlan)
+    ->Args({kMods, 0})
+    ->Args({kMods, 1})
+    ->Args({10 * kMods, 0})
+    ->Args({10 * kMods, 1})
+    ->UseManualTime()
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -1,5 +1,6 @@
 #include "gamecfg/BatchSave.hpp"
 
+#include "gamecfg/GamePaths.hpp"
 #include "gamecfg/ModNames.hpp"
 #include "platform/FileOps.hpp"
 
@@ -26,8 +27,10 @@ TBatchResult SaveNameToSelectedMods(const TStringList& selectedMods,
         return result;
     }
     record.name = name;
+    const std::string root = ModsRoot(oaConfigFile);
+    record.paths.reserve(selectedMods.size());
     for (const std::string& mod : selectedMods)
-        record.paths.push_back(ModConfigPath(oaConfigFile, mod));
+        record.paths.push_back(ModConfigPathIn(root, mod));
     // Each file met so far: the one a save left at its path (a save gives it a new identity, so a
     // hard link, which the save parts, is saved on its own), or the unchanged one a failed save
     // left; with the mods that reached it.

@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <iterator>
 #include <map>
 #include <sys/stat.h>
 
@@ -25,6 +26,17 @@ constexpr off_t MaxPlannedBytes = 4 * off_t(GameCommandBufferBytes);
 
 enum class TMemory { Ok, Missing, Unreadable, TooLarge };
 
+// What copy writes from the file open at fd, in memory.
+template <class TCopy> TMemory CopyFromFd(int fd, TCopy copy, std::string& out) {
+    TMemoryFile mem;
+    if (mem.Create("marlix-plan") != 0)
+        return TMemory::Unreadable;
+    TLineReader reader(fd);
+    TLineWriter writer(mem.Fd());
+    const bool ok = copy(reader, writer) == TCopyResult::Ok && writer.Flush();
+    return ok && mem.ReadAll(out) == 0 ? TMemory::Ok : TMemory::Unreadable;
+}
+
 // What copy writes from the file at path, in memory.
 template <class TCopy> TMemory CopyInMemory(const std::string& path, TCopy copy, std::string& out) {
     out.clear();
@@ -34,14 +46,18 @@ template <class TCopy> TMemory CopyInMemory(const std::string& path, TCopy copy,
         return err == ENOENT ? TMemory::Missing : TMemory::Unreadable;
     if (st.st_size > MaxPlannedBytes)
         return TMemory::TooLarge;
-    TMemoryFile mem;
-    if (mem.Create("marlix-plan") != 0)
+    return CopyFromFd(fd.Get(), copy, out);
+}
+
+// The same from a file's text already read.
+template <class TCopy>
+TMemory CopyTextInMemory(const std::string& text, TCopy copy, std::string& out) {
+    out.clear();
+    TMemoryFile in;
+    if (in.Create("marlix-plan") != 0 || WriteAll(in.Fd(), text.data(), text.size()) != 0 ||
+        in.Rewind() != 0)
         return TMemory::Unreadable;
-    TLineReader reader(fd.Get());
-    TLineWriter writer(mem.Fd());
-    const bool ok = copy(reader, writer) == TCopyResult::Ok && writer.Flush();
-    fd.Close();
-    return ok && mem.ReadAll(out) == 0 ? TMemory::Ok : TMemory::Unreadable;
+    return CopyFromFd(in.Fd(), copy, out);
 }
 
 } // namespace
@@ -101,6 +117,9 @@ TSavePlan PlanNameSave(const std::string& configPath, const std::string& name,
     }
     contents[key] = saved;
     plan.after = read(folders, contents);
+    // The files this read took from the disk serve the read of the rewritten ones as well.
+    std::map<std::string, std::string> texts;
+    texts.swap(plan.after.texts);
     if (!plan.after.known) {
         plan.loadsName = false;
         plan.blockedWhy = "OpenArena's start-up cannot be worked out: " + plan.after.reason;
@@ -129,17 +148,19 @@ TSavePlan PlanNameSave(const std::string& configPath, const std::string& name,
     if (!plan.blocking.empty() || plan.rewritable.empty())
         return plan;
     for (const TLaterFile& later : LaterFiles(plan)) {
+        const auto copy = [&](TLineReader& in, TLineWriter& out) {
+            return CopyWithNameAt(in, out, name, later.lines);
+        };
         std::string rewritten;
-        if (CopyInMemory(
-                later.path,
-                [&](TLineReader& in, TLineWriter& out) {
-                    return CopyWithNameAt(in, out, name, later.lines);
-                },
-                rewritten) != TMemory::Ok)
+        const auto text = texts.find(later.path);
+        if ((text != texts.end() ? CopyTextInMemory(text->second, copy, rewritten)
+                                 : CopyInMemory(later.path, copy, rewritten)) != TMemory::Ok)
             return plan;
         contents[later.path] = rewritten;
     }
+    contents.insert(std::make_move_iterator(texts.begin()), std::make_move_iterator(texts.end()));
     plan.fixed = read(folders, contents);
+    plan.fixed.texts.clear();
     plan.rewriteLoadsName = plan.fixed.known && plan.fixed.name == name;
     return plan;
 }

@@ -119,6 +119,9 @@ class TChainRun {
         for (const auto& step : order_)
             result_.steps.push_back(step);
         result_.work = work_;
+        for (auto& [path, read] : cache_)
+            if (read.first == TFileRead::Text)
+                result_.texts.emplace(path, std::move(read.second));
         return result_;
     }
 

@@ -61,6 +61,10 @@ struct TGameName {
     std::vector<TNameStep> steps;
     std::vector<std::string> files; // every config file the game runs, in the order it first does
     std::size_t work = 0; // what the read did, in the units of MaxChainWork
+    // The text of each file the read took from the disk (not from contents) as it ran it, up to
+    // its first NUL, within the read's bound on kept texts: another read of the same files can
+    // take them as contents instead of reading them again.
+    std::map<std::string, std::string> texts;
 };
 
 // The name the game holds after its start-up files, searched in folders. contents, keyed by a

@@ -51,6 +51,10 @@ TModName ReadModName(const std::string& configPath, const TChainReader& read) {
 
 TModName ModNameFrom(const std::string& configPath, const TGameName& game) {
     TModName mod;
+    if (game.known && !game.steps.empty()) {
+        mod.lastFile = game.steps.back().file;
+        mod.lastLine = game.steps.back().line;
+    }
     const std::string key = ChainPathOf(configPath);
     // The chain runs every config file it can read; one it never ran cannot be read (or is gone).
     mod.readable = std::find(game.files.begin(), game.files.end(), key) != game.files.end();
@@ -78,5 +82,9 @@ TModName ModNameFrom(const std::string& configPath, const TGameName& game) {
 }
 
 std::string ModConfigPath(const std::string& oaConfigFile, const std::string& mod) {
-    return ModConfigPathIn(ExcludeTrailingSeparator(ModsBaseDir(oaConfigFile)), mod);
+    return ModConfigPathIn(ModsRoot(oaConfigFile), mod);
+}
+
+std::string ModsRoot(const std::string& oaConfigFile) {
+    return ExcludeTrailingSeparator(ModsBaseDir(oaConfigFile));
 }

@@ -4,6 +4,7 @@
 
 #include "gamecfg/ChainSave.hpp"
 
+#include <cstddef>
 #include <string>
 
 struct TModName {
@@ -19,6 +20,10 @@ struct TModName {
     // The name the config file itself holds (its last own name command), and whether it holds one.
     bool fileHoldsName = false;
     std::string fileName;
+    // The command that runs last of those that change the name, when the start-up is known and
+    // has one (also where the config file itself cannot be read): its file and line.
+    std::string lastFile;
+    std::size_t lastLine = 0;
 };
 
 // The name the game starts with for the mod of configPath (see ReadGameName), for a config file
@@ -29,5 +34,7 @@ TModName ReadModName(const std::string& configPath, const TChainReader& read = R
 // The same from a start-up already read (or worked out before a save) for configPath.
 TModName ModNameFrom(const std::string& configPath, const TGameName& game);
 
-// The config file of mod beside the configured oaConfigFile, as Save Select writes it.
+// The config file of mod beside the configured oaConfigFile, as Save Select writes it: the same
+// as ModConfigPathIn(ModsRoot(oaConfigFile), mod), which makes many at less cost.
 std::string ModConfigPath(const std::string& oaConfigFile, const std::string& mod);
+std::string ModsRoot(const std::string& oaConfigFile);

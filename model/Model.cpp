@@ -48,21 +48,22 @@ void TModel::SetModList(const TStringList& mods) {
 }
 
 const TModName& TModel::StartName(const std::string& configPath) const {
-    auto known = startNames_.find(configPath);
-    if (known == startNames_.end())
-        known = startNames_.emplace(configPath, ReadModName(configPath, read_)).first;
-    return known->second;
+    TKnownStart& known = startNames_[configPath];
+    if (known.forgets != forgets_ + 1)
+        known = {forgets_ + 1, ReadModName(configPath, read_)};
+    return known.name;
 }
 
-void TModel::SetStartName(const std::string& configPath, const TModName& name) {
-    startNames_[configPath] = name;
+void TModel::SetStartNames(std::vector<std::pair<std::string, TModName>> names) {
+    for (auto& [path, name] : names)
+        startNames_[path] = {forgets_ + 1, std::move(name)};
     startNamesChanged_.emit();
     if (!nameGiven_)
         nameChanged_.emit();
 }
 
 void TModel::ForgetStartNames() {
-    startNames_.clear();
+    ++forgets_;
     startNamesChanged_.emit();
     if (!nameGiven_)
         nameChanged_.emit();

@@ -16,6 +16,7 @@
 #include <map>
 #include <sigc++/signal.h>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -66,9 +67,10 @@ class TModel {
 
     // What the game starts with for a config file (OAConfigFile, a mod's), keyed by its path:
     // read once, when first asked for after a change, and kept until the next change. A save
-    // hands in what it worked out (SetStartName), so nothing is read again after it.
+    // hands in what it worked out (SetStartNames, announced once for all), so nothing is read
+    // again after it.
     const TModName& StartName(const std::string& configPath) const;
-    void SetStartName(const std::string& configPath, const TModName& name);
+    void SetStartNames(std::vector<std::pair<std::string, TModName>> names);
     // The files may have changed: everything is read again when next asked for.
     void ForgetStartNames();
     const TChainReader& ChainReader() const { return read_; }
@@ -138,7 +140,15 @@ class TModel {
     TBatchSoFar UntoldBatch_;
     TGlyphSet Glyphs_;
     TChainReader read_;
-    mutable std::map<std::string, TModName> startNames_; // read when first asked for
+    // Each read when first asked for, with the count of ForgetStartNames calls before it, plus
+    // one (0: not read): one from before the last call is forgotten, so that forgetting costs
+    // nothing however many there are.
+    struct TKnownStart {
+        std::size_t forgets = 0;
+        TModName name;
+    };
+    mutable std::unordered_map<std::string, TKnownStart> startNames_;
+    std::size_t forgets_ = 0;
 
     sigc::signal<void> nameChanged_;
     sigc::signal<void> startNamesChanged_;

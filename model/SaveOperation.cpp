@@ -10,6 +10,8 @@
 #include <algorithm>
 #include <map>
 #include <optional>
+#include <set>
+#include <unordered_set>
 #include <utility>
 
 namespace {
@@ -45,6 +47,10 @@ TFileSave Recorded(const std::string& path, bool later, const TSaveResult& resul
 
 } // namespace
 
+bool TSaveQuestions::Reading(std::size_t, std::size_t) {
+    return true;
+}
+
 bool TSaveQuestions::Step(std::size_t, std::size_t, const std::string&) {
     return true;
 }
@@ -72,15 +78,25 @@ TSaveResult TSaveOperation::SaveOne(const std::string& path, const std::string& 
     return result;
 }
 
-TLaterQuestion TSaveOperation::PlanLater(const std::string& name,
-                                         const std::vector<TSaveTarget>& targets,
-                                         std::vector<TSavePlan>& plans) const {
-    TLaterQuestion question;
+bool TSaveOperation::PlanLater(const std::string& name, const std::vector<TSaveTarget>& targets,
+                               std::vector<TPlanned>& plans, TLaterQuestion& question) {
+    const auto goOn = [this](std::size_t done, std::size_t total) {
+        return !model_.Ending() && questions_.Reading(done, total) && !model_.Ending();
+    };
     question.name = name;
     bool allFixable = true;
+    plans.reserve(targets.size());
     for (const TSaveTarget& target : targets) {
-        plans.push_back(PlanNameSave(target.path, name, model_.ChainReader()));
-        const TSavePlan& plan = plans.back();
+        if (!goOn(plans.size(), targets.size()))
+            return false;
+        const TSavePlan plan = PlanNameSave(target.path, name, model_.ChainReader());
+        TPlanned& planned = plans.emplace_back();
+        planned.runByGame = plan.runByGame;
+        planned.loadsName = plan.loadsName;
+        if (!plan.after.files.empty())
+            planned.after = ModNameFrom(target.path, plan.after);
+        if (!plan.loadsName && !plan.fixed.files.empty())
+            planned.fixed = ModNameFrom(target.path, plan.fixed);
         if (!plan.runByGame || plan.loadsName)
             continue;
         question.targets.push_back({target, plan});
@@ -104,29 +120,31 @@ TLaterQuestion TSaveOperation::PlanLater(const std::string& name,
     question.canChange = !question.targets.empty() && allFixable;
     if (!question.canChange) {
         question.files.clear();
-        return question;
+        return true;
     }
     // The mods beyond the targets whose name comes from a command Yes changes: they start with
-    // the new name too.
-    TStringList targetMods;
+    // the new name too. What they start with is the model's, read once per change of the files.
+    std::set<std::string> targetMods;
     for (const TSaveTarget& target : targets)
-        targetMods.push_back(ModFolderOf(target.path));
+        targetMods.insert(ModFolderOf(target.path));
     TStringList others = model_.ModList(); // the base game first
     std::stable_partition(others.begin(), others.end(),
                           [](const std::string& mod) { return mod == "baseoa"; });
-    for (const std::string& mod : others) {
-        if (Contains(targetMods, mod))
+    others.erase(std::remove_if(others.begin(), others.end(),
+                                [&](const std::string& mod) { return targetMods.count(mod) > 0; }),
+                 others.end());
+    const std::size_t total = targets.size() + others.size();
+    for (std::size_t i = 0; i < others.size(); ++i) {
+        if (!goOn(targets.size() + i, total))
+            return false;
+        const TModName& start = model_.StartName(model_.ModConfigPath(others[i]));
+        if (start.lastFile.empty())
             continue;
-        const std::string path = model_.ModConfigPath(mod);
-        const TGameName game = model_.ChainReader()(ChainFoldersOf(path), {});
-        if (!game.known || game.steps.empty())
-            continue;
-        const TNameStep& last = game.steps.back();
         for (TLaterFileReach& file : question.files)
-            if (file.path == last.file && Contains(file.lines, last.line))
-                file.alsoStarts.push_back(mod);
+            if (file.path == start.lastFile && Contains(file.lines, start.lastLine))
+                file.alsoStarts.push_back(others[i]);
     }
-    return question;
+    return true;
 }
 
 TSaveOutcome TSaveOperation::Save(const std::string& name, const std::vector<TSaveTarget>& targets,
@@ -139,8 +157,18 @@ TSaveOutcome TSaveOperation::Save(const std::string& name, const std::vector<TSa
         out.kind = TSaveOutcome::TKind::Refused;
         return out;
     }
-    std::vector<TSavePlan> plans;
-    const TLaterQuestion later = PlanLater(name, targets, plans);
+    questions_.Begins();
+    struct TEnds {
+        TSaveQuestions& questions;
+        ~TEnds() { questions.Ends(); }
+    } ends{questions_};
+    std::vector<TPlanned> plans;
+    TLaterQuestion later;
+    if (!PlanLater(name, targets, plans, later)) {
+        out.kind = TSaveOutcome::TKind::Cancelled;
+        out.ended = model_.Ending();
+        return out;
+    }
     if (!later.targets.empty()) {
         out.laterAsked = true;
         out.later = questions_.AskAboutLaterNames(later);
@@ -189,7 +217,6 @@ TSaveOutcome TSaveOperation::Save(const std::string& name, const std::vector<TSa
     if (!batch && !written.oneFile.Ok())
         out.failed.push_back(targets.front().path);
     if (model_.Ending()) {
-        questions_.WritingEnds();
         out.ended = true;
         return out;
     }
@@ -205,7 +232,6 @@ TSaveOutcome TSaveOperation::Save(const std::string& name, const std::vector<TSa
                 questions_.FileFailed(out.files.back());
             }
         }
-    questions_.WritingEnds();
 
     // Which targets got the name: a mod that shares its file with an earlier one has its result.
     std::map<std::string, std::string> leaderOf; // a mod's path -> the path that was saved
@@ -223,25 +249,34 @@ TSaveOutcome TSaveOperation::Save(const std::string& name, const std::vector<TSa
     out.againAfterGame = !out.games.empty() && !savedPaths.empty();
 
     // What the game starts with now: as planned when everything was written as planned, else read
-    // again.
+    // again for each target that got the name.
     const bool laterChanged =
         std::any_of(out.files.begin(), out.files.end(), [](const TFileSave& f) { return f.later; });
     const bool asPlanned = out.failed.empty() && out.notDone.empty() && !out.laterFailed;
     if (laterChanged || !asPlanned)
         model_.ForgetStartNames(); // other mods run the changed files too
-    for (std::size_t i = 0; i < targets.size(); ++i) {
+    const std::unordered_set<std::string> saved(savedPaths.begin(), savedPaths.end());
+    const std::size_t attempted = targets.size() - out.notDone.size();
+    std::vector<std::pair<std::string, TModName>> starts;
+    out.targets.reserve(attempted);
+    for (std::size_t i = 0; i < attempted; ++i) {
+        questions_.Reading(i, attempted);
         const TSaveTarget& target = targets[i];
-        TTargetOutcome outcome{target, Contains(savedPaths, target.path), {}};
-        const TSavePlan& plan = plans[i];
-        const TGameName& game = laterChanged && !plan.loadsName ? plan.fixed : plan.after;
-        if (asPlanned && plan.runByGame && !game.files.empty()) {
-            outcome.start = ModNameFrom(target.path, game);
-        } else {
+        TTargetOutcome& outcome = out.targets.emplace_back();
+        outcome.target = target;
+        outcome.saved = saved.count(target.path) > 0;
+        const TPlanned& plan = plans[i];
+        const std::optional<TModName>& start =
+            laterChanged && !plan.loadsName ? plan.fixed : plan.after;
+        if (asPlanned && plan.runByGame && start)
+            outcome.start = *start;
+        else if (outcome.saved)
             outcome.start = ReadModName(target.path, model_.ChainReader());
-        }
-        model_.SetStartName(target.path, outcome.start);
-        out.targets.push_back(outcome);
+        else
+            continue;
+        starts.emplace_back(target.path, outcome.start);
     }
+    model_.SetStartNames(std::move(starts));
     return out;
 }
 

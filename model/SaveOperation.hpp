@@ -11,6 +11,7 @@
 #include "gamecfg/RunningGame.hpp"
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -64,19 +65,26 @@ enum class TLaterAnswer {
 
 // The window's side of a save: its questions, answered by the player, and the progress of a
 // batch. Enter gives the first answer of each question, Escape the one that writes nothing.
+// A save calls Begins, then Reading before each start-up it reads (every target's, before any
+// question), then asks, then writes, and Ends last, however it ended.
 class TSaveQuestions {
   public:
     virtual ~TSaveQuestions() = default;
+    virtual void Begins() {}
+    // done of total start-ups read so far: the windows' chance to answer between two. False
+    // stops a save still planning; nothing is written then. (After the writing, when what the
+    // targets start with is read again, it stops nothing.)
+    virtual bool Reading(std::size_t done, std::size_t total);
+    virtual void Ends() {}
     // Asked once for all targets. Without canChange only SaveOnly and Cancel are offered.
     virtual TLaterAnswer AskAboutLaterNames(const TLaterQuestion& question) = 0;
     // The game runs and uses one of the files; false: nothing is written.
     virtual bool AskSaveWhileGameRuns(const std::vector<TGameProcess>& games) = 0;
     // path is missing; makeFolders: its folder is missing too. True: create them.
     virtual bool AskToCreate(const std::string& path, bool makeFolders) = 0;
-    // Before and after the writing, and before each file of a batch (see TBatchStep).
+    // Before the writing, and before each file of a batch (see TBatchStep).
     virtual void WritingBegins() {}
     virtual bool Step(std::size_t done, std::size_t total, const std::string& mod);
-    virtual void WritingEnds() {}
     // A file could not be saved; told as it happens, before the batch goes on.
     virtual void FileFailed(const TFileSave&) {}
 };
@@ -105,7 +113,8 @@ class TNoRunningGames : public TSaveAfterGame {
                         const std::string&) override {}
 };
 
-// What the game starts with for one target after the save, and whether its file got the name.
+// Whether a target's file got the name, and then what the game starts with for it after the
+// save (for a target not saved, the model reads it when asked).
 struct TTargetOutcome {
     TSaveTarget target;
     bool saved = false;
@@ -123,7 +132,7 @@ struct TSaveOutcome {
     std::string why;
     bool batch = false;                 // Save Select with mod folders
     std::vector<TFileSave> files;       // in the order written
-    std::vector<TTargetOutcome> targets;
+    std::vector<TTargetOutcome> targets; // each one attempted, in order (not those of notDone)
     TStringList failed;                 // the config files not saved, in the order attempted
     TStringList notDone;                // mods a stopped batch left, in their order
     std::vector<TStringList> shared;    // mods whose config is one file (see TBatchResult)
@@ -160,8 +169,19 @@ class TSaveOperation {
   private:
     // makeFolders: a missing folder may be made (asked first), as for the configured file.
     TSaveResult SaveOne(const std::string& path, const std::string& name, bool makeFolders);
-    TLaterQuestion PlanLater(const std::string& name, const std::vector<TSaveTarget>& targets,
-                             std::vector<TSavePlan>& plans) const;
+    // What a target's plan worked out that the outcome needs: what the game starts with after
+    // the save, and after the rewrite of the later files too (none when the start-up runs no
+    // file, or nothing was rewritten).
+    struct TPlanned {
+        bool runByGame = true;
+        bool loadsName = true;
+        std::optional<TModName> after;
+        std::optional<TModName> fixed;
+    };
+    // Each target's plan, and the question about later names; false when stopped between two
+    // readings (see TSaveQuestions::Reading).
+    bool PlanLater(const std::string& name, const std::vector<TSaveTarget>& targets,
+                   std::vector<TPlanned>& plans, TLaterQuestion& question);
 
     TModel& model_;
     TSaveQuestions& questions_;

@@ -11,10 +11,14 @@ int TMemoryFile::Create(const char* name) {
     return fd_.IsOpen() ? 0 : errno;
 }
 
+int TMemoryFile::Rewind() {
+    return ::lseek(fd_.Get(), 0, SEEK_SET) == 0 ? 0 : errno;
+}
+
 int TMemoryFile::ReadAll(std::string& bytes) {
     bytes.clear();
-    if (::lseek(fd_.Get(), 0, SEEK_SET) != 0)
-        return errno;
+    if (const int err = Rewind())
+        return err;
     char chunk[16 * 1024];
     for (;;) {
         std::size_t n = 0;

@@ -11,6 +11,8 @@ class TMemoryFile {
     // Makes the file; name is what /proc shows for it. 0 or an errno value.
     int Create(const char* name);
     int Fd() const { return fd_.Get(); }
+    // Back to the start, for reading what was written through Fd. 0 or an errno value.
+    int Rewind();
     // Everything written so far, read from the start into bytes (replacing them).
     int ReadAll(std::string& bytes);
 

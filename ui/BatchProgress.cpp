@@ -26,10 +26,13 @@ TBatchProgress::TBatchProgress()
 }
 
 void TBatchProgress::Begin(int showAfterMs) {
-    showAt_ = g_get_monotonic_time() + gint64{showAfterMs} * 1000;
+    const gint64 now = g_get_monotonic_time();
+    showAt_ = now + gint64{showAfterMs} * 1000;
+    sliceEnd_ = now + SliceMicroseconds;
     shown_ = false;
     cancelled_ = false;
     done_ = 0;
+    read_ = 0;
     // The windows repaint from the first file on, while clicks and keys reach only this window:
     // nothing can start another save meanwhile.
     if (!grabbed_)
@@ -37,24 +40,43 @@ void TBatchProgress::Begin(int showAfterMs) {
     grabbed_ = true;
 }
 
+bool TBatchProgress::Reading(std::size_t done, std::size_t total) {
+    read_ = done;
+    const gint64 now = g_get_monotonic_time();
+    if (now < sliceEnd_)
+        return !cancelled_;
+    if (shown_ || now >= showAt_)
+        ShowProgress("Reading the start-up files of the mods", done, total, " mods read");
+    const bool goOn = LetWindowsAnswer();
+    sliceEnd_ = g_get_monotonic_time() + SliceMicroseconds;
+    return goOn;
+}
+
 bool TBatchProgress::Step(std::size_t done, std::size_t total, const std::string& mod) {
     done_ = done;
+    if (shown_ || g_get_monotonic_time() >= showAt_)
+        ShowProgress("Saving into " + BytesToDisplay(mod), done, total, " mods saved");
+    return LetWindowsAnswer();
+}
+
+bool TBatchProgress::LetWindowsAnswer() {
     // Closed by the window manager or at the end of the run: as Cancel.
     if (shown_ && !get_visible())
         cancelled_ = true;
     if (cancelled_)
         return false;
-    if (shown_ || g_get_monotonic_time() >= showAt_)
-        ShowProgress(done, total, mod);
     for (int turn = 0; turn < kTurnsBetweenFiles && Gtk::Main::events_pending(); ++turn)
         Gtk::Main::iteration(false);
     return !cancelled_ && (!shown_ || get_visible());
 }
 
-void TBatchProgress::ShowProgress(std::size_t done, std::size_t total, const std::string& mod) {
-    lblMod.set_text("Saving into " + BytesToDisplay(mod));
+void TBatchProgress::ShowProgress(const std::string& what, std::size_t done, std::size_t total,
+                                  const std::string& unit) {
+    if (cancelled_)
+        return;
+    lblMod.set_text(what);
     pbSaving.set_fraction(total ? double(done) / double(total) : 0);
-    pbSaving.set_text(std::to_string(done) + " of " + std::to_string(total) + " mods saved");
+    pbSaving.set_text(std::to_string(done) + " of " + std::to_string(total) + unit);
     if (!shown_) {
         shown_ = true;
         AttachDialog(*this, ModalParent());

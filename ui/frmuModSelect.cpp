@@ -157,9 +157,14 @@ void TfrmModSelect::StartReadingNames() {
     unread_ = read_.size();
     // The first rows are the ones on screen when the window appears.
     if (ReadSomeNames(false))
-        reading_ += Glib::signal_idle().connect(
-            sigc::bind(sigc::mem_fun(*this, &TfrmModSelect::ReadSomeNames), true),
-            kNameReadingPriority);
+        ResumeReadingNames();
+}
+
+void TfrmModSelect::ResumeReadingNames() {
+    reading_.EndAll();
+    reading_ += Glib::signal_idle().connect(
+        sigc::bind(sigc::mem_fun(*this, &TfrmModSelect::ReadSomeNames), true),
+        kNameReadingPriority);
 }
 
 // Beside each entry, the name its config file gives the game, read once per showing.
@@ -246,21 +251,33 @@ void TfrmModSelect::btnSaveClick() {
     // appear while this window is still open.
     struct TBatchAsker : TSaveAsker {
         explicit TBatchAsker(TfrmModSelect& window) : window_(window) {}
+        void Begins() override {
+            // The save reads the same start-ups; the list's reading waits meanwhile.
+            window_.reading_.EndAll();
+            window_.batchProgress.Begin(window_.BatchProgressAfterMs);
+        }
+        bool Reading(std::size_t done, std::size_t total) override {
+            return window_.batchProgress.Reading(done, total);
+        }
         void WritingBegins() override {
             // The names of the list no longer matter.
-            window_.reading_.EndAll();
             window_.unread_ = 0;
-            window_.batchProgress.Begin(window_.BatchProgressAfterMs);
         }
         bool Step(std::size_t done, std::size_t total, const std::string& mod) override {
             return window_.batchProgress.Step(done, total, mod);
         }
-        void WritingEnds() override { window_.batchProgress.End(); }
+        void Ends() override {
+            window_.batchProgress.End();
+            if (window_.unread_ > 0)
+                window_.ResumeReadingNames();
+        }
         TfrmModSelect& window_;
     } asker(*this);
     std::vector<TSaveTarget> targets;
+    targets.reserve(selected.size());
+    const std::string root = ModsRoot(model_.OAConfigFile());
     for (const std::string& mod : selected)
-        targets.push_back({mod, model_.ModConfigPath(mod)});
+        targets.push_back({mod, ModConfigPathIn(root, mod)});
     if (targets.empty())
         targets.push_back({"", model_.OAConfigFile()});
     TSaveOperation save(model_, asker, watch_);

@@ -41,9 +41,9 @@ class TfrmModSelect : public TForm {
     // Captions the toggle after its own state and sets every tick to match it.
     void UpdateSelectAllButton();
 
-    // Shown while a batch that has run for BatchProgressAfterMs goes on.
+    // Shown while a batch that has run for BatchProgressAfterMs since the click goes on.
     TBatchProgress batchProgress;
-    int BatchProgressAfterMs = 500;
+    int BatchProgressAfterMs = 150;
 
     // Whether some current names have not been read yet. The list shows at once; the names
     // follow a slice at a time on the main loop, the rows on screen first.
@@ -58,6 +58,8 @@ class TfrmModSelect : public TForm {
     void StartReadingNames();
     std::string ConfigPath(std::size_t entry); // the file whose name entry shows
     bool ReadSomeNames(bool timed);
+    // The names not read yet follow on the main loop.
+    void ResumeReadingNames();
     void ReadName(std::size_t entry);
     // Whether entry is the mod a running game of this home started with.
     bool IsStartMod(std::size_t entry) const;

@@ -385,7 +385,7 @@ TEST_F(ReadNameFromConfigTest, TheGamesNameIsItsStartNameUntilANameIsGiven) {
     EXPECT_EQ(changes, 1);
     TModName saved = model.StartName(cfg);
     saved.name = "Saved";
-    model.SetStartName(cfg, saved);
+    model.SetStartNames({{cfg, saved}});
     EXPECT_EQ(model.PlayerName(), "Saved");
     EXPECT_EQ(changes, 2);
     // Another config chosen later is not where the name came from.

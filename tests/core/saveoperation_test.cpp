@@ -7,7 +7,9 @@
 #include "tests/support/TempDir.hpp"
 #include "ui/ChainQuestions.hpp"
 
+#include <functional>
 #include <gtest/gtest.h>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -17,6 +19,20 @@ namespace {
 struct TScripted : TSaveQuestions {
     TLaterAnswer later = TLaterAnswer::Cancel;
     std::vector<TLaterQuestion> asked;
+    std::vector<std::size_t> readings;             // done, at each Reading
+    std::size_t stopAt = std::size_t(-1);          // Reading answers false from this many on
+    std::function<void()> atStop;                  // runs there first
+    int begins = 0, ends = 0;
+    void Begins() override { ++begins; }
+    void Ends() override { ++ends; }
+    bool Reading(std::size_t done, std::size_t) override {
+        readings.push_back(done);
+        if (done < stopAt)
+            return true;
+        if (atStop)
+            atStop();
+        return false;
+    }
     TLaterAnswer AskAboutLaterNames(const TLaterQuestion& q) override {
         asked.push_back(q);
         return later;
@@ -29,10 +45,15 @@ class SaveOperationTest : public ::testing::Test {
   protected:
     TTempDir dir;
     int reads = 0;
+    std::map<std::string, int> fromDisk; // by file: how often a reading took it from the disk
     TModel model{[this](const std::vector<std::string>& folders,
                         const std::map<std::string, std::string>& contents) {
         ++reads;
-        return ReadChain(folders, contents);
+        TGameName game = ReadChain(folders, contents);
+        for (const std::string& file : game.files)
+            if (contents.count(file) == 0)
+                ++fromDisk[file];
+        return game;
     }};
     TScripted questions;
     TNoRunningGames games;
@@ -102,6 +123,64 @@ TEST_F(SaveOperationTest, TheOutcomeHoldsEachFileAndWhatEachTargetStartsWith) {
     ASSERT_EQ(outcome.targets.size(), 1u);
     EXPECT_EQ(outcome.targets[0].start.name, "New");
     EXPECT_EQ(model.StartName(model.ModConfigPath("amod")).name, "New");
+}
+
+// A save takes each start-up file from the disk once: the plan's reading of the rewritten later
+// files takes the other files as the first reading found them, and the mods a changed file also
+// starts are the model's, read when Mod Select showed them.
+TEST_F(SaveOperationTest, ASaveReadsEachFileOnce) {
+    for (const char* mod : {"baseoa", "amod", "zmod"})
+        dir.Write(".openarena/" + std::string(mod) + "/q3config.cfg", "seta name \"Old\"\n");
+    const std::string defaults = dir.Write(".openarena/baseoa/default.cfg", "bind x jump\n");
+    const std::string autoexec = dir.Write(".openarena/baseoa/autoexec.cfg", "seta name \"A\"\n");
+    model.SetOAConfigFile(dir / ".openarena/baseoa/q3config.cfg");
+    model.SetModList({"amod", "baseoa", "zmod"});
+    for (const char* mod : {"amod", "baseoa", "zmod"}) // as Mod Select shows them
+        EXPECT_EQ(model.StartName(model.ModConfigPath(mod)).name, "A");
+    fromDisk.clear();
+    questions.later = TLaterAnswer::ChangeThemToo;
+    const TSaveOutcome outcome = TSaveOperation(model, questions, games)
+                                     .Save("New", {{"zmod", model.ModConfigPath("zmod")}}, true);
+    ASSERT_TRUE(outcome.AllSaved());
+    ASSERT_EQ(questions.asked.size(), 1u);
+    ASSERT_EQ(questions.asked[0].files.size(), 1u);
+    EXPECT_EQ(questions.asked[0].files[0].alsoStarts, (TStringList{"baseoa", "amod"}));
+    EXPECT_EQ(fromDisk, (std::map<std::string, int>{{defaults, 1}, {autoexec, 1}}));
+    EXPECT_EQ(TTempDir::Read(autoexec), "seta name \"New\"\n");
+}
+
+// A save stops between two readings of its plan (Cancel in the progress window, or the end of the
+// run) with nothing written; either way the window's side hears the end of it.
+TEST_F(SaveOperationTest, AStopBetweenTwoReadingsWritesNothing) {
+    TStringList mods;
+    std::vector<TSaveTarget> targets;
+    for (const char* mod : {"amod", "bmod", "cmod", "dmod"}) {
+        dir.Write(".openarena/" + std::string(mod) + "/q3config.cfg", "seta name \"Old\"\n");
+        mods.push_back(mod);
+    }
+    model.SetOAConfigFile(dir / ".openarena/amod/q3config.cfg");
+    model.SetModList(mods);
+    for (const std::string& mod : mods)
+        targets.push_back({mod, model.ModConfigPath(mod)});
+    for (const bool ending : {false, true}) {
+        SCOPED_TRACE(ending ? "the run ends" : "Cancel");
+        questions = {};
+        questions.stopAt = 2;
+        if (ending)
+            questions.atStop = [this] { model.SetEnding(); };
+        reads = 0;
+        const TSaveOutcome outcome = TSaveOperation(model, questions, games).Save("New", targets, true);
+        EXPECT_EQ(outcome.kind, TSaveOutcome::TKind::Cancelled);
+        EXPECT_EQ(outcome.ended, ending);
+        EXPECT_TRUE(outcome.files.empty());
+        EXPECT_EQ(reads, 2);
+        EXPECT_EQ(questions.readings, (std::vector<std::size_t>{0, 1, 2}));
+        EXPECT_EQ(questions.begins, 1);
+        EXPECT_EQ(questions.ends, 1);
+        EXPECT_TRUE(model.UntoldBatch().Empty());
+        for (const std::string& mod : mods)
+            EXPECT_EQ(TTempDir::Read(model.ModConfigPath(mod)), "seta name \"Old\"\n") << mod;
+    }
 }
 
 // A game started with its own name on the command line keeps that name while it runs and at

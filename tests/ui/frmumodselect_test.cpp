@@ -52,6 +52,18 @@ class ModSelectWindow : public ::testing::Test {
             entries.push_back(window->clbMods.Item(i));
         return entries;
     }
+    // Thirty mods m00 to m29, each config holding kOriginal, as the model's list.
+    TStringList ThirtyMods() {
+        TStringList mods;
+        for (int i = 0; i < 30; ++i) {
+            char mod[8];
+            std::snprintf(mod, sizeof mod, "m%02d", i);
+            game.Write(std::string(".openarena/") + mod + "/q3config.cfg", kOriginal);
+            mods.push_back(mod);
+        }
+        model.SetModList(mods);
+        return mods;
+    }
     std::string ToggleCaption() { return window->btnSelectAllNone.get_accessible()->get_name(); }
     std::string FileOf(const char* mod) {
         return TTempDir::Read(game / (std::string(".openarena/") + mod + "/q3config.cfg"));
@@ -316,14 +328,7 @@ TEST_F(ModSelectWindow, ModalSaveWritesTheTickedModsWhileOpen) {
 // A batch that runs a while shows its progress, the window answering between two files; Cancel
 // there stops it after the file being saved, and the one summary names the mods not done.
 TEST_F(ModSelectWindow, CancelInALongBatchKeepsWhatWasSavedAndListsTheRest) {
-    TStringList mods;
-    for (int i = 0; i < 30; ++i) {
-        char mod[8];
-        std::snprintf(mod, sizeof mod, "m%02d", i);
-        game.Write(std::string(".openarena/") + mod + "/q3config.cfg", kOriginal);
-        mods.push_back(mod);
-    }
-    model.SetModList(mods);
+    const TStringList mods = ThirtyMods();
     window->BatchProgressAfterMs = 0; // a long batch, as far as the window can tell
     uitest::ShowAndWait(*window);
     TMessageRecorder recorder;
@@ -352,6 +357,44 @@ TEST_F(ModSelectWindow, CancelInALongBatchKeepsWhatWasSavedAndListsTheRest) {
               (std::vector<TRecordedBox>{
                   {"Saving stopped", "Saving was stopped. Not saved:\n" + listed + "and 7 more\n",
                    TMsgKind::Information}}));
+}
+
+// The reading of every mod's start-up before the first file goes in slices, the windows
+// answering between two with the progress window up; Cancel there writes nothing and leaves the
+// window open, as Cancel at the question after the reading does.
+TEST_F(ModSelectWindow, TheReadingBeforeABatchLetsTheWindowsAnswerAndCancelWritesNothing) {
+    const TStringList mods = ThirtyMods();
+    window->BatchProgressAfterMs = 0;
+    window->batchProgress.SliceMicroseconds = 0; // every start-up a slice of its own
+    uitest::ShowAndWait(*window);
+    while (window->NamesPending())
+        Glib::MainContext::get_default()->iteration(false);
+    TMessageRecorder recorder;
+    std::vector<std::size_t> readAtTurn; // by the save, each time the idle below ran
+    std::string shown;
+    sigc::connection player = Glib::signal_idle().connect([&] {
+        readAtTurn.push_back(window->batchProgress.Read());
+        if (!window->batchProgress.get_visible() || window->batchProgress.Read() < 3)
+            return true;
+        shown = window->batchProgress.lblMod.get_text();
+        window->batchProgress.btnCancel.clicked();
+        return false;
+    });
+    window->btnSaveClick();
+    player.disconnect();
+    ASSERT_FALSE(readAtTurn.empty());
+    EXPECT_EQ(readAtTurn.front(), 0u);
+    EXPECT_EQ(readAtTurn.back(), 3u) << "the idle waited for the whole reading";
+    EXPECT_EQ(shown, "Reading the start-up files of the mods");
+    EXPECT_EQ(window->batchProgress.Done(), 0u);
+    EXPECT_FALSE(window->batchProgress.get_visible());
+    EXPECT_TRUE(window->get_visible());
+    EXPECT_TRUE(recorder.boxes.empty());
+    for (const std::string& mod : mods) {
+        EXPECT_EQ(FileOf(mod.c_str()), kOriginal) << mod;
+        const std::string backup = game / (".openarena/" + mod + "/q3config.cfg.bak");
+        EXPECT_NE(::access(backup.c_str(), F_OK), 0) << mod;
+    }
 }
 
 TEST_F(ModSelectWindow, CancelWritesNothing) {
