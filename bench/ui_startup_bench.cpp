@@ -14,9 +14,11 @@
 // Each case runs with every core (Arg 0) and with every program bound to core 0 (Arg 1, through
 // taskset -c 0), where threads that overlap start-up elsewhere land on its critical path.
 //
-// All programs centre a window of the main window's size; a window counts as shown and exposed
-// once the screen shows the preview panel's grey (72, 72, 72) at a point the bare window paints
-// the same colour. Each round starts every program once, beginning one further along the list
+// All programs centre a window of the main window's width, as tall as its controls and whatever
+// status area each has below them; a window counts as shown and exposed once the screen shows the
+// preview panel's grey (72, 72, 72) down most of the panel's height, in a column through where the
+// panel lies in a window of any of those heights, which the bare window paints the same colour.
+// Each round starts every program once, beginning one further along the list
 // than the round before, so that no program always follows the same one (the file cache, the X
 // server's state); load on the machine hits them alike. The times are medians; each ratio is the
 // median of the rounds' ratios of Marlix's time to the other program's in the same round.
@@ -57,16 +59,40 @@ std::string ExeDir() {
     return exe.substr(0, exe.rfind('/'));
 }
 
-bool PreviewGreyShown(int x, int y) {
-    GdkPixbuf* pixel = gdk_pixbuf_get_from_drawable(nullptr, gdk_get_default_root_window(), nullptr,
-                                                    x, y, 0, 0, 1, 1);
-    if (!pixel) {
+// Where on the screen the probe looks: a column through the preview panel from its top in the
+// shortest window to its bottom in the tallest. The windows are as wide as the main window, but
+// the status area below the controls makes each as tall as its own (the designed 342 pixels and
+// up to kMostBelow more), and each is centred.
+struct TProbe {
+    int x, top, height;
+};
+constexpr int kMostBelow = 300;
+constexpr int kPreviewTop = 96, kPreviewHeight = 40;
+
+TProbe ProbeOf(GdkScreen* screen) {
+    const int top = (gdk_screen_get_height(screen) - 342 - kMostBelow) / 2 + kPreviewTop;
+    const int bottom = (gdk_screen_get_height(screen) - 342) / 2 + kPreviewTop + kPreviewHeight;
+    return {(gdk_screen_get_width(screen) - 440) / 2 + 20, top, bottom - top};
+}
+
+// Whether the column shows the preview's grey over most of the panel's height.
+bool PreviewGreyShown(const TProbe& probe) {
+    GdkPixbuf* column = gdk_pixbuf_get_from_drawable(nullptr, gdk_get_default_root_window(),
+                                                     nullptr, probe.x, probe.top, 0, 0, 1,
+                                                     probe.height);
+    if (!column) {
         return false;
     }
-    const guchar* p = gdk_pixbuf_get_pixels(pixel);
-    const bool grey = p[0] == 72 && p[1] == 72 && p[2] == 72;
-    g_object_unref(pixel);
-    return grey;
+    const guchar* pixels = gdk_pixbuf_get_pixels(column);
+    const int stride = gdk_pixbuf_get_rowstride(column);
+    int run = 0, longest = 0;
+    for (int y = 0; y < probe.height; ++y) {
+        const guchar* p = pixels + y * stride;
+        run = p[0] == 72 && p[1] == 72 && p[2] == 72 ? run + 1 : 0;
+        longest = std::max(longest, run);
+    }
+    g_object_unref(column);
+    return longest >= kPreviewHeight - 8; // inside its black outline
 }
 
 double Median(std::vector<double> values) {
@@ -127,9 +153,9 @@ std::string MarlixFont() {
     return label.get_modifier_style()->get_font().to_string();
 }
 
-// Seconds from spawning args[0] until the probe point turns grey; negative on failure.
-double TimeToShown(std::vector<std::string> args, const std::string& home, int x, int y) {
-    for (int i = 0; i < 2000 && PreviewGreyShown(x, y); ++i) {
+// Seconds from spawning args[0] until the probe shows the preview; negative on failure.
+double TimeToShown(std::vector<std::string> args, const std::string& home, const TProbe& probe) {
+    for (int i = 0; i < 2000 && PreviewGreyShown(probe); ++i) {
         g_usleep(1000); // the previous window is still going away
     }
     setenv("HOME", home.c_str(), 1);
@@ -144,7 +170,7 @@ double TimeToShown(std::vector<std::string> args, const std::string& home, int x
     }
     double seconds = -1;
     while (Clock::now() - start < std::chrono::seconds(20)) {
-        if (PreviewGreyShown(x, y)) {
+        if (PreviewGreyShown(probe)) {
             seconds = std::chrono::duration<double>(Clock::now() - start).count();
             break;
         }
@@ -177,8 +203,7 @@ void RunRounds(benchmark::State& state, std::vector<TProgram> programs) {
         for (TProgram& p : programs)
             p.args.insert(p.args.begin(), {"taskset", "-c", "0"});
     GdkScreen* screen = gdk_screen_get_default();
-    const int x = (gdk_screen_get_width(screen) - 440) / 2 + 20;
-    const int y = (gdk_screen_get_height(screen) - 342) / 2 + 100;
+    const TProbe probe = ProbeOf(screen);
     const std::size_t n = programs.size();
     std::vector<std::vector<double>> times(n), ratios(n);
     std::size_t round = 0;
@@ -186,7 +211,7 @@ void RunRounds(benchmark::State& state, std::vector<TProgram> programs) {
         std::vector<double> t(n);
         for (std::size_t k = 0; k < n; ++k) {
             const std::size_t i = (round + k) % n;
-            t[i] = TimeToShown(programs[i].args, Home(programs[i].mods), x, y);
+            t[i] = TimeToShown(programs[i].args, Home(programs[i].mods), probe);
             if (t[i] <= 0) {
                 state.SkipWithError(("the window of " + programs[i].counter +
                                      " did not show within 20 s").c_str());
