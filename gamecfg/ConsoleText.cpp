@@ -342,6 +342,7 @@ template class TBasicCommandSplitter<TByteSource>;
 
 std::vector<TToken> Tokenize(const std::string& command) {
     std::vector<TToken> tokens;
+    tokens.reserve(4); // most commands: a command, a setting and its value
     const std::size_t n = command.size();
     const auto at = [&](std::size_t i) { return i < n ? command[i] : '\0'; };
     std::size_t i = 0;

@@ -1,6 +1,7 @@
-// A bound on the image data of a PNG file, checked before any decoder sees it. The data is a
-// zlib stream; a few kilobytes of it can inflate to gigabytes, which a decoder would work through
-// before it notices. Whatever decodes PNG files keeps this check in front of it.
+// A bound on the image data of a PNG file. The data is a zlib stream; a few kilobytes of it can
+// inflate to gigabytes, which a decoder would work through before it notices. Whatever decodes PNG
+// files checks it before it inflates more than the rows need (DecodePng: when libpng reads on
+// after the last row, warns or fails).
 #pragma once
 
 #include <cstdint>

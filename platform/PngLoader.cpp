@@ -47,17 +47,52 @@ bool CheckHeader(const std::string& bytes, int maxSide, std::string& reason) {
     return true;
 }
 
-// Where libpng reads from, and what its error handler leaves for the caller.
-struct TPngSource {
-    const std::string& bytes;
-    std::size_t at;
-    std::string error;
+// Where in the file the data of an IDAT chunk lies.
+struct TSpan {
+    std::size_t begin, end;
 };
+
+// Where libpng reads from, and what its handlers leave for the caller. The bound on the image data
+// (CheckPngImageData) is checked only where the data can hold more than the rows took: libpng then
+// reads on into it after the last row, or warns of it, or fails.
+struct TPngSource {
+    TPngSource(const std::string& file, const std::vector<TSpan>& imageData)
+        : bytes(file), idat(imageData) {}
+
+    const std::string& bytes;
+    const std::vector<TSpan>& idat;
+    std::size_t at = 0;
+    std::string error;
+    bool rowsRead = false; // all rows but the last decoded
+    bool warned = false;
+    bool bounded = false; // the bound was checked
+    std::string bound;    // its reason, when the data passes it
+
+    // Checks the bound once; false, with its reason in bound, when the data passes it.
+    bool WithinBound() {
+        if (!bounded) {
+            bounded = true;
+            return CheckPngImageData(bytes, bound);
+        }
+        return bound.empty();
+    }
+};
+
+bool InImageData(const TPngSource& source, std::size_t size) {
+    for (const TSpan& span : source.idat)
+        if (source.at < span.end && source.at + size > span.begin)
+            return true;
+    return false;
+}
 
 void ReadBytes(png_structp png, png_bytep out, std::size_t size) {
     auto* source = static_cast<TPngSource*>(png_get_io_ptr(png));
     if (size > source->bytes.size() - source->at)
         png_error(png, "the file ends too early");
+    // Image data wanted after the last row is more than the rows need, or the stream's end; a
+    // bomb would be inflated to its end from here.
+    if (source->rowsRead && InImageData(*source, size) && !source->WithinBound())
+        png_error(png, "too much image data");
     std::memcpy(out, source->bytes.data() + source->at, size);
     source->at += size;
 }
@@ -67,8 +102,11 @@ void ReadBytes(png_structp png, png_bytep out, std::size_t size) {
     png_longjmp(png, 1);
 }
 
-// Warnings cover what libpng passes over by design, such as a damaged optional chunk.
-void Warn(png_structp, png_const_charp) {}
+// Warnings cover what libpng passes over by design, such as a damaged optional chunk, and image
+// data left over after the rows.
+void Warn(png_structp png, png_const_charp) {
+    static_cast<TPngSource*>(png_get_error_ptr(png))->warned = true;
+}
 
 // Decodes every row as 8-bit BGRA straight into image, then reads on to the end chunk, so that
 // each chunk's CRC is checked and missing data fails. Nothing here may need a destructor: a libpng
@@ -89,7 +127,7 @@ bool ReadPixels(png_structp png, png_infop info, TImage& image, std::vector<png_
         png_set_gray_to_rgb(png);
     png_set_bgr(png);
     png_set_filler(png, 0xff, PNG_FILLER_AFTER); // opaque where the file has no alpha
-    png_set_interlace_handling(png);
+    const int passes = png_set_interlace_handling(png);
     png_read_update_info(png, info);
     const png_uint_32 width = png_get_image_width(png, info);
     const png_uint_32 height = png_get_image_height(png, info);
@@ -99,14 +137,22 @@ bool ReadPixels(png_structp png, png_infop info, TImage& image, std::vector<png_
     rows.resize(height);
     for (png_uint_32 y = 0; y < height; ++y)
         rows[y] = reinterpret_cast<png_bytep>(&image.At(0, static_cast<int>(y)));
-    png_read_image(png, rows.data());
+    // Row by row, as png_read_image reads them: libpng reads what is left of the image data as
+    // it finishes the last row, which the bound then watches.
+    for (int pass = 0; pass < passes; ++pass)
+        for (png_uint_32 y = 0; y < height; ++y) {
+            if (pass == passes - 1 && y == height - 1)
+                static_cast<TPngSource*>(png_get_io_ptr(png))->rowsRead = true;
+            png_read_row(png, rows[y], nullptr);
+        }
     png_read_end(png, info); // without info, libpng would pass over an unknown critical chunk
     return true;
 }
 
-// Whether every chunk up to IEND lies inside the file. libpng allocates a chunk's buffer from its
-// length field before it reads the data, so a damaged length would cost up to 2 GB first.
-bool ChunksFit(const std::string& bytes) {
+// Whether every chunk up to IEND lies inside the file, with where the IDAT chunks' data lies.
+// libpng allocates a chunk's buffer from its length field before it reads the data, so a damaged
+// length would cost up to 2 GB first.
+bool ChunksFit(const std::string& bytes, std::vector<TSpan>& idat) {
     std::uint64_t at = kSignatureSize;
     while (at + 8 <= bytes.size()) {
         const std::uint64_t end = at + 8 + std::uint64_t{BigEndian32(bytes, at)} + 4;
@@ -114,6 +160,8 @@ bool ChunksFit(const std::string& bytes) {
             return false;
         if (bytes.compare(at + 4, 4, "IEND") == 0)
             return true;
+        if (bytes.compare(at + 4, 4, "IDAT") == 0)
+            idat.push_back({static_cast<std::size_t>(at + 8), static_cast<std::size_t>(end - 4)});
         at = end;
     }
     return false;
@@ -122,14 +170,16 @@ bool ChunksFit(const std::string& bytes) {
 } // namespace
 
 bool DecodePng(const std::string& bytes, TImage& image, std::string& reason, int maxSide) {
-    // The bound on the image data comes first: a decoder would inflate a bomb to its end.
-    if (!CheckHeader(bytes, maxSide, reason) || !CheckPngImageData(bytes, reason))
+    if (!CheckHeader(bytes, maxSide, reason))
         return false;
-    if (!ChunksFit(bytes)) {
-        reason = "damaged PNG file (the file ends too early)";
+    std::vector<TSpan> idat;
+    if (!ChunksFit(bytes, idat)) {
+        // The bound's reason comes first, as for every file it refuses.
+        if (CheckPngImageData(bytes, reason))
+            reason = "damaged PNG file (the file ends too early)";
         return false;
     }
-    TPngSource source{bytes, 0, {}};
+    TPngSource source(bytes, idat);
     png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &source, Fail, Warn);
     png_infop info = png ? png_create_info_struct(png) : nullptr;
     if (!info) {
@@ -142,6 +192,12 @@ bool DecodePng(const std::string& bytes, TImage& image, std::string& reason, int
     std::vector<png_bytep> rows;
     const bool ok = ReadPixels(png, info, decoded, rows);
     png_destroy_read_struct(&png, &info, nullptr);
+    // A file that fails, or that libpng warns of, may hold more image data than the rows need:
+    // the bound's reason comes first, as for every file it refuses.
+    if ((!ok || source.warned) && !source.WithinBound()) {
+        reason = source.bound;
+        return false;
+    }
     if (!ok) {
         reason = "damaged PNG file (" + source.error + ")";
         return false;

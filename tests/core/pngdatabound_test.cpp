@@ -21,14 +21,17 @@ std::string Chunk(const std::string& type, const std::string& data) {
     return BigEndian(std::uint32_t(data.size())) + body + BigEndian(std::uint32_t(crc));
 }
 
+// The image data in IDAT chunks of piece bytes each (one chunk by default).
 std::string Png(std::uint32_t width, std::uint32_t height, int depth, int colour, bool interlaced,
-                const std::string& idat) {
+                const std::string& idat, std::size_t piece = std::string::npos) {
     std::string header = BigEndian(width) + BigEndian(height);
     header += {char(depth), char(colour), 0, 0, char(interlaced ? 1 : 0)};
     std::string png = "\x89PNG\r\n\x1a\n" + Chunk("IHDR", header);
     if (colour == kPalette)
         png += Chunk("PLTE", std::string(3, '\xff'));
-    return png + Chunk("IDAT", idat) + Chunk("IEND", "");
+    for (std::size_t at = 0; at < idat.size(); at += piece)
+        png += Chunk("IDAT", idat.substr(at, piece));
+    return png + Chunk("IEND", "");
 }
 
 std::string Compress(const std::string& raw) {
@@ -121,6 +124,24 @@ TEST_P(PngDataExact, TheNeededSizeDecodesAndOneByteMoreIsRefused) {
     EXPECT_FALSE(
         DecodePng(Png(c.width, c.height, c.depth, c.colour, c.interlaced, Compress(exact + '\0')),
                   image, reason));
+    EXPECT_EQ(reason.rfind("damaged PNG file (its image data inflates to more than", 0), 0u)
+        << reason;
+}
+
+// In one-byte IDAT chunks, libpng reads the last of them as it finishes the last row, and the bound
+// is looked at there: the same holds.
+TEST_P(PngDataExact, InOneByteChunksTheNeededSizeDecodesAndOneByteMoreIsRefused) {
+    const TLayout& c = GetParam();
+    const std::string exact(PngImageDataSize(c.width, c.height, c.depth, c.colour, c.interlaced),
+                            '\0');
+    TImage image;
+    std::string reason;
+    EXPECT_TRUE(DecodePng(
+        Png(c.width, c.height, c.depth, c.colour, c.interlaced, Compress(exact), 1), image, reason))
+        << reason;
+    EXPECT_FALSE(DecodePng(
+        Png(c.width, c.height, c.depth, c.colour, c.interlaced, Compress(exact + '\0'), 1), image,
+        reason));
     EXPECT_EQ(reason.rfind("damaged PNG file (its image data inflates to more than", 0), 0u)
         << reason;
 }
