@@ -153,9 +153,8 @@ void TStatusLine::LayOut() {
         plate_.set_size_request(std::min(plate, words), rowHeight_);
         plate_.show();
         plate_.Invalidate();
-        if (AccessibilityLayerLoaded())
-            plate_.get_accessible()->set_name(
-                BytesToDisplay("Servers draw: " + SpokenColoredName(facts_.shown)));
+        SetAccessibleName(plate_,
+                          BytesToDisplay("Servers draw: " + SpokenColoredName(facts_.shown)));
     } else {
         plate_.hide();
     }
@@ -167,11 +166,9 @@ void TStatusLine::LayOut() {
                                 std::max({rowHeight_, reserved, HeightOf(*label, text, words)}));
     }
     // The game's low glyphs, which the labels can only show as stand-ins, read by their shapes.
-    if (AccessibilityLayerLoaded())
-        for (const auto& [label, text] : {std::pair{&note_, &facts_.message},
-                                          {&server_, &facts_.server},
-                                          {&game_, &facts_.game}})
-            label->get_accessible()->set_name(BytesToDisplay(SpokenText(*text)));
+    for (const auto& [label, text] :
+         {std::pair{&note_, &facts_.message}, {&server_, &facts_.server}, {&game_, &facts_.game}})
+        SetAccessibleName(*label, BytesToDisplay(SpokenText(*text)));
     // The words of all the facts, for the tooltip.
     size_.set_tooltip_text(message_.empty() ? line_ : message_ + "    " + line_);
 }

@@ -290,7 +290,7 @@ void TfrmMain::DescribeName() {
                             c.green, c.blue});
         }
     }
-    shpPrv.get_accessible()->set_name(drawn);
+    SetAccessibleName(shpPrv, drawn);
     SetAccessibleText(shpPrv, drawn, runs);
     // No tooltip over what is typed: the box's description gives its keys, and the shapes of
     // the glyphs it can only show as stand-ins.
@@ -299,11 +299,8 @@ void TfrmMain::DescribeName() {
     const std::string spoken = SpokenText(name);
     if (spoken != name)
         description = "Reads: " + spoken + ". " + description;
-    // A reader speaks the focused box's description each time it is set, so it is set only when
-    // it changes: not on every key typed.
-    const Glib::RefPtr<Atk::Object> box = edName.get_accessible();
-    if (description = BytesToDisplay(description); box->get_description() != description)
-        box->set_description(description);
+    // Set only when it changes, not on every key typed: a reader speaks it each time.
+    SetAccessibleDescription(edName, BytesToDisplay(description));
 }
 
 void TfrmMain::FormShow() {

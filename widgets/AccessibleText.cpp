@@ -246,6 +246,22 @@ void SetAccessibleText(Gtk::Widget& control, const std::string& text,
         g_signal_emit_by_name(accessible, "text-changed::insert", 0, t->length);
 }
 
+void SetAccessibleName(Gtk::Widget& control, const std::string& text) {
+    if (!AccessibilityLayerLoaded())
+        return;
+    AtkObject* accessible = control.get_accessible()->gobj();
+    if (const char* now = atk_object_get_name(accessible); !now || text != now)
+        atk_object_set_name(accessible, text.c_str());
+}
+
+void SetAccessibleDescription(Gtk::Widget& control, const std::string& text) {
+    if (!AccessibilityLayerLoaded())
+        return;
+    AtkObject* accessible = control.get_accessible()->gobj();
+    if (const char* now = atk_object_get_description(accessible); !now || text != now)
+        atk_object_set_description(accessible, text.c_str());
+}
+
 void GiveAccessibleStatusBar(Gtk::Widget& box) {
     AtkObject* bar = InstallAccessible(box, StatusBarType);
     if (!bar)

@@ -26,6 +26,11 @@ void GiveAccessibleText(Gtk::Widget& control);
 void SetAccessibleText(Gtk::Widget& control, const std::string& text,
                        const std::vector<TTextRun>& runs);
 
+// control's accessible name or description (UTF-8) becomes text, only when it is another: a
+// reader is told of each change, and speaks a focused control's new description at once.
+void SetAccessibleName(Gtk::Widget& control, const std::string& text);
+void SetAccessibleDescription(Gtk::Widget& control, const std::string& text);
+
 // Makes a box a status bar to a screen reader, its controls the bar's items, with one item more:
 // a notification, through which AnnounceInStatusBar tells a reader of a change, since readers
 // speak a notification as it shows but say nothing of a label's new text. Call it before
