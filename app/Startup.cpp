@@ -271,6 +271,11 @@ int RunApplication(TModel& model, TSettings& settings, const TProcScope& scope,
             return 1;
         model.SetGlyphs(glyphs);
     }
+    // The settings, and what the game starts with for the config file they name, are read before
+    // the windows are made: the windows' first text waits for the font configuration, which Pango
+    // reads on its own thread meanwhile.
+    const TSettingsLoad loaded = settings.Load();
+    model.StartName(model.OAConfigFile());
     TWindows windows(model, scope);
     windows.main.RoomForFavorite = [&settings](const std::string& name) {
         return settings.RoomForFavorite(name);
@@ -290,7 +295,6 @@ int RunApplication(TModel& model, TSettings& settings, const TProcScope& scope,
         windows.watch.Drop(); // a save still waiting for the game to quit ends with Marlix
         ReportSettingsSave(settings.Save());
     });
-    const TSettingsLoad loaded = settings.Load();
     ReportSettingsLoad(model.IniPath(), loaded.error);
     ReportLastRunSave(settings.LastRunSave());
     // A box the run's end closed was not read: the file keeps what it says.
