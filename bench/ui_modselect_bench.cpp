@@ -9,7 +9,7 @@
 // did not turn from the showing on, the showing itself included (longest_turn_ms), which is how
 // long the window gave no answer at worst, against the reference's from its filling on until its
 // loop has nothing left to do (reference_turn_ms); then Select None on all of them, drawn
-// (select_none_ms). accessible=1 when the toolkit's accessibility layer was loaded, as
+// (select_none_ms), and the longest turn until every row shows its tick (select_none_turn_ms). accessible=1 when the toolkit's accessibility layer was loaded, as
 // bench/modselect_accessible.py runs it, with a client listening on the accessibility bus.
 //
 // SaveSelectBatch: Save Select's batch over 300 of those mods (batch_ms) against a durable copy
@@ -196,7 +196,7 @@ void OpenModSelect(benchmark::State& state) {
     TGameWatch watch{TProcScope()};
     TfrmModSelect modSelect(model, watch);
     TReferenceList reference(mods);
-    std::vector<double> open, ref, refTurns, names, turns, ratio, toggles;
+    std::vector<double> open, ref, refTurns, names, turns, ratio, toggles, toggleTurns;
     for (auto _ : state) {
         Clock::time_point start = Clock::now();
         // A plain program fills its list and shows it in one turn of the loop.
@@ -224,8 +224,15 @@ void OpenModSelect(benchmark::State& state) {
         names.push_back(MsSince(start));
         const Clock::time_point toggled = Clock::now();
         modSelect.btnSelectAllNoneClick();
+        double toggleLongest = MsSince(toggled);
+        while (modSelect.clbMods.Following()) {
+            const Clock::time_point turn = Clock::now();
+            Glib::MainContext::get_default()->iteration(false);
+            toggleLongest = std::max(toggleLongest, MsSince(turn));
+        }
         uitest::Drain();
         toggles.push_back(MsSince(toggled));
+        toggleTurns.push_back(toggleLongest);
         turns.push_back(longest);
         state.SetIterationTime(open.back() / 1000);
         if (modSelect.clbMods.Mark(count - 1) != (files ? "already set" : "cannot be read"))
@@ -241,6 +248,7 @@ void OpenModSelect(benchmark::State& state) {
     state.counters["reference_turn_ms"] = Median(refTurns);
     state.counters["accessible"] = AccessibilityLayerLoaded();
     state.counters["select_none_ms"] = Median(toggles);
+    state.counters["select_none_turn_ms"] = Median(toggleTurns);
 }
 BENCHMARK(OpenModSelect)
     ->Arg(kMods)

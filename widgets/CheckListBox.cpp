@@ -7,6 +7,7 @@
 #include <gdk/gdkkeysyms.h>
 #include <glibmm/main.h>
 #include <glibmm/markup.h>
+#include <limits>
 
 namespace {
 
@@ -44,7 +45,7 @@ TCheckListBox::TCheckListBox() : store_(Gtk::ListStore::create(columns_)), fixed
         Gtk::TreeModel::Path path;
         Gtk::TreeViewColumn* column = nullptr;
         view_.get_cursor(path, column);
-        if (path.empty() && Count() > 0)
+        if (path.empty() && StoreRows() > 0)
             view_.set_cursor(Gtk::TreeModel::Path("0"));
         return false;
     });
@@ -60,20 +61,18 @@ TCheckListBox::TCheckListBox() : store_(Gtk::ListStore::create(columns_)), fixed
 }
 
 Gtk::TreeModel::iterator TCheckListBox::Iter(int index) const {
-    if (index < 0 || index >= Rows())
+    if (index < 0 || static_cast<std::size_t>(index) >= StoreRows())
         return Gtk::TreeModel::iterator();
     return store_->children()[index];
 }
 
 void TCheckListBox::Clear() {
-    filling_.disconnect();
-    EndFill();
+    following_.disconnect();
+    texts_.clear();
+    ticks_.clear();
+    current_ = ticksFrom_ = 0;
     cells_.DropFrom(0);
     store_->clear();
-}
-
-int TCheckListBox::Count() const {
-    return Filling() ? static_cast<int>(texts_.size()) : Rows();
 }
 
 // A tick reads as what it does for its entry.
@@ -105,15 +104,10 @@ void TCheckListBox::NameEntriesOnScreen() {
 }
 
 int TCheckListBox::Add(const std::string& text) {
-    if (Filling()) {
-        texts_.push_back(text);
-        ticks_.push_back(false);
-        return Count() - 1;
-    }
-    Gtk::TreeModel::Row row = *store_->append();
-    row[columns_.checked] = false;
-    row[columns_.text] = BytesToDisplay(text);
-    row[columns_.bytes] = text;
+    texts_.push_back(text);
+    ticks_.push_back(false);
+    if (Follow(FirstRows, 0))
+        FollowLater();
     return Count() - 1;
 }
 
@@ -121,81 +115,133 @@ namespace {
 
 // After the redraw, so that each slice's rows reach the screen, and before anything that works
 // on the rows already in (their notes, their sizes).
-constexpr int kFillPriority = GDK_PRIORITY_REDRAW + 1;
-constexpr gint64 kFillSliceMicroseconds = 8000;
+constexpr int kFollowPriority = GDK_PRIORITY_REDRAW + 1;
+constexpr gint64 kFollowSliceMicroseconds = 8000;
 // Rows put in between two looks at the clock.
 constexpr std::size_t kRowsPerClockCheck = 64;
 
 } // namespace
 
-void TCheckListBox::AddRows(std::size_t count, gint64 deadline) {
-    // Each row made whole in one call, so the view and the accessibility layer hear of it once.
-    Glib::Value<bool> tick;
-    tick.init(columns_.checked.type());
-    Glib::Value<Glib::ustring> shown;
-    shown.init(columns_.text.type());
-    Glib::Value<std::string> bytes;
-    bytes.init(columns_.bytes.type());
-    gint columns[] = {columns_.checked.index(), columns_.text.index(), columns_.bytes.index()};
-    GValue values[3];
-    GtkTreeIter iter;
-    const std::size_t end = std::min(texts_.size(), next_ + count);
-    for (std::size_t made = 0; next_ < end; ++next_, ++made) {
-        if (deadline != 0 && made % kRowsPerClockCheck == 0 && made > 0 &&
-            g_get_monotonic_time() >= deadline)
-            break;
-        tick.set(ticks_[next_]);
-        shown.set(BytesToDisplay(texts_[next_]));
-        bytes.set(texts_[next_]);
-        values[0] = *tick.gobj();
-        values[1] = *shown.gobj();
-        values[2] = *bytes.gobj();
-        gtk_list_store_insert_with_valuesv(store_->gobj(), &iter, -1, columns, values, 3);
+bool TCheckListBox::Follow(std::size_t most, gint64 deadline) {
+    GtkListStore* store = store_->gobj();
+    GtkTreeModel* model = GTK_TREE_MODEL(store);
+    std::size_t done = 0;
+    const auto more = [&] {
+        return done < most && (deadline == 0 || done % kRowsPerClockCheck != 0 ||
+                               g_get_monotonic_time() < deadline);
+    };
+    // Each row written whole in one call, so that the view and the accessibility layer hear of
+    // it once: its entry, its tick and no note yet.
+    if (current_ < texts_.size() && more()) {
+        Glib::Value<bool> tick;
+        tick.init(columns_.checked.type());
+        Glib::Value<Glib::ustring> shown;
+        shown.init(columns_.text.type());
+        Glib::Value<std::string> bytes;
+        bytes.init(columns_.bytes.type());
+        Glib::Value<Glib::ustring> none;
+        none.init(columns_.note.type());
+        gint columns[] = {columns_.checked.index(),   columns_.text.index(),
+                          columns_.bytes.index(),     columns_.note.index(),
+                          columns_.noteDrawn.index(), columns_.mark.index(),
+                          columns_.tip.index()};
+        GValue values[7];
+        const std::size_t rows = StoreRows();
+        GtkTreeIter iter;
+        if (current_ < rows)
+            gtk_tree_model_iter_nth_child(model, &iter, nullptr, static_cast<gint>(current_));
+        for (; current_ < texts_.size() && more(); ++current_, ++done) {
+            tick.set(ticks_[current_]);
+            shown.set(BytesToDisplay(texts_[current_]));
+            bytes.set(texts_[current_]);
+            values[0] = *tick.gobj();
+            values[1] = *shown.gobj();
+            values[2] = *bytes.gobj();
+            for (int i = 3; i < 7; ++i)
+                values[i] = *none.gobj();
+            if (ticksFrom_ == current_)
+                ++ticksFrom_;
+            if (current_ < rows) {
+                gtk_list_store_set_valuesv(store, &iter, columns, values, 7);
+                gtk_tree_model_iter_next(model, &iter);
+            } else {
+                gtk_list_store_insert_with_valuesv(store, &iter, -1, columns, values, 7);
+            }
+        }
     }
+    // Rows past the last entry go, the last first.
+    while (current_ == texts_.size() && StoreRows() > texts_.size() && more()) {
+        GtkTreeIter last;
+        gtk_tree_model_iter_nth_child(model, &last, nullptr, static_cast<gint>(StoreRows() - 1));
+        gtk_list_store_remove(store, &last);
+        ++done;
+    }
+    if (ticksFrom_ < current_ && more()) {
+        GtkTreeIter iter;
+        gtk_tree_model_iter_nth_child(model, &iter, nullptr, static_cast<gint>(ticksFrom_));
+        for (; ticksFrom_ < current_ && more(); ++ticksFrom_, ++done) {
+            gboolean ticked = FALSE;
+            gtk_tree_model_get(model, &iter, columns_.checked.index(), &ticked, -1);
+            if (static_cast<bool>(ticked) != ticks_[ticksFrom_])
+                gtk_list_store_set(store, &iter, columns_.checked.index(),
+                                   static_cast<gboolean>(ticks_[ticksFrom_]), -1);
+            gtk_tree_model_iter_next(model, &iter);
+        }
+    }
+    return Following();
 }
 
-bool TCheckListBox::FillSome() {
-    AddRows(texts_.size(), g_get_monotonic_time() + kFillSliceMicroseconds);
-    if (next_ < texts_.size())
-        return true;
-    EndFill();
-    return false;
+bool TCheckListBox::FollowSome() {
+    return Follow(std::numeric_limits<std::size_t>::max(),
+                  g_get_monotonic_time() + kFollowSliceMicroseconds);
 }
 
-void TCheckListBox::EndFill() {
-    texts_ = {};
-    ticks_ = {};
-    next_ = 0;
+void TCheckListBox::FollowLater() {
+    following_.disconnect();
+    following_ = Glib::signal_idle().connect(sigc::mem_fun(*this, &TCheckListBox::FollowSome),
+                                             kFollowPriority);
+}
+
+void TCheckListBox::ShowTick(std::size_t index) {
+    if (index >= current_)
+        return; // its row gets it when it shows its entry
+    Gtk::TreeModel::Row row = *Iter(static_cast<int>(index));
+    if (row[columns_.checked] != ticks_[index])
+        row[columns_.checked] = static_cast<bool>(ticks_[index]);
 }
 
 void TCheckListBox::SetItems(std::vector<std::string> texts, bool checked) {
-    filling_.disconnect();
     cells_.DropFrom(0);
-    // The first rows come in a store the view does not watch, which nothing but the store hears
-    // of.
-    view_.unset_model();
-    // A new store: clearing the old one row by row tells of each row's removal.
-    store_ = Gtk::ListStore::create(columns_);
     texts_ = std::move(texts);
     ticks_.assign(texts_.size(), checked);
-    next_ = 0;
-    AddRows(FirstRows, 0);
-    view_.set_model(store_);
-    // A new list starts at its top, wherever the last one was scrolled.
+    current_ = ticksFrom_ = 0;
+    // A new list starts at its top, wherever the last one was scrolled, its keys on the first row.
     get_vadjustment()->set_value(0);
     get_hadjustment()->set_value(0);
-    if (next_ < texts_.size())
-        filling_ = Glib::signal_idle().connect(sigc::mem_fun(*this, &TCheckListBox::FillSome),
-                                               kFillPriority);
+    Gtk::TreeModel::Path cursor;
+    Gtk::TreeViewColumn* column = nullptr;
+    view_.get_cursor(cursor, column);
+    if (!cursor.empty() && StoreRows() > 0) {
+        view_.set_cursor(Gtk::TreeModel::Path("0"));
+        view_.get_selection()->unselect_all();
+    }
+    if (Follow(FirstRows, 0))
+        FollowLater();
     else
-        EndFill();
+        following_.disconnect();
 }
 
 void TCheckListBox::SetAllChecked(bool checked) {
+    if (ticksFrom_ >= current_ && std::find(ticks_.begin(), ticks_.end(), !checked) == ticks_.end())
+        return; // every row shows it already, or will when it shows its entry
     std::fill(ticks_.begin(), ticks_.end(), checked);
-    for (Gtk::TreeModel::Row row : store_->children())
-        if (row[columns_.checked] != checked)
-            row[columns_.checked] = checked;
+    int first = 0, last = -1;
+    if (VisibleRange(first, last))
+        for (int i = std::max(first, 0); i <= last; ++i)
+            ShowTick(static_cast<std::size_t>(i));
+    ticksFrom_ = 0;
+    if (Follow(FirstRows, 0))
+        FollowLater();
 }
 
 bool TCheckListBox::VisibleRange(int& first, int& last) {
@@ -209,24 +255,18 @@ bool TCheckListBox::VisibleRange(int& first, int& last) {
 }
 
 std::string TCheckListBox::Item(int index) const {
-    if (index >= Rows() && index < Count())
-        return texts_[static_cast<std::size_t>(index)];
-    Gtk::TreeModel::iterator it = Iter(index);
-    return it ? static_cast<std::string>((*it)[columns_.bytes]) : std::string();
+    return index >= 0 && index < Count() ? texts_[static_cast<std::size_t>(index)] : std::string();
 }
 
 bool TCheckListBox::Checked(int index) const {
-    if (index >= Rows() && index < Count())
-        return ticks_[static_cast<std::size_t>(index)];
-    Gtk::TreeModel::iterator it = Iter(index);
-    return it && (*it)[columns_.checked];
+    return index >= 0 && index < Count() && ticks_[static_cast<std::size_t>(index)];
 }
 
 void TCheckListBox::SetChecked(int index, bool checked) {
-    if (index >= Rows() && index < Count())
-        ticks_[static_cast<std::size_t>(index)] = checked;
-    else if (Gtk::TreeModel::iterator it = Iter(index))
-        (*it)[columns_.checked] = checked;
+    if (index < 0 || index >= Count())
+        return;
+    ticks_[static_cast<std::size_t>(index)] = checked;
+    ShowTick(static_cast<std::size_t>(index));
 }
 
 void TCheckListBox::SetItemHeight(int pixels) {
@@ -304,7 +344,7 @@ void TCheckListBox::SetTitles(const std::string& list, const std::string& entrie
 }
 
 void TCheckListBox::SetNote(int index, const std::string& note, const std::string& mark) {
-    Gtk::TreeModel::iterator it = Iter(index);
+    Gtk::TreeModel::iterator it = index < Rows() ? Iter(index) : Gtk::TreeModel::iterator();
     if (!it)
         return;
     const std::string spoken = BytesToDisplay(speech_ ? speech_(note) : note);
@@ -329,18 +369,24 @@ void TCheckListBox::SetNote(int index, const std::string& note, const std::strin
 }
 
 std::string TCheckListBox::Note(int index) const {
-    Gtk::TreeModel::iterator it = Iter(index);
+    Gtk::TreeModel::iterator it = index < Rows() ? Iter(index) : Gtk::TreeModel::iterator();
     return it ? DisplayToBytes(Glib::ustring((*it)[columns_.noteDrawn]).raw()) : std::string();
 }
 
 std::string TCheckListBox::Mark(int index) const {
-    Gtk::TreeModel::iterator it = Iter(index);
+    Gtk::TreeModel::iterator it = index < Rows() ? Iter(index) : Gtk::TreeModel::iterator();
     return it ? DisplayToBytes(Glib::ustring((*it)[columns_.mark]).raw()) : std::string();
 }
 
+// A click acts on the tick as drawn, which a row still to follow may not have caught up with.
 void TCheckListBox::Toggle(const Glib::ustring& path) {
-    if (Gtk::TreeModel::iterator it = store_->get_iter(path))
-        (*it)[columns_.checked] = !(*it)[columns_.checked];
+    Gtk::TreeModel::iterator it = store_->get_iter(path);
+    const std::size_t index = it ? static_cast<std::size_t>(store_->get_path(it)[0]) : 0;
+    if (!it || index >= texts_.size())
+        return;
+    const bool checked = !(*it)[columns_.checked];
+    ticks_[index] = checked;
+    (*it)[columns_.checked] = checked;
 }
 
 bool TCheckListBox::KeyPressed(GdkEventKey* event) {

@@ -13,7 +13,10 @@
 #include <vector>
 
 // Entry texts are byte strings shown through the lossless byte/display pair. The user ticks an
-// entry by clicking its box or with the space bar on the focused entry.
+// entry by clicking its box or with the space bar on the focused entry. The entries and their
+// ticks are the list's own; the view's rows follow them, the rows on screen at once and the rest
+// in slices on the main loop, each bounded in time, so that no number of entries holds the loop
+// for long.
 class TCheckListBox : public Gtk::ScrolledWindow {
   public:
     TCheckListBox();
@@ -23,19 +26,22 @@ class TCheckListBox : public Gtk::ScrolledWindow {
     void Clear();
     int Add(const std::string& text); // returns the new entry's index; it starts unticked
     // Replaces every entry, all ticked or all not. The first FirstRows, more than a list shows at
-    // once, go into the view as one finished list; the rest follow in slices on the main loop,
-    // each bounded in time, so that no number of entries holds the loop for long, the first paint
-    // included (the view measures every row it holds before it first appears). An entry still to
-    // come counts: its text and tick can be read and set, and it takes no note until it is in.
+    // once, are in the view at once; the rest follow (the view measures every row it holds
+    // before it first appears). The rows of the last entries are used again, not made anew.
     void SetItems(std::vector<std::string> texts, bool checked);
     static constexpr int FirstRows = 128;
+    // The ticks of the rows on screen change at once, the others' follow.
     void SetAllChecked(bool checked);
     // The entries on screen now, first to last; false while none is.
     bool VisibleRange(int& first, int& last);
-    int Count() const;
-    // The entries in the view: the first Rows() of Count(). All of them once Filling() ends.
-    int Rows() const { return static_cast<int>(store_->children().size()); }
-    bool Filling() const { return next_ < texts_.size(); }
+    int Count() const { return static_cast<int>(texts_.size()); }
+    // The entries whose rows the view shows: the first Rows() of Count(), all of them once
+    // Following() ends, which it does when the rows show every entry and every tick. An entry
+    // still to come takes no note.
+    int Rows() const { return static_cast<int>(current_); }
+    bool Following() const {
+        return current_ < texts_.size() || StoreRows() > texts_.size() || ticksFrom_ < current_;
+    }
     std::string Item(int index) const;
     bool Checked(int index) const;
     void SetChecked(int index, bool checked);
@@ -88,22 +94,23 @@ class TCheckListBox : public Gtk::ScrolledWindow {
     };
 
     Gtk::TreeModel::iterator Iter(int index) const;
-    // Puts the entries from the next one to come into the view: up to count of them, or until
-    // the monotonic clock reaches deadline (microseconds) when that is not 0.
-    void AddRows(std::size_t count, gint64 deadline);
-    bool FillSome();
-    void EndFill(); // the store holds every entry
+    std::size_t StoreRows() const { return store_->children().size(); }
+    // Brings the view's rows up to the entries: up to most rows, or until the monotonic clock
+    // reaches deadline (microseconds) when that is not 0. Whether rows are left to do.
+    bool Follow(std::size_t most, gint64 deadline);
+    bool FollowSome();
+    void FollowLater();
+    void ShowTick(std::size_t index);
     void Toggle(const Glib::ustring& path);
     bool KeyPressed(GdkEventKey* event);
 
     TColumns columns_;
     Glib::RefPtr<Gtk::ListStore> store_;
-    // While the list fills: every entry's text and tick; those before next_ are in the store,
-    // which is where their ticks are read.
-    std::vector<std::string> texts_;
-    std::vector<bool> ticks_;
-    std::size_t next_ = 0;
-    sigc::connection filling_;
+    std::vector<std::string> texts_; // every entry
+    std::vector<bool> ticks_;        // every entry's tick; the rows' ticks follow
+    std::size_t current_ = 0;        // rows before it show their entries
+    std::size_t ticksFrom_ = 0;      // from here to current_, a row's tick may still be behind
+    sigc::connection following_;
     Gtk::TreeView view_;
     Gtk::TreeViewColumn column_;
     Gtk::CellRendererToggle tick_;

@@ -65,6 +65,45 @@ class ModSelectWindow : public ::testing::Test {
         return mods;
     }
     std::string ToggleCaption() { return window->btnSelectAllNone.get_accessible()->get_name(); }
+    // The rows as the view has them, each its entry's text (column 1) and tick (column 0).
+    struct TShownRow {
+        std::string text;
+        bool ticked;
+        bool operator==(const TShownRow& other) const {
+            return text == other.text && ticked == other.ticked;
+        }
+    };
+    std::vector<TShownRow> ShownRows() {
+        std::vector<TShownRow> rows;
+        GtkTreeModel* shown = gtk_tree_view_get_model(window->clbMods.View().gobj());
+        GtkTreeIter iter;
+        for (bool more = gtk_tree_model_get_iter_first(shown, &iter); more;
+             more = gtk_tree_model_iter_next(shown, &iter)) {
+            gboolean ticked = FALSE;
+            gchar* text = nullptr;
+            gtk_tree_model_get(shown, &iter, 0, &ticked, 1, &text, -1);
+            rows.push_back({text ? text : "", ticked != FALSE});
+            g_free(text);
+        }
+        return rows;
+    }
+    static std::vector<TShownRow> RowsOf(const TStringList& mods, bool ticked) {
+        std::vector<TShownRow> rows;
+        for (const std::string& mod : mods)
+            rows.push_back({mod, ticked});
+        return rows;
+    }
+    // Runs the main loop until the list's rows have caught up with its entries and ticks.
+    void Follow() {
+        for (int turn = 0; turn < 1000000 && window->clbMods.Following(); ++turn)
+            Glib::MainContext::get_default()->iteration(false);
+    }
+    // And until nothing is left to do, the names read.
+    static void Settle() {
+        for (int turn = 0; turn < 1000000 && Glib::MainContext::get_default()->iteration(false);
+             ++turn) {
+        }
+    }
     std::string FileOf(const char* mod) {
         return TTempDir::Read(game / (std::string(".openarena/") + mod + "/q3config.cfg"));
     }
@@ -132,7 +171,7 @@ TEST_F(ModSelectWindow, ManyModsShowBeforeTheirNamesAreReadAndTheNamesFollow) {
         return done();
     };
     // The list fills ahead of the names: the last row is there to scroll to once it is full.
-    ASSERT_TRUE(loopUntil([&] { return window->get_mapped() && !window->clbMods.Filling(); }));
+    ASSERT_TRUE(loopUntil([&] { return window->get_mapped() && !window->clbMods.Following(); }));
     Gtk::TreeView& view = window->clbMods.View();
     view.scroll_to_row(Gtk::TreeModel::Path(std::to_string(kMods - 1)));
     ASSERT_TRUE(loopUntil([&] { return !window->clbMods.Note(kMods - 1).empty(); }));
@@ -169,7 +208,7 @@ TEST_F(ModSelectWindow, ALongListFillsInSlicesWhileTheWindowIsDrawnAndAnswers) {
     EXPECT_LT(list.Rows(), kMods);
     int slices = 0;
     int rowsAtToggle = -1;
-    for (int turn = 0; turn < 1000000 && list.Filling(); ++turn) {
+    for (int turn = 0; turn < 1000000 && list.Following(); ++turn) {
         const int before = list.Rows();
         if (!Glib::MainContext::get_default()->iteration(false))
             g_usleep(1000);
@@ -179,15 +218,76 @@ TEST_F(ModSelectWindow, ALongListFillsInSlicesWhileTheWindowIsDrawnAndAnswers) {
             window->btnSelectAllNone.clicked();
         }
     }
-    ASSERT_FALSE(list.Filling());
+    ASSERT_FALSE(list.Following());
     EXPECT_GE(rowsAtFirstPaint, 0);
     EXPECT_LT(rowsAtFirstPaint, kMods) << "drawn before the last row is in";
     EXPECT_LT(rowsAtToggle, kMods) << "the toggle answered before the last row is in";
     EXPECT_GT(slices, 1);
     ASSERT_EQ(list.Rows(), kMods);
+    Follow();
+    EXPECT_TRUE(ShownRows() == RowsOf(mods, false));
     for (int i = 0; i < kMods; ++i) {
         ASSERT_EQ(list.Item(i), mods[static_cast<std::size_t>(i)]) << i;
         ASSERT_FALSE(list.Checked(i)) << i;
+    }
+
+    // The toggle on the whole list: the ticks are set at once, those on screen drawn so, the
+    // others' rows follow while the loop turns.
+    window->btnSelectAllNone.clicked();
+    for (int i = 0; i < kMods; ++i)
+        ASSERT_TRUE(list.Checked(i)) << i;
+    int first = 0, last = -1;
+    ASSERT_TRUE(list.VisibleRange(first, last));
+    const std::vector<TShownRow> rows = ShownRows();
+    for (int i = first; i <= last; ++i)
+        EXPECT_TRUE(rows[static_cast<std::size_t>(i)].ticked) << i;
+    EXPECT_FALSE(rows.back().ticked) << "rows off screen follow later";
+    Follow();
+    EXPECT_TRUE(ShownRows() == RowsOf(mods, true));
+}
+
+// A showing uses the rows of the last one: with more mods, fewer, or other ones, the rows end as
+// the new list, every one ticked, none with a name or mark from before.
+TEST_F(ModSelectWindow, AReopenedListShowsOnlyItsOwnRows) {
+    const auto modsOf = [](const char* prefix, int count) {
+        TStringList mods;
+        for (int i = 0; i < count; ++i) {
+            char mod[16];
+            std::snprintf(mod, sizeof mod, "%s%04d", prefix, i);
+            mods.push_back(mod);
+        }
+        return mods;
+    };
+    const TStringList lists[] = {modsOf("a", 400), modsOf("b", 900), modsOf("a", 2),
+                                 modsOf("c", 300)};
+    for (const TStringList& mods : lists)
+        for (const std::string& mod : mods)
+            game.Write(".openarena/" + mod + "/q3config.cfg", "seta name \"^2" + mod + "\"\n");
+    for (const TStringList& mods : lists) {
+        SCOPED_TRACE(mods.front() + " and " + std::to_string(mods.size() - 1) + " more");
+        model.SetModList(mods);
+        window->show();
+        ASSERT_EQ(Entries(), mods);
+        // The rows already showing their entries, as the window appears.
+        const std::vector<TShownRow> shown = ShownRows();
+        for (int i = 0; i < window->clbMods.Rows(); ++i) {
+            const std::string& mod = mods[static_cast<std::size_t>(i)];
+            ASSERT_TRUE(shown[static_cast<std::size_t>(i)] == (TShownRow{mod, true})) << i;
+            const std::string note = window->clbMods.Note(i);
+            ASSERT_TRUE(note.empty() || note == "^2" + mod) << i << ": " << note;
+        }
+        Settle();
+        ASSERT_FALSE(window->NamesPending());
+        EXPECT_TRUE(ShownRows() == RowsOf(mods, true));
+        for (int i = 0; i < static_cast<int>(mods.size()); ++i) {
+            ASSERT_EQ(window->clbMods.Note(i), "^2" + mods[static_cast<std::size_t>(i)]) << i;
+            ASSERT_EQ(window->clbMods.Mark(i), "") << i;
+        }
+        // What this showing leaves behind for the next: ticks cleared, the view scrolled down.
+        window->btnSelectAllNoneClick();
+        window->clbMods.View().scroll_to_row(Gtk::TreeModel::Path(std::to_string(mods.size() - 1)));
+        Settle();
+        window->hide();
     }
 }
 
@@ -203,7 +303,7 @@ TEST_F(ModSelectWindow, SaveWhileTheListFillsSeesEveryMod) {
     }
     model.SetModList(list);
     window->show();
-    ASSERT_TRUE(window->clbMods.Filling());
+    ASSERT_TRUE(window->clbMods.Following());
     window->btnSelectAllNoneClick();
     const int last = mods - 1;
     ASSERT_GE(last, window->clbMods.Rows()) << "the last mod is still to come";
