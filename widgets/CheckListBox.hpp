@@ -29,7 +29,7 @@ class TCheckListBox : public Gtk::ScrolledWindow {
     // once, are in the view at once; the rest follow (the view measures every row it holds
     // before it first appears). The rows of the last entries are used again, not made anew.
     void SetItems(std::vector<std::string> texts, bool checked);
-    static constexpr int FirstRows = 128;
+    static constexpr int FirstRows = 32;
     // The ticks of the rows on screen change at once, the others' follow.
     void SetAllChecked(bool checked);
     // The entries on screen now, first to last; false while none is.
