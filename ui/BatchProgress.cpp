@@ -9,6 +9,9 @@ namespace {
 // Events handled between two files at most: enough for a repaint and a click, while a source
 // that is always ready (a list working out its rows) cannot hold the batch up.
 constexpr int kTurnsBetweenFiles = 50;
+// How often the window repaints at most while the batch goes on: it follows every file, but a
+// repaint for each of them would cost the batch as much as writing it.
+constexpr gint64 kRepaintMicroseconds = 40000;
 
 } // namespace
 
@@ -65,9 +68,28 @@ bool TBatchProgress::LetWindowsAnswer() {
         cancelled_ = true;
     if (cancelled_)
         return false;
+    // Between two repaints the window holds its updates; clicks and keys still come.
+    const gint64 now = g_get_monotonic_time();
+    const bool repaint = shown_ && now >= repaintAt_;
+    if (repaint) {
+        HoldRepaints(false);
+        repaintAt_ = now + kRepaintMicroseconds;
+    }
     for (int turn = 0; turn < kTurnsBetweenFiles && Gtk::Main::events_pending(); ++turn)
         Gtk::Main::iteration(false);
+    if (repaint && painted_ && get_visible())
+        HoldRepaints(true);
     return !cancelled_ && (!shown_ || get_visible());
+}
+
+void TBatchProgress::HoldRepaints(bool hold) {
+    if (hold == held_ || !get_window())
+        return;
+    if (hold)
+        get_window()->freeze_updates();
+    else
+        get_window()->thaw_updates();
+    held_ = hold;
 }
 
 void TBatchProgress::ShowProgress(const std::string& what, std::size_t done, std::size_t total,
@@ -75,17 +97,28 @@ void TBatchProgress::ShowProgress(const std::string& what, std::size_t done, std
     if (cancelled_)
         return;
     lblMod.set_text(what);
+    // The count waits for the next repaint, which is when it would show.
+    if (shown_ && g_get_monotonic_time() < repaintAt_)
+        return;
     pbSaving.set_fraction(total ? double(done) / double(total) : 0);
     pbSaving.set_text(std::to_string(done) + " of " + std::to_string(total) + unit);
     if (!shown_) {
         shown_ = true;
+        painted_ = false;
+        repaintAt_ = 0;
         AttachDialog(*this, ModalParent());
         set_modal(true);
         present();
     }
 }
 
+bool TBatchProgress::on_expose_event(GdkEventExpose* event) {
+    painted_ = true;
+    return TForm::on_expose_event(event);
+}
+
 void TBatchProgress::End() {
+    HoldRepaints(false);
     if (shown_)
         hide();
     shown_ = false;

@@ -42,14 +42,21 @@ class TBatchProgress : public TForm {
 
     void btnCancelClick();
 
+  protected:
+    bool on_expose_event(GdkEventExpose* event) override;
+
   private:
     void ShowProgress(const std::string& what, std::size_t done, std::size_t total,
                       const std::string& unit);
     // Lets the windows answer: true when the batch goes on.
     bool LetWindowsAnswer();
+    void HoldRepaints(bool hold);
 
     gint64 showAt_ = 0;
     gint64 sliceEnd_ = 0;
+    gint64 repaintAt_ = 0; // the next repaint, once shown
+    bool held_ = false;    // repaints are held
+    bool painted_ = false; // since the window was last shown
     bool grabbed_ = false;
     bool shown_ = false;
     bool cancelled_ = false;

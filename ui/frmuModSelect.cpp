@@ -177,7 +177,7 @@ void TfrmModSelect::ReadName(std::size_t entry) {
 }
 
 void TfrmModSelect::RefreshMarks() {
-    if (!get_visible())
+    if (!get_visible() || saving_)
         return;
     for (std::size_t i = 0; i < read_.size(); ++i)
         if (read_[i])
@@ -253,6 +253,7 @@ void TfrmModSelect::btnSaveClick() {
         explicit TBatchAsker(TfrmModSelect& window) : window_(window) {}
         void Begins() override {
             // The save reads the same start-ups; the list's reading waits meanwhile.
+            window_.saving_ = true;
             window_.reading_.EndAll();
             window_.batchProgress.Begin(window_.BatchProgressAfterMs);
         }
@@ -267,6 +268,7 @@ void TfrmModSelect::btnSaveClick() {
             return window_.batchProgress.Step(done, total, mod);
         }
         void Ends() override {
+            window_.saving_ = false;
             window_.batchProgress.End();
             if (window_.unread_ > 0)
                 window_.ResumeReadingNames();

@@ -74,6 +74,9 @@ class TfrmModSelect : public TForm {
     std::vector<bool> read_;
     std::size_t nextInOrder_ = 0; // no entry before it is unread
     std::size_t unread_ = 0;
+    // A save is under way: the window closes after one that wrote, and one stopped before its
+    // first file changed nothing, so the marks need not follow what it hands the model.
+    bool saving_ = false;
     TScopedConnections reading_;     // the idle reading of the names, while the list shows
     TScopedConnections connections_; // to the model
 };
