@@ -23,8 +23,16 @@ Cairo::RefPtr<Cairo::ImageSurface> ImageToSurface(const TImage& image) {
         const TBGRAPixel* source = image.pixels.data() + static_cast<std::size_t>(y) * image.width;
         // Panels are opaque, and an opaque pixel is its own premultiplied form: on a little-endian
         // machine its bytes, blue first, are already Cairo's word. Only the others are worked out.
-        if constexpr (kBgraIsCairoWord)
+        if constexpr (kBgraIsCairoWord) {
             std::memcpy(row, source, sizeof(TBGRAPixel) * static_cast<std::size_t>(image.width));
+            // A row opaque throughout, as a panel's rows are, is done: one pass over its words
+            // finds that.
+            std::uint32_t all = 0xFFFFFFFFu;
+            for (int x = 0; x < image.width; ++x)
+                all &= row[x];
+            if (all >> 24 == 0xFF)
+                continue;
+        }
         for (int x = 0; x < image.width; ++x) {
             const TBGRAPixel& p = source[x];
             if (p.alpha == 255) {
