@@ -205,14 +205,14 @@ TSaveOutcome TSaveOperation::Save(const std::string& name, const std::vector<TSa
             mods.push_back(target.mod);
     // The run's end stops a batch as Cancel does, also when it comes while a step lets the
     // windows answer.
-    const TBatchResult written = SaveNameToSelectedMods(
+    TBatchResult written = SaveNameToSelectedMods(
         mods, batch ? model_.OAConfigFile() : targets.front().path, name, saveOne,
         [this](std::size_t done, std::size_t total, const std::string& mod) {
             return !model_.Ending() && questions_.Step(done, total, mod) && !model_.Ending();
         },
         batch ? &model_.UntoldBatch() : nullptr);
-    out.failed = written.failed;
-    out.notDone = written.notDone;
+    out.failed = std::move(written.failed);
+    out.notDone = std::move(written.notDone);
     out.shared = written.shared;
     if (!batch && !written.oneFile.Ok())
         out.failed.push_back(targets.front().path);
@@ -238,8 +238,11 @@ TSaveOutcome TSaveOperation::Save(const std::string& name, const std::vector<TSa
     for (const TStringList& group : written.shared)
         for (const std::string& mod : group)
             leaderOf[model_.ModConfigPath(mod)] = model_.ModConfigPath(group.front());
+    // The mods a stopped batch left were not attempted.
+    const std::size_t attempted = targets.size() - out.notDone.size();
     TStringList savedPaths;
-    for (const TSaveTarget& target : targets) {
+    for (std::size_t i = 0; i < attempted; ++i) {
+        const TSaveTarget& target = targets[i];
         const auto leader = leaderOf.find(target.path);
         const auto result = results.find(leader == leaderOf.end() ? target.path : leader->second);
         if (result != results.end() && result->second.Ok())
@@ -256,7 +259,6 @@ TSaveOutcome TSaveOperation::Save(const std::string& name, const std::vector<TSa
     if (laterChanged || !asPlanned)
         model_.ForgetStartNames(); // other mods run the changed files too
     const std::unordered_set<std::string> saved(savedPaths.begin(), savedPaths.end());
-    const std::size_t attempted = targets.size() - out.notDone.size();
     std::vector<std::pair<std::string, TModName>> starts;
     out.targets.reserve(attempted);
     for (std::size_t i = 0; i < attempted; ++i) {
