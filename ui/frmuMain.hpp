@@ -38,7 +38,6 @@ class TfrmMain : public TForm {
     ~TfrmMain() override;
 
     TLabel lblEnterName;
-    TEdit edName;
     std::array<TSwatch, 9> clr; // clr[n] inserts ^n
     TShape shpPrv;
     TCharMap shpChars;
@@ -50,6 +49,9 @@ class TfrmMain : public TForm {
     TBitBtn btnQuit;
     TBitBtn btnAddToFav;
     TBitBtn btnFav;
+    // Made after the controls above: the box measures text as it is made, which waits for the
+    // font configuration that Pango reads on its own thread meanwhile.
+    TEdit edName;
     TStatusLine stStatus; // below the client area: the name's size, what servers and the game make
                           // of it, and the last action's message
 
