@@ -131,15 +131,41 @@ void TfrmModSelect::FormShow() {
     }
     SelectAllState = true;
     UpdateSelectAllButton();
-    startMod_ = model_.HasMods() ? StartedMod(watch_.Scope(),
-                                              ExcludeTrailingSeparator(model_.ModsBaseDir()))
-                                 : std::string();
+    startMod_.clear();
     // Each showing reads the files as they are now; the game may have written them meanwhile.
     model_.ForgetStartNames();
     StartReadingNames();
+    // Looking through the running processes takes a while: once the window is drawn.
+    startCheck_.EndAll();
+    if (model_.HasMods())
+        startCheck_ += signal_expose_event().connect(
+            [this](GdkEventExpose*) {
+                startCheck_.EndAll();
+                startCheck_ += Glib::signal_idle().connect(
+                    [this] {
+                        FindStartMod();
+                        return false;
+                    },
+                    kNameReadingPriority);
+                return false;
+            },
+            false);
+}
+
+void TfrmModSelect::FindStartMod() {
+    startMod_ = StartedMod(watch_.Scope(), ExcludeTrailingSeparator(model_.ModsBaseDir()));
+    if (startMod_.empty())
+        return;
+    const TStringList& mods = model_.ModList();
+    const auto found = std::find(mods.begin(), mods.end(), startMod_);
+    const auto entry = static_cast<std::size_t>(found - mods.begin());
+    // A row not read yet takes its mark when it is.
+    if (entry < read_.size() && read_[entry])
+        RemarkRow(entry);
 }
 
 void TfrmModSelect::on_hide() {
+    startCheck_.EndAll();
     reading_.EndAll();
     unread_ = 0;
     TForm::on_hide();
@@ -181,10 +207,14 @@ void TfrmModSelect::RefreshMarks() {
         return;
     for (std::size_t i = 0; i < read_.size(); ++i)
         if (read_[i])
-            clbMods.SetNote(static_cast<int>(i), clbMods.Note(static_cast<int>(i)),
-                            WithStartMark(MarkFor(model_.StartName(ConfigPath(i)),
-                                                  model_.PlayerName()),
-                                          IsStartMod(i)));
+            RemarkRow(i);
+}
+
+void TfrmModSelect::RemarkRow(std::size_t entry) {
+    const int row = static_cast<int>(entry);
+    clbMods.SetNote(row, clbMods.Note(row),
+                    WithStartMark(MarkFor(model_.StartName(ConfigPath(entry)), model_.PlayerName()),
+                                  IsStartMod(entry)));
 }
 
 bool TfrmModSelect::ReadSomeNames(bool timed) {

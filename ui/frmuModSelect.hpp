@@ -65,6 +65,9 @@ class TfrmModSelect : public TForm {
     bool IsStartMod(std::size_t entry) const;
     // The marks of the rows read so far, after the name changed.
     void RefreshMarks();
+    void RemarkRow(std::size_t entry); // a read row's mark, worked out again
+    // Looks for the mod a running game started with and marks its row.
+    void FindStartMod();
 
     TModel& model_;
     TGameWatch& watch_;
@@ -78,5 +81,6 @@ class TfrmModSelect : public TForm {
     // first file changed nothing, so the marks need not follow what it hands the model.
     bool saving_ = false;
     TScopedConnections reading_;     // the idle reading of the names, while the list shows
+    TScopedConnections startCheck_;  // the running-game check, after the showing is drawn
     TScopedConnections connections_; // to the model
 };

@@ -545,13 +545,12 @@ TEST_F(ModSelectWindow, EachModShowsTheNameItsConfigGivesTheGame) {
     EXPECT_EQ(window->clbMods.Mark(2), "already set");
 }
 
-// A running game of this home started with +set fs_game modB (a fake /proc with its process):
-// the window says so on that mod's row, also after a name is picked.
-TEST_F(ModSelectWindow, TheModTheRunningGameStartedWithIsSaidSo) {
-    TTempDir proc;
+// A fake /proc holding a game of this home started with +set fs_game mod, watched.
+void WatchGameStartedWith(TGameWatch& watch, TTempDir& proc, const TTempDir& game,
+                          const char* mod) {
     std::string cmdline;
     for (const char* arg : {"/usr/lib/ioquake3/ioquake3", "+set", "com_basegame", "baseoa", "+set",
-                            "com_homepath", ".openarena", "+set", "fs_game", "modB"})
+                            "com_homepath", ".openarena", "+set", "fs_game", mod})
         cmdline += std::string(arg) + '\0';
     proc.Write("77/cmdline", cmdline);
     proc.Write("77/status", "Uid:\t" + std::to_string(::getuid()) + "\t0\t0\t0\n");
@@ -562,8 +561,17 @@ TEST_F(ModSelectWindow, TheModTheRunningGameStartedWithIsSaidSo) {
     proc.Write("77/environ", "HOME=" + game.Path() + '\0');
     ASSERT_EQ(::symlink("/usr/lib/ioquake3/ioquake3", (proc / "77/exe").c_str()), 0);
     watch.SetScope({proc.Path(), ::getuid(), nullptr, false});
+}
+
+// A running game of this home started with +set fs_game modB: the window says so on that mod's
+// row, also after a name is picked.
+TEST_F(ModSelectWindow, TheModTheRunningGameStartedWithIsSaidSo) {
+    TTempDir proc;
+    WatchGameStartedWith(watch, proc, game, "modB");
     game.Write(".openarena/modA/q3config.cfg", "seta name \"^2Picked\"\n");
     window->show();
+    uitest::Drain();
+    Settle();
     EXPECT_EQ(window->clbMods.Mark(0), "");
     EXPECT_EQ(window->clbMods.Mark(2), "the running game started with this mod");
     window->OnNamePicked = [this](const std::string& name) { model.SetPlayerName(name); };
@@ -576,7 +584,30 @@ TEST_F(ModSelectWindow, TheModTheRunningGameStartedWithIsSaidSo) {
         game.Write(std::string("other/") + mod + "/q3config.cfg", kOriginal);
     model.SetOAConfigFile(game / "other/baseoa/q3config.cfg"); // another home's mods
     window->show();
+    uitest::Drain();
+    Settle();
     EXPECT_EQ(window->clbMods.Mark(2), "");
+}
+
+// Looking through the processes waits until the window is drawn: the mark follows then, on a row
+// read for the showing (on screen) as on one read later.
+TEST_F(ModSelectWindow, TheRunningGameCheckWaitsForTheWindowToBeDrawn) {
+    ThirtyMods();
+    for (const int started : {2, 25}) {
+        TTempDir proc;
+        WatchGameStartedWith(watch, proc, game, model.ModList()[started].c_str());
+        window->show();
+        EXPECT_EQ(window->clbMods.Note(started < 16 ? started : 0), "Old");
+        EXPECT_EQ(window->clbMods.Mark(started), "") << "not within the showing's own turn";
+        uitest::Drain();
+        Settle();
+        ASSERT_FALSE(window->NamesPending());
+        for (int i = 0; i < 30; ++i)
+            EXPECT_EQ(window->clbMods.Mark(i),
+                      i == started ? "the running game started with this mod" : "")
+                << started << " " << i;
+        window->hide();
+    }
 }
 
 TEST_F(ModSelectWindow, WithoutModsTheEntryShowsTheConfiguredFilesName) {
