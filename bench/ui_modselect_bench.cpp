@@ -1,7 +1,7 @@
 // Mod Select with 10,000 mods, each config file a copy of the game's own (8 kB), and with
 // 100,000, against a plain gtkmm window whose tree view lists the same folder names with tick
-// boxes, measured in the same run. Needs an X display and the glyphs in chars/ (run from the repository root), e.g.
-// xvfb-run -a build/bench/ui_modselect_bench
+// boxes, measured in the same run. Needs an X display and the glyphs in chars/ (run from the
+// repository root), e.g. xvfb-run -a build/bench/ui_modselect_bench
 //
 // OpenModSelect/N, with N mods (past 10,000 their folders hold no file): from the showing until
 // the X server has drawn the window (open_ms, against reference_ms: ratio), then until every
@@ -9,12 +9,14 @@
 // did not turn from the showing on, the showing itself included (longest_turn_ms), which is how
 // long the window gave no answer at worst, against the reference's from its filling on until its
 // loop has nothing left to do (reference_turn_ms); then Select None on all of them, drawn
-// (select_none_ms), and the longest turn until every row shows its tick (select_none_turn_ms). accessible=1 when the toolkit's accessibility layer was loaded, as
-// bench/modselect_accessible.py runs it, with a client listening on the accessibility bus.
+// (select_none_ms), and the longest turn until every row shows its tick (select_none_turn_ms).
+// accessible=1 when the toolkit's accessibility layer was loaded, as bench/modselect_accessible.py
+// runs it, with a client listening on the accessibility bus.
 //
-// SaveSelectBatch: Save Select's batch over 300 of those mods (batch_ms) against a durable copy
-// of each file beside it (copy, fsync, rename: copies_ms, ratio), and the longest stretch in which
-// the main loop did not turn (longest_stall_ms): the window is frozen for that long at worst.
+// SaveSelectBatch/N: Save Select's batch over N of those mods (batch_ms; N 300, and with
+// --large_batches also 30,000 and 100,000, once each) against a durable copy of each file beside
+// it (copy, fsync, rename: copies_ms, ratio), and the longest stretch in which the main loop did
+// not turn (longest_stall_ms): the window is frozen for that long at worst.
 //
 // CancelBatch: Cancel clicked in the progress window of that batch once three files are saved,
 // until the batch has stopped (cancel_ms).
@@ -44,8 +46,8 @@
 #include <fcntl.h>
 #include <functional>
 #include <glibmm/main.h>
-#include <gtkmm/cellrenderertoggle.h>
 #include <gtkmm/box.h>
+#include <gtkmm/cellrenderertoggle.h>
 #include <gtkmm/label.h>
 #include <gtkmm/liststore.h>
 #include <gtkmm/progressbar.h>
@@ -270,13 +272,13 @@ bool DurableCopy(const std::string& path) {
     return ::close(fd) == 0 && written && std::rename(temp.c_str(), path.c_str()) == 0;
 }
 
-// The 300 mods a batch saves into, each config file a copy of the game's own, as model's list.
-TStringList MakeBatchMods(TTempDir& game, TModel& model) {
-    constexpr int kBatch = 300;
+// The mods a batch saves into (300 unless told), each config file a copy of the game's own, as
+// model's list.
+TStringList MakeBatchMods(TTempDir& game, TModel& model, int count = 300) {
     const std::string config =
         TTempDir::Read("tests/fixtures/q3config.cfg") + "seta name \"^1Red^7Rocket\"\n";
     TStringList mods;
-    for (int i = 0; i < kBatch; ++i) {
+    for (int i = 0; i < count; ++i) {
         char mod[16];
         std::snprintf(mod, sizeof mod, "mod%05d", i);
         game.Write(std::string(".openarena/") + mod + "/q3config.cfg", config);
@@ -296,7 +298,7 @@ void SaveSelectBatch(benchmark::State& state) {
     }
     TTempDir game;
     TModel model;
-    const TStringList mods = MakeBatchMods(game, model);
+    const TStringList mods = MakeBatchMods(game, model, static_cast<int>(state.range(0)));
     TGameWatch watch{TProcScope()};
     TfrmModSelect modSelect(model, watch);
     TMessageRecorder boxes;
@@ -339,7 +341,7 @@ void SaveSelectBatch(benchmark::State& state) {
     state.counters["ratio"] = Median(ratio);
     state.counters["longest_stall_ms"] = Median(stalls);
 }
-BENCHMARK(SaveSelectBatch)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(SaveSelectBatch)->Arg(300)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 
 // Cancel in the progress window of a batch over 300 mods, clicked once three files are saved:
 // from the click until the batch has stopped and Save Select's summary is out (cancel_ms).
@@ -517,4 +519,23 @@ BENCHMARK(SaveSelectPlan)
 
 } // namespace
 
-BENCHMARK_MAIN();
+// --large_batches adds SaveSelectBatch over 30,000 and 100,000 mods, once each: minutes of disk.
+int main(int argc, char** argv) {
+    const auto large = std::find(argv + 1, argv + argc, std::string("--large_batches"));
+    if (large != argv + argc) {
+        std::rotate(large, large + 1, argv + argc);
+        --argc;
+        benchmark::RegisterBenchmark("SaveSelectBatch", SaveSelectBatch)
+            ->Arg(30000)
+            ->Arg(100000)
+            ->UseManualTime()
+            ->Iterations(1)
+            ->Unit(benchmark::kMillisecond);
+    }
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
