@@ -164,6 +164,16 @@ double ShowDrawn(Gtk::Window& window, const std::function<void()>& before = {}) 
     return longest;
 }
 
+// Starts the toolkit for a case, or marks the case skipped when there is no display.
+bool ToolkitStarted(benchmark::State& state) {
+    int argc = 0;
+    char** argv = nullptr;
+    if (StartToolkit(argc, argv))
+        return true;
+    state.SkipWithError("no X display");
+    return false;
+}
+
 void OpenModSelect(benchmark::State& state) {
     int argc = 0;
     char** argv = nullptr;
@@ -290,12 +300,8 @@ TStringList MakeBatchMods(TTempDir& game, TModel& model, int count = 300) {
 }
 
 void SaveSelectBatch(benchmark::State& state) {
-    int argc = 0;
-    char** argv = nullptr;
-    if (!StartToolkit(argc, argv)) {
-        state.SkipWithError("no X display");
+    if (!ToolkitStarted(state))
         return;
-    }
     TTempDir game;
     TModel model;
     const TStringList mods = MakeBatchMods(game, model, static_cast<int>(state.range(0)));
@@ -346,12 +352,8 @@ BENCHMARK(SaveSelectBatch)->Arg(300)->UseManualTime()->Iterations(3)->Unit(bench
 // Cancel in the progress window of a batch over 300 mods, clicked once three files are saved:
 // from the click until the batch has stopped and Save Select's summary is out (cancel_ms).
 void CancelBatch(benchmark::State& state) {
-    int argc = 0;
-    char** argv = nullptr;
-    if (!StartToolkit(argc, argv)) {
-        state.SkipWithError("no X display");
+    if (!ToolkitStarted(state))
         return;
-    }
     TTempDir game;
     TModel model;
     const TStringList mods = MakeBatchMods(game, model);
@@ -409,12 +411,8 @@ class TTurnWatch {
 };
 
 void SaveSelectPlan(benchmark::State& state) {
-    int argc = 0;
-    char** argv = nullptr;
-    if (!StartToolkit(argc, argv)) {
-        state.SkipWithError("no X display");
+    if (!ToolkitStarted(state))
         return;
-    }
     const int count = static_cast<int>(state.range(0));
     const bool duringReading = state.range(1) == 0;
     const std::string config =

@@ -23,13 +23,7 @@ SHAPED_SPOKEN = "^1, thin frame top-left corner, Fox, diamond"
 
 def main(build_dir):
     with e2e.Session(build_dir) as s:
-        cfg = s.write_home(".openarena/baseoa/q3config.cfg", 'seta name "%s"\n' % NAME)
-        s.write_home(".marlix/marlix.ini", "[General]\nName=%s\nOAConfigFile=%s\n"
-                     "[Favorites]\nCount=1\n1=%s\n" % (NAME, cfg, NAME))
-        s.start()
-        main = s.wait_frame("Marlix")
-        name = s.find(main, "text", "Name")
-        e2e.poll("the stored name", lambda: s.text_of(name) == NAME)
+        cfg, main, name = s.start_with_name(NAME)
 
         # Each swatch: a push button named for its colour and code, its action a click.
         for n, colour in enumerate(("Black", "Red", "Green", "Yellow", "Blue", "Cyan", "Magenta",

@@ -62,13 +62,7 @@ class Heard:
 
 def main(build_dir):
     with e2e.Session(build_dir) as s:
-        cfg = s.write_home(".openarena/baseoa/q3config.cfg", 'seta name "%s"\n' % NAME)
-        s.write_home(".marlix/marlix.ini", "[General]\nName=%s\nOAConfigFile=%s\n"
-                     "[Favorites]\nCount=1\n1=%s\n" % (NAME, cfg, NAME))
-        s.start()
-        main = s.wait_frame("Marlix")
-        name = s.find(main, "text", "Name")
-        e2e.poll("the stored name", lambda: s.text_of(name) == NAME)
+        _, main, name = s.start_with_name(NAME)
 
         # The status area: a status bar whose labels read the facts.
         bar = e2e.poll("the status bar", lambda: s.atspi.findDescendant(

@@ -305,6 +305,19 @@ class Session:
                                          stdout=subprocess.PIPE, stderr=subprocess.PIPE)
         return self.app_proc
 
+    def start_with_name(self, name):
+        """Starts Marlix on a home whose config file and settings hold name, which is also the one
+        favourite; waits until the box shows it. Returns the config path, the main window and the
+        name box."""
+        cfg = self.write_home(".openarena/baseoa/q3config.cfg", 'seta name "%s"\n' % name)
+        self.write_home(".marlix/marlix.ini", "[General]\nName=%s\nOAConfigFile=%s\n"
+                        "[Favorites]\nCount=1\n1=%s\n" % (name, cfg, name))
+        self.start()
+        main = self.wait_frame("Marlix")
+        box = self.find(main, "text", "Name")
+        poll("the stored name", lambda: self.text_of(box) == name)
+        return cfg, main, box
+
     def wait_exit(self, timeout=15.0):
         """The exit status; fails when the program is still running after timeout seconds."""
         try:
