@@ -1,13 +1,16 @@
 // Helpers for in-process tests against real widgets. Need an X display (./test gives them Xvfb).
 #pragma once
 
+#include "common/uCommon.hpp"
 #include "gamecfg/RunningGame.hpp"
 #include "names/Glyphs.hpp"
 #include "platform/Image.hpp"
+#include "tests/support/TempDir.hpp"
 #include "ui/UiEvents.hpp"
 #include "widgets/CairoImage.hpp"
 #include "widgets/Toolkit.hpp"
 
+#include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <glibmm/main.h>
@@ -23,6 +26,20 @@ namespace uitest {
 
 // A scan that finds no game: the process table of a folder that does not exist. Windows under
 // test get it, so that no game (or stand-in of another test) on the machine makes a save ask.
+// Writes count mod folders m0000, m0001, ... into game's .openarena, the config file of each made by
+// config from its number; their names, in order.
+inline TStringList WriteMods(TTempDir& game, int count,
+                             const std::function<std::string(int)>& config) {
+    TStringList mods;
+    for (int i = 0; i < count; ++i) {
+        char mod[16];
+        std::snprintf(mod, sizeof mod, "m%04d", i);
+        game.Write(std::string(".openarena/") + mod + "/q3config.cfg", config(i));
+        mods.push_back(mod);
+    }
+    return mods;
+}
+
 inline TProcScope NoGames() {
     TProcScope scope;
     scope.root = MARLIX_BINARY_DIR "/no-such-proc";

@@ -51,14 +51,8 @@ TEST(ModSelectAccessible, TheListFillsAndTheEntriesOnScreenAreNamedWhereverItScr
     TTempDir game;
     TModel model;
     model.SetGlyphs(uitest::SourceGlyphs());
-    TStringList mods;
-    for (int i = 0; i < kMods; ++i) {
-        char mod[16];
-        std::snprintf(mod, sizeof mod, "m%04d", i);
-        game.Write(std::string(".openarena/") + mod + "/q3config.cfg",
-                   "seta name \"^3N" + std::to_string(i) + "\"\n");
-        mods.push_back(mod);
-    }
+    const TStringList mods = uitest::WriteMods(
+        game, kMods, [](int i) { return "seta name \"^3N" + std::to_string(i) + "\"\n"; });
     model.SetOAConfigFile(game / ".openarena/m0000/q3config.cfg");
     model.SetModList(mods);
     model.SetPlayerName("^3N7");

@@ -149,14 +149,8 @@ TEST_F(ModSelectWindow, ShowingListsTheModsAllTicked) {
 // main loop runs, the rows scrolled into view before the ones still above them in the list.
 TEST_F(ModSelectWindow, ManyModsShowBeforeTheirNamesAreReadAndTheNamesFollow) {
     constexpr int kMods = 2000;
-    TStringList mods;
-    for (int i = 0; i < kMods; ++i) {
-        char mod[16];
-        std::snprintf(mod, sizeof mod, "m%04d", i);
-        game.Write(std::string(".openarena/") + mod + "/q3config.cfg",
-                   "seta name \"^3N" + std::to_string(i) + "\"\n");
-        mods.push_back(mod);
-    }
+    const TStringList mods = uitest::WriteMods(
+        game, kMods, [](int i) { return "seta name \"^3N" + std::to_string(i) + "\"\n"; });
     model.SetModList(mods);
     window->show();
     ASSERT_EQ(window->clbMods.Count(), kMods);
@@ -294,13 +288,7 @@ TEST_F(ModSelectWindow, AReopenedListShowsOnlyItsOwnRows) {
 // Save clicked while the list still fills saves into every ticked mod, those still to come too.
 TEST_F(ModSelectWindow, SaveWhileTheListFillsSeesEveryMod) {
     const int mods = TCheckListBox::FirstRows + 200;
-    TStringList list;
-    for (int i = 0; i < mods; ++i) {
-        char mod[16];
-        std::snprintf(mod, sizeof mod, "m%04d", i);
-        game.Write(std::string(".openarena/") + mod + "/q3config.cfg", kOriginal);
-        list.push_back(mod);
-    }
+    const TStringList list = uitest::WriteMods(game, mods, [](int) { return kOriginal; });
     model.SetModList(list);
     window->show();
     ASSERT_TRUE(window->clbMods.Following());
